@@ -2,6 +2,7 @@
 
 #include "framework/alg_file.h"
 #include "framework/controls.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "framework/model_entry.h"
@@ -367,8 +368,7 @@ void frmMenu::cmdUserSummary_Click() {
   frmMain& main = StartOperation();
   if (!allZero) {
     main.stbMain5.SetPanel(1, "One moment please while one function call is executed...");
-    Apply_Fuses(app_, fw.ParValue);
-    MODEL_On(app_, fw.ScratchObjective, fw.ParValue, 1);
+    fw.ScratchObjective = EvaluationSequence(app_).Model(fw.ParValue, 1);
     main.stbMain5.SetPanel(1, "");
   }
   Apply_Fuses(app_, fw.ParValue);

@@ -17,10 +17,8 @@ namespace ostrivel {
 
 // ---------------------------------------------------------------- geometry
 
-// The objective of a packed point (x[j - 1] is coordinate j): counts the call
-// in FunctionCalls, fills WorkParams from ParValue with the point's
-// coordinates in place, applies the fuse groups, calls MODEL with
-// FunctionCalls as task code and adds the prior penalty while priors are on.
+// The objective of a packed point (x[j - 1] is coordinate j), counted: the
+// evaluation sequence's Counted step (framework/evaluation.h).
 double Evaluate_Packed(App& app, const double* x);
 
 // Coordinates 1..NAdj of vertex k (contiguous).

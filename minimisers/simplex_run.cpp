@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "minimisers/common.h"
@@ -232,9 +233,10 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
     // last probe.
     const double* best = Vertex(app, st.ILo);
     for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
-    for (long i = 1; i <= fw.NPar; ++i) fw.WorkParams(i) = fw.ParValue(i);
-    Apply_Fuses(app, fw.WorkParams);
-    app.services.Calc_PriorPenalty(fw.WorkParams);
+    EvaluationSequence eval(app);
+    rt::Array<double>& work = eval.Fill_Work(best);
+    Apply_Fuses(app, work);
+    eval.Prior(work);
     Review_PriorLikelihoods(app);
   }
 }
