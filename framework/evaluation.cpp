@@ -31,8 +31,7 @@ double EvaluationSequence::Model(rt::Array<double>& P, int32_t task) {
 double EvaluationSequence::Prior(rt::Array<double>& P) {
   auto& fw = app_.fw;
   if (fw.BayesPriorsOn != "on") return 0;
-  app_.services.Calc_PriorPenalty(P);
-  return fw.PriorPenalty;
+  return app_.services.priors->Calc_PriorPenalty(P);
 }
 
 double EvaluationSequence::In_Place(rt::Array<double>& P, int32_t task) {

@@ -136,6 +136,10 @@ bool Simplex_ArraysFit(const modOstrivel& fw) {
          fw.WorkParams.UBound() >= fw.NPar && fw.ParValue.UBound() >= fw.NPar;
 }
 
+void Fresh_SimplexArrays(modOstrivel& fw) {
+  if (fw.MinArraysReady == 0) fw.SimplexP.ReDim(0, fw.NPar, 0, fw.NPar + 2);
+}
+
 void Size_SimplexArrays(modOstrivel& fw) {
   const long n = fw.NPar > fw.NAdj ? fw.NPar : fw.NAdj;
   fw.SimplexP.ReDim(0, n, 0, n + 2);
