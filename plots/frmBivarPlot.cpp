@@ -14,24 +14,24 @@ const char* const kLegend = "Legend";
 }  // namespace
 
 frmBivarPlot::frmBivarPlot(rt::FormHost& host, Plotting& plots)
-    : rt::Form(host, "frmBivarPlot", Kind::TopLevel, "Bivariate pdf plot", 900, 600, 12360, 8160),
+    : rt::Form(host, "frmBivarPlot", Kind::TopLevel, "Bivariate pdf plot", 900, 600, 12720, 8160),
       Graph(*this, kGraph, At(120, 120, 9015, 7335)),
       Line1(*this, "Line1", 720, 480, 720, 6720, kGraph),
       Xaxis(*this, "Xaxis", 720, 6720, 8640, 6720, kGraph),
-      Legend(*this, kLegend, CtlKind::Frame, At(9300, 120, 2940, 4080, "SE's")),
-      LegendBox(*this, "LegendBox", At(180, 600, 600, 2940, "", kLegend)),
+      Legend(*this, kLegend, CtlKind::Frame, At(9300, 120, 3300, 3840, "SE's")),
+      LegendBox(*this, "LegendBox", At(180, 600, 600, 2730, "", kLegend)),
       lblHighDensity(*this, "lblHighDensity", CtlKind::Label,
                      At(180, 300, 1800, 255, "High Density", kLegend)),
       lblLowDensity(*this, "lblLowDensity", CtlKind::Label,
-                    At(180, 3615, 1800, 255, "Low Density", kLegend)),
-      lblLegend(*this, "lblLegend", CtlKind::Label, At(900, 690, 1900, 2880, "", kLegend)),
-      lblCorr(*this, "lblCorr", CtlKind::Label, At(9300, 4320, 2940, 300)),
-      lblVar(*this, "lblVar", CtlKind::Label, At(9300, 4680, 2940, 510)),
-      lblXYMax(*this, "lblXYMax", CtlKind::Label, At(9300, 5280, 2940, 510)),
-      lblXYMin(*this, "lblXYMin", CtlKind::Label, At(9300, 5820, 2940, 510)),
-      lblPeak(*this, "lblPeak", CtlKind::Label, At(9300, 6360, 2940, 510)),
-      lblLineInfo(*this, "lblLineInfo", CtlKind::Label, At(9300, 6900, 2940, 510)),
-      cmdDone(*this, "cmdDone", CtlKind::CommandButton, At(10560, 7560, 1680, 480, "&Done")),
+                    At(180, 3405, 1800, 255, "Low Density", kLegend)),
+      lblLegend(*this, "lblLegend", CtlKind::Label, At(900, 698, 2200, 2730, "", kLegend)),
+      lblCorr(*this, "lblCorr", CtlKind::Label, At(9300, 4320, 3300, 300)),
+      lblVar(*this, "lblVar", CtlKind::Label, At(9300, 4680, 3300, 510)),
+      lblXYMax(*this, "lblXYMax", CtlKind::Label, At(9300, 5280, 3300, 510)),
+      lblXYMin(*this, "lblXYMin", CtlKind::Label, At(9300, 5820, 3300, 510)),
+      lblPeak(*this, "lblPeak", CtlKind::Label, At(9300, 6360, 3300, 510)),
+      lblLineInfo(*this, "lblLineInfo", CtlKind::Label, At(9300, 6900, 3300, 510)),
+      cmdDone(*this, "cmdDone", CtlKind::CommandButton, At(10920, 7560, 1680, 480, "&Done")),
       plots_(plots) {
   cmdDone.Click = [this] { Unload(); };
 }

@@ -18,7 +18,7 @@ const char* const kNote = "fraPanel1";
 const char* const kStyles = "fraPlots";
 
 rt::ControlProps Scaling() {
-  rt::ControlProps p = At(120, 270, 3360, 1290, "", kNote);
+  rt::ControlProps p = At(60, 90, 3540, 1590, "", kNote);
   p.multiLine = true;
   p.locked = true;
   p.text = std::string("Plots are automatically scaled \r\n") + "to the range of the data, unless \r\n" +
@@ -48,7 +48,7 @@ frmXYPlot::frmXYPlot(rt::FormHost& host, Plotting& plots)
       txtYmin(*this, "txtYmin", CtlKind::TextBox, At(1680, 930, 1860, 300, "", kLimits)),
       lblYMax(*this, "lblYMax", CtlKind::Label, At(120, 1305, 1500, 255, "Y-Max:", kLimits)),
       txtYmax(*this, "txtYmax", CtlKind::TextBox, At(1680, 1260, 1860, 300, "", kLimits)),
-      fraPanel1(*this, kNote, CtlKind::Frame, At(10200, 6600, 3660, 1650)),
+      fraPanel1(*this, kNote, CtlKind::Frame, At(10200, 6570, 3660, 1710)),
       txtScaling(*this, "txtScaling", CtlKind::TextBox, Scaling()),
       fraPlots(*this, kStyles, CtlKind::Frame, At(10200, 4980, 3660, 1560, "Plot Options:")),
       Check_Line_LtoR(*this, "Check_Line_LtoR", CtlKind::CheckBox,

@@ -125,8 +125,8 @@ TEST_F(BivarTest, TheLegendHasSevenBandsAndSurvivesAClear) {
     const int colours[7] = {12, 6, 14, 2, 3, 1, 5};
     for (int k = 0; k < 7; ++k) {
       EXPECT_EQ(bands[k].color, rt::QBColor(colours[k]));
-      EXPECT_DOUBLE_EQ(bands[k].y1, k * 420.0);
-      EXPECT_DOUBLE_EQ(bands[k].y2, (k + 1) * 420.0);
+      EXPECT_DOUBLE_EQ(bands[k].y1, k * 390.0);
+      EXPECT_DOUBLE_EQ(bands[k].y2, (k + 1) * 390.0);
       EXPECT_DOUBLE_EQ(bands[k].x2, 600);
     }
     const std::string legendText = f.lblLegend.Caption();

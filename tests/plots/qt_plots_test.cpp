@@ -146,7 +146,7 @@ TEST_F(QtPlotsTest, BivariateCellsAndLegendInTheirColours) {
     QImage legend = Shot(f.LegendBox);
     const int colours[7] = {12, 6, 14, 2, 3, 1, 5};
     for (int k = 0; k < 7; ++k)
-      EXPECT_EQ(legend.pixelColor(20, (k * 420 + 210) / 15), Colour(rt::QBColor(colours[k]))) << k;
+      EXPECT_EQ(legend.pixelColor(20, (k * 390 + 195) / 15), Colour(rt::QBColor(colours[k]))) << k;
     ran = true;
     f.cmdDone.Click();
   });
