@@ -55,6 +55,7 @@ class QtFormHost : public FormHost {
   void BuildStatusBars(Form& f, QWidget* holder);
   void SyncGeometry(Form& f);
   void ResolveShortcuts(QMdiSubWindow* active);
+  void KeepAboveMainWindow(QWidget* top);
   void ListChildWindows(QMenu* menu);
 
   QMdiArea* mdi_ = nullptr;
