@@ -16,8 +16,12 @@ QColor ColorOf(long bgr) {
                 static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// Twips to pixels, to the nearest pixel.
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+// Twips to pixels, to the nearest pixel; far beyond any surface is held at a
+// distance that still clips.
+int Px(double twips) {
+  constexpr double kFar = 1 << 20;
+  return static_cast<int>(std::lround(std::clamp(twips / kTwipsPerPixel, -kFar, kFar)));
+}
 
 QPen PenOf(long color, int drawStyle) {
   QPen pen(ColorOf(color));
@@ -36,6 +40,9 @@ QImage BlankImage(double width, double height, long background) {
 }  // namespace
 
 void PaintPrimitive(QPainter& painter, const Primitive& p) {
+  // A position that is not a number has no place on the surface.
+  for (double v : {p.x1, p.y1, p.x2, p.y2, p.radius})
+    if (std::isnan(v)) return;
   painter.setRenderHint(QPainter::Antialiasing, false);
   switch (p.kind) {
     case Primitive::Kind::Point:

@@ -3,6 +3,8 @@
 // in the real font, and windows placed where they were asked to be.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -69,6 +71,10 @@ TEST(QtImageSurface, FilledBoxesLinesAndClipping) {
   s.SetFillColor(rt::QBColor(9));
   s.Circle(750, 300, 150, rt::QBColor(9));
   EXPECT_EQ(s.Image().pixelColor(50, 20), QColor(0, 0, 255));
+  s.Line(NAN, 0, 100, 100);  // nothing to draw, and no harm
+  s.SetDrawStyle(rt::vbSolid);
+  s.Line(-1e300, 750, 1e300, 750, rt::QBColor(4));
+  EXPECT_EQ(s.Image().pixelColor(10, 50), QColor(128, 0, 0));
   s.Cls();
   EXPECT_EQ(s.Image().pixelColor(20, 20), QColor(255, 255, 255));
 }
