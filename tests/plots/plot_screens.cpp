@@ -2,6 +2,7 @@
 // (Xvfb for a look as a user), plots as a user would and saves a picture of
 // each window: plot_screens <output folder>.
 #include <cmath>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -22,15 +23,26 @@ namespace {
 
 QString folder;
 
-// Once the modal window is up: `act`, then a picture of the window, then `close`.
-void Then(rt::QtFormHost& host, rt::Form& f, const QString& name, std::function<void()> act,
-          std::function<void()> close) {
-  QTimer::singleShot(400, [&host, &f, name, act, close] {
-    act();
+struct Step {
+  QString name;
+  std::function<void()> act;
+};
+
+// Once the modal window is up, each step's actions and then a picture of the
+// window under the step's name; then `close`.
+void Then(rt::QtFormHost& host, rt::Form& f, std::vector<Step> steps, std::function<void()> close) {
+  if (steps.empty()) {
+    QTimer::singleShot(100, close);
+    return;
+  }
+  QTimer::singleShot(400, [&host, &f, steps, close]() mutable {
+    const Step step = steps.front();
+    steps.erase(steps.begin());
+    step.act();
     QApplication::processEvents();
-    QTimer::singleShot(300, [&host, &f, name, close] {
-      host.WindowOf(f)->grab().save(folder + "/" + name + ".png");
-      close();
+    QTimer::singleShot(300, [&host, &f, step, steps, close] {
+      host.WindowOf(f)->grab().save(folder + "/" + step.name + ".png");
+      Then(host, f, steps, close);
     });
   });
 }
@@ -76,14 +88,19 @@ int main(int argc, char** argv) {
   }
   fw.ProfiledEstimate = 0.72;
   frmDistPlot& d = plots.DistPlot();
-  Then(host, d, "distribution", [&] {
+  Then(host, d, {{"distribution", [&] {
     d.listVar.SetListIndex(1);
     d.cmdPlot.Click();
     d.listVar.SetListIndex(6);
     d.cmdPlot.Click();
     d.listVar.SetListIndex(2);
     d.cmdPlot.Click();
-  }, [&] { d.cmdDone.Click(); });
+  }}, {"distribution_drop", [&] {
+    d.cmdClear.Click();
+    d.Check_Drop.SetValue(1);
+    d.listVar.SetListIndex(0);
+    d.cmdPlot.Click();
+  }}}, [&] { d.cmdDone.Click(); });
   plots.Setup_DistPlot(like, 0.7351, 0.7200 - 0.7351, 0.72, 0.1512, n, dist, mode, mean, cum,
                        gauss, fw.ProfileParValues, "off", "off", "on");
 
@@ -110,7 +127,7 @@ int main(int argc, char** argv) {
   xy.PlotXLowScale = xy.PlotXLow = 1;
   xy.PlotXHighScale = xy.PlotXHigh = rows;
   frmXYPlot& p = plots.XYPlot();
-  Then(host, p, "xy", [&] {
+  Then(host, p, {{"xy", [&] {
     p.Check_Line.SetValue(0);
     p.cmdPlot.Click();  // observed: points only
     p.Check_Line.SetValue(1);
@@ -122,7 +139,20 @@ int main(int argc, char** argv) {
     p.Check_Scatter.SetValue(1);
     p.listYVar.SetListIndex(0);
     p.cmdPlot.Click();  // observed again with the statistics
-  }, [&] { p.cmdCancel.Click(); });
+  }}, {"xy_variables", [&] {
+    p.cmdClear.Click();
+    p.listXVar.SetListIndex(2);  // predicted eggs against
+    p.listYVar.SetListIndex(0);  // observed eggs
+    p.txtXmin.SetText("");
+    p.txtYmin.SetText("-1");
+    p.Check_Line_LtoR.SetValue(1);
+    p.cmdPlot.Click();
+    p.Check_Drop.SetValue(1);
+    p.listYVar.SetListIndex(2);
+    p.cmdPlot.Click();
+    p.Check_10X10.SetValue(1);
+    p.cmdPlot.Click();
+  }}}, [&] { p.cmdCancel.Click(); });
   plots.dist.PlotWindowOpen = -1;
   plots.Show_XYPlot("B17 in 1996");
 
@@ -145,7 +175,7 @@ int main(int argc, char** argv) {
       }
     }
   frmBivarPlot& b = plots.BivarPlot();
-  Then(host, b, "bivariate", [] {}, [&] { b.cmdDone.Click(); });
+  Then(host, b, {{"bivariate", [] {}}}, [&] { b.cmdDone.Click(); });
   plots.Plot_Bivariate(bx, by, bz, zmax, 3, 6, g, g, px, py);
   return 0;
 }
