@@ -356,6 +356,8 @@ TEST_F(XYPlotTest, QuitPlotsEndsASeriesAndNextPageGoesOn) {
       EXPECT_EQ(w.listXVar.ListCount(), 2);  // a fresh window each page
       if (page == 3)
         w.cmdCancel.Click();
+      else if (page == 2)
+        w.UserClose();  // the close box goes on like Next Plot Page
       else
         w.cmdNext_Page.Click();
     });
