@@ -115,9 +115,6 @@ TEST_F(BivarTest, DensityClassesAtTheirBoundaries) {
 
 TEST_F(BivarTest, TheLegendHasSevenBandsAndSurvivesAClear) {
   Grid(kInner, kInner, [](int i, int j) { return i == 3 && j == 3 ? 1.0 : 0.5; });
-  Plot();
-  const rt::PictureBox& legend = plots.BivarPlot().LegendBox;  // unloaded after closing
-  (void)legend;
   whileOpen = [this](rt::Form&) {
     frmBivarPlot& f = plots.BivarPlot();
     auto bands = Drawn(f.LegendBox, K::FilledBox);
