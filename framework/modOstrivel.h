@@ -75,6 +75,8 @@ struct modOstrivel {
   std::string CovJustCalculated;
   Switch MLModeOn, BayesModeOn;
   int16_t ProfiledPar = 0;
+  // The profiled parameter's value at the mode of its profile.
+  double ProfiledEstimate = 0;
   bool OptimisticSEs = false;
   float ModelCovConstant = 0;
   // The reciprocal of the constant that makes the objective the -ln[likelihood]
