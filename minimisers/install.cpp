@@ -1,7 +1,9 @@
 #include "minimisers/install.h"
 
 #include "minimisers/frmOneFunction.h"
+#include "minimisers/frmMarquardt.h"
 #include "minimisers/frmSimplex.h"
+#include "minimisers/marquardt.h"
 #include "minimisers/simplex.h"
 
 namespace ostrivel {
@@ -15,9 +17,10 @@ void Install_Minimisers(App& app, std::shared_ptr<MinimiserState> state) {
   s.UnloadMinimiserWindows = [&app] {
     app.UnloadForm<frmOneFunction>();
     app.UnloadForm<frmSimplex>();
-    // frmMarquardt joins here when the Marquardt search is built.
+    app.UnloadForm<frmMarquardt>();
   };
-  Install_MarquardtStandins(app);
+  s.Choose_Derivatives = [&app] { Choose_Derivatives(app); };
+  s.Run_Marquardt = [&app, state] { Run_Marquardt(app, state->mq); };
 }
 
 }  // namespace ostrivel

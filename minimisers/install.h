@@ -11,7 +11,4 @@ void Install_Minimisers(App& app);
 // The same with the state given (tests keep it to look inside).
 void Install_Minimisers(App& app, std::shared_ptr<MinimiserState> state);
 
-// The Marquardt search's stand-ins (it is not built yet).
-void Install_MarquardtStandins(App& app);
-
 }  // namespace ostrivel

@@ -1,0 +1,2 @@
+// The Marquardt progress window and its texts.
+#include "marquardt_fixture.h"
