@@ -6,7 +6,7 @@
 
 namespace ostrivel {
 
-// Installs the minimisers' services with a fresh state of their own.
+// Installs the minimisers' interface with a fresh state of their own.
 void Install_Minimisers(App& app);
 // The same with the state given (tests keep it to look inside).
 void Install_Minimisers(App& app, std::shared_ptr<MinimiserState> state);

@@ -16,13 +16,15 @@
 
 namespace ostrivel {
 
-// ---------------------------------------------------------------- evaluation
+// Every evaluation goes through the evaluation sequence on a packed point:
+// the trials and the stencil points counted (the count is the task code),
+// the axial probes and the final evaluation with task code 1, uncounted.
 
-// The one evaluation of the Marquardt search: with `counted`, adds one to
-// FunctionCalls and passes it as the task code, else task code 1 and the
-// count untouched; applies the fuse groups to P, calls MODEL on P and adds
-// the prior penalty while priors are on.
-double Evaluate_Marquardt(App& app, rt::Array<double>& P, bool counted);
+// The search's work arrays, fresh, for NPar parameters and the chosen
+// derivatives (DerivMode): the Hessian and its inverse, the gradient, the
+// stencil table for numerical derivatives, the model's own Hessian and
+// gradient for analytical ones.
+void Size_MarquardtArrays(modOstrivel& fw);
 
 // ---------------------------------------------------------------- derivatives
 
@@ -48,19 +50,22 @@ double Stencil_Step(const modOstrivel& fw, long i, double f);
 
 // The start dialogue: analytical or numerical derivatives (DerivMode "A", "N"
 // or "" when cancelled) and whether to pause after each step (MarquardtPause).
-void Choose_Derivatives(App& app);
+DerivativeChoice Choose_Derivatives(App& app);
 
 // ---------------------------------------------------------------- search
 
 // The search from ParValue; on return ParValue holds the best point reached.
-// How it ended is in mq.Ending.
+// How it ended is in mq.Ending; the outcome its callers act on is returned
+// (a verified minimum; stopped, also for frustration and the user's stop; the
+// next profile point; failed for a system that cannot be solved, missing
+// analytical derivatives or an error of the model).
 //
 // A run-time error raised by the model (or the prior penalty) during an
 // evaluation ends the run as it does the Simplex's: ParValue is put back as
 // it was at the start, the status panels are cleared and a "Marquardt error"
 // message names the error and its likely cause (Ending ModelError). In the
 // maximum-likelihood evaluation it also ends the loop over the profile points.
-void Run_Marquardt(App& app, MarquardtState& mq);
+SearchOutcome Run_Marquardt(App& app, MarquardtState& mq);
 
 // The axial verification: probes every parameter with a non-zero step a
 // reduced step either side of MarquardtTrial; the best probe better than

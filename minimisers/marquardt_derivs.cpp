@@ -1,7 +1,8 @@
 // The Marquardt search's derivatives (the model's own, or numerical from a
-// symmetric stencil), its start dialogue, and its one evaluation sequence.
-#include "framework/fuses.h"
-#include "framework/model_entry.h"
+// symmetric stencil) and its start dialogue.
+#include <vector>
+
+#include "framework/evaluation.h"
 #include "minimisers/common.h"
 #include "minimisers/marquardt.h"
 #include "platform/runtime/format.h"
@@ -9,31 +10,12 @@
 
 namespace ostrivel {
 
-double Evaluate_Marquardt(App& app, rt::Array<double>& P, bool counted) {
-  auto& fw = app.fw;
-  int32_t NF = 1;
-  if (counted) {
-    fw.FunctionCalls = fw.FunctionCalls + 1;
-    NF = fw.FunctionCalls;
-  }
-  Apply_Fuses(app, P);
-  double f = 0;
-  MODEL_On(app, f, P, NF);
-  if (fw.BayesPriorsOn == "on") {
-    app.services.Calc_PriorPenalty(P);
-    f = f + fw.PriorPenalty;
-  }
-  return f;
-}
-
 // ---------------------------------------------------------------- analytical
 
 void Get_AnalyticDerivs(App& app, MarquardtState& mq) {
   auto& fw = app.fw;
   // The model's derivatives never include the prior, and the call is not counted.
-  Apply_Fuses(app, fw.ParValue);
-  double discarded = 0;
-  MODEL_On(app, discarded, fw.ParValue, -2);
+  EvaluationSequence(app).Model(fw.ParValue, -2);  // the objective is not used
   app.ports.DoEvents();
 
   const long n = fw.NAdj;
@@ -63,7 +45,9 @@ void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjec
   (void)CurrentObjective;  // the Hessian uses it; the gradient needs only the stencil
   auto& fw = app.fw;
   const long n = fw.NAdj;
-  for (long p = 1; p <= fw.NPar; ++p) fw.StencilParams(p) = fw.ParValue(p);
+  EvaluationSequence eval(app);
+  std::vector<double>& x = mq.Point;
+  x.resize(static_cast<std::size_t>(n));
   const std::string of = " of " + rt::Format(static_cast<double>((n + 1) * n), "###0");
   long k = 0;
   for (long i = 1; i <= n; ++i) {
@@ -72,9 +56,9 @@ void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjec
         const double hi = Stencil_Step(fw, i, DerivStep);
         const double hj = Stencil_Step(fw, j, DerivStep);
         // The previous point's offsets undone.
-        for (long m = 1; m <= n; ++m) fw.StencilParams(fw.AdjMap(m)) = fw.AdjValues(m);
-        fw.StencilParams(fw.AdjMap(i)) = fw.StencilParams(fw.AdjMap(i)) + hi;
-        if (j != i) fw.StencilParams(fw.AdjMap(j)) = fw.StencilParams(fw.AdjMap(j)) + hj;
+        for (long m = 1; m <= n; ++m) x[static_cast<std::size_t>(m - 1)] = fw.AdjValues(m);
+        x[static_cast<std::size_t>(i - 1)] += hi;
+        if (j != i) x[static_cast<std::size_t>(j - 1)] += hj;
         if (fw.MLModeOn != "on") {
           ++k;
           Set_ProgressPanel(app, 1,
@@ -82,7 +66,7 @@ void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjec
                                 of);
           app.ports.DoEvents();
         }
-        mq.ObjValue = Evaluate_Marquardt(app, fw.StencilParams, true);
+        mq.ObjValue = eval.Counted(x.data());
         if (j == i && s == 2) {
           // hi is the minus phase's step here; the difference is over the plus one.
           fw.Gradient(i) = (fw.GridValues(i, i, 1) - mq.ObjValue) / (2 * -hi);
@@ -120,7 +104,7 @@ void Build_NumericHessian(App& app, const double& CurrentObjective, const double
 
 // ---------------------------------------------------------------- choice
 
-void Choose_Derivatives(App& app) {
+DerivativeChoice Choose_Derivatives(App& app) {
   auto& fw = app.fw;
   const std::string e = rt::vbCrLf;
   fw.DerivMode = "";
@@ -142,7 +126,7 @@ void Choose_Derivatives(App& app) {
   const int answer = app.ShowMsg();
   if (answer == rt::vbYes) fw.DerivMode = "A";
   if (answer == rt::vbNo) fw.DerivMode = "N";
-  if (fw.DerivMode.empty()) return;
+  if (fw.DerivMode.empty()) return DerivativeChoice::Cancelled;
 
   fw.MsgTitle = kMarquardtTitle;
   fw.MsgText = fw.DerivMode == "N"
@@ -167,6 +151,7 @@ void Choose_Derivatives(App& app) {
       "derivative formulations.";
   fw.MsgStyle = 36;
   fw.MarquardtPause = app.ShowMsg() == rt::vbYes ? "yes" : "no";
+  return fw.DerivMode == "A" ? DerivativeChoice::Analytical : DerivativeChoice::Numerical;
 }
 
 }  // namespace ostrivel

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "evaluation/matrix.h"
+#include "framework/evaluation.h"
 #include "framework/fuses.h"
 #include "minimisers/common.h"
 #include "minimisers/frmMarquardt.h"
@@ -46,6 +47,7 @@ class MarquardtRun {
   bool Verify(double& reference);
   void Restart();
   bool Poll_Stop();
+  const double* Packed_Trial();
 
   void End_Converged();
   void End_Stopped();
@@ -65,6 +67,15 @@ class MarquardtRun {
 };
 
 // ---------------------------------------------------------------- steps
+
+// The adjustable coordinates of MarquardtTrial, packed for the evaluation.
+const double* MarquardtRun::Packed_Trial() {
+  std::vector<double>& x = mq_.Point;
+  x.resize(static_cast<std::size_t>(fw_.NAdj));
+  for (long k = 1; k <= fw_.NAdj; ++k)
+    x[static_cast<std::size_t>(k - 1)] = fw_.MarquardtTrial(fw_.AdjMap(k));
+  return x.data();
+}
 
 void MarquardtRun::Take_Derivatives() {
   if (fw_.DerivMode == "N") {
@@ -200,7 +211,7 @@ bool MarquardtRun::Poll_Stop() {
   if (Ask(app_, "Do you want to continue starting with the NEXT point?", title, 292) ==
       rt::vbYes) {
     Common_End();
-    mq_.Ending = MarquardtEnding::Interrupted;
+    mq_.Ending = MarquardtEnding::NextPoint;
     return true;
   }
   StopRequested = false;
@@ -211,7 +222,8 @@ bool MarquardtRun::Poll_Stop() {
 
 void MarquardtRun::End_Converged() {
   app_.Form<frmMarquardt>().cmdStop.SetEnabled(false);
-  CurrentObjective = Evaluate_Marquardt(app_, fw_.MarquardtTrial, false);
+  // A constant task code: the model takes this point as its best so far.
+  CurrentObjective = EvaluationSequence(app_).Uncounted(Packed_Trial(), 1);
   if (fw_.MLModeOn != "on") {
     Show_MarquardtResult(app_, mq_, CurrentObjective);
     if (fw_.FileFreq > 0) Log_MarquardtResult(app_, mq_.Iterations, CurrentObjective);
@@ -292,7 +304,7 @@ void MarquardtRun::Drive() {
   mq_.Lambda = kStartLambda;
 
   for (long i = 1; i <= fw_.NPar; ++i) fw_.MarquardtTrial(i) = fw_.ParValue(i);
-  TrialObjective = Evaluate_Marquardt(app_, fw_.MarquardtTrial, true);
+  TrialObjective = EvaluationSequence(app_).Counted(Packed_Trial());
   CurrentObjective = TrialObjective;
 
   StopRequested = false;
@@ -326,7 +338,7 @@ void MarquardtRun::Drive() {
         return;
       }
     } else {
-      TrialObjective = Evaluate_Marquardt(app_, fw_.MarquardtTrial, true);
+      TrialObjective = EvaluationSequence(app_).Counted(Packed_Trial());
       if (TrialObjective > CurrentObjective) {
         mq_.Lambda = mq_.Lambda * 10;
       } else {
@@ -404,13 +416,22 @@ void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImprove
   long k = 0;
   AxialImproved = false;
   const std::string of = " of " + rt::Format(static_cast<double>(2 * fw.NAdj), "###0");
+  EvaluationSequence eval(app);
+  // Every probe is the current point with one parameter moved; the
+  // parameters with a non-zero step are the adjustable ones, in order.
+  std::vector<double> x(static_cast<std::size_t>(fw.NAdj));
+  long j = 0;
   for (long p = 1; p <= fw.NPar; ++p) {
     if (fw.ParStep(p) == 0) continue;
+    while (j < fw.NAdj && fw.AdjMap(j + 1) < p) ++j;
+    if (j >= fw.NAdj || fw.AdjMap(j + 1) != p) continue;  // not in the adjustable list
     for (int sign : {1, -1}) {
-      for (long i = 1; i <= fw.NPar; ++i) fw.WorkParams(i) = fw.ParValue(i);
-      fw.WorkParams(p) = fw.MarquardtTrial(p) + sign * fw.StepReductionFraction * fw.ParStep(p);
+      for (long m = 1; m <= fw.NAdj; ++m)
+        x[static_cast<std::size_t>(m - 1)] = fw.ParValue(fw.AdjMap(m));
+      x[static_cast<std::size_t>(j)] =
+          fw.MarquardtTrial(p) + sign * fw.StepReductionFraction * fw.ParStep(p);
       ++k;
-      const double F = Evaluate_Marquardt(app, fw.WorkParams, false);
+      const double F = eval.Uncounted(x.data(), 1);
       Set_ProgressPanel(app, 3,
                         "Axial function call " + rt::Format(static_cast<double>(k), "###0") + of);
       if (Marquardt_ProbeBetter(F, Fb, fw.ConvergenceTC)) {
@@ -439,7 +460,18 @@ void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImprove
 
 // ---------------------------------------------------------------- driver
 
-void Run_Marquardt(App& app, MarquardtState& mq) {
+void Size_MarquardtArrays(modOstrivel& fw) {
+  fw.InverseWork.ReDim(0, fw.NPar, 0, fw.NPar);
+  fw.HessianMatrix.ReDim(0, fw.NPar, 0, fw.NPar);
+  fw.Gradient.ReDim(0, fw.NPar);
+  if (fw.DerivMode == "N") fw.GridValues.ReDim(0, fw.NPar, 0, fw.NPar, 0, 2);
+  if (fw.DerivMode == "A") {
+    fw.ModelHessian.ReDim(0, fw.NPar, 0, fw.NPar);
+    fw.ModelGradient.ReDim(0, fw.NPar);
+  }
+}
+
+SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
   auto& fw = app.fw;
   mq.Ending = MarquardtEnding::None;
   const std::vector<double> startValues = fw.ParValue.vec();
@@ -463,6 +495,18 @@ void Run_Marquardt(App& app, MarquardtState& mq) {
     }
     Clear_ProgressPanels(app);
     Ask(app, Evaluation_ErrorText(e, "the Marquardt minimization"), "Marquardt error", 48);
+  }
+  switch (mq.Ending) {
+    case MarquardtEnding::Converged:
+      return SearchOutcome::Minimum;
+    case MarquardtEnding::NextPoint:
+      return SearchOutcome::NextPoint;
+    case MarquardtEnding::LUFailure:
+    case MarquardtEnding::NoDerivatives:
+    case MarquardtEnding::ModelError:
+      return SearchOutcome::Failed;
+    default:
+      return SearchOutcome::Stopped;
   }
 }
 

@@ -25,6 +25,7 @@ enum class MarquardtEnding {
   LUFailure,        // the damped system could not be solved
   NoDerivatives,    // analytical derivatives chosen, the model gave none
   Interrupted,      // an immediate end after the user's answers
+  NextPoint,        // profile points: the user chose to go on with the next point
   ModelError,       // the model raised a run-time error
 };
 
@@ -35,6 +36,8 @@ struct MarquardtState {
   int16_t AnalyticDerivsFound = 0;
   // The last stencil value (F at the minus point of the last parameter).
   double ObjValue = 0;
+  // The packed point being evaluated (a stencil point, a probe, a trial).
+  std::vector<double> Point;
   // Copies of Gradient and HessianMatrix as the last fresh derivatives left
   // them (1..NAdj), listed by the progress window.
   rt::Array<double> SavedGradient;

@@ -100,7 +100,9 @@ TEST_F(MarquardtDerivsTest, PriorPenaltyEntersEveryStencilValue) {
   objective = [](const rt::Array<double>& P) { return P(1) * P(1); };
   Marquardt({1}, {1});
   app.fw.BayesPriorsOn = "on";
-  app.services.Calc_PriorPenalty = [&](rt::Array<double>& P) { app.fw.PriorPenalty = 10 * P(1); };
+  Hook<PriorsHook>(app).on.Calc_PriorPenalty = [&](const rt::Array<double>& P) {
+    return app.fw.PriorPenalty = 10 * P(1);
+  };
   double step = 0.001, F0 = 11;
   Calc_NumericDerivs(app, mq(), F0, step);
   EXPECT_DOUBLE_EQ(app.fw.GridValues(1, 1, 1), 1.001 * 1.001 + 10.01);

@@ -54,8 +54,13 @@ class MarquardtFixture : public MinimiserFixture {
 
   MarquardtState& mq() { return state->mq; }
   frmMarquardt& window() { return app.Form<frmMarquardt>(); }
-  bool IsTrial(const rt::Array<double>& P) const { return &P == &app.fw.MarquardtTrial; }
-  bool IsProbe(const rt::Array<double>& P) const { return &P == &app.fw.WorkParams; }
+  // What the search is evaluating, told by its status texts: a trial point,
+  // an axial probe, a stencil point.
+  bool IsTrial() {
+    return Panel(3).rfind("Working to improve estimates.", 0) == 0 && !IsProbe();
+  }
+  bool IsProbe() { return Panel(1) == "Verifying convergence by performing an axial search"; }
+  bool IsStencil() { return Panel(3) == "Calculating derivatives, one moment please..."; }
 };
 
 }  // namespace ostrivel::testing

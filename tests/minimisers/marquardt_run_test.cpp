@@ -41,7 +41,7 @@ class MarquardtRunTest : public MarquardtFixture {
   // Trial evaluations after the initial one, counted by the objective.
   long trials = 0;
   long CountTrial(const rt::Array<double>& P) {
-    if (IsTrial(P) && evaluations > 1 && nfs.back() != 1) ++trials;
+    if (IsTrial()) ++trials;
     return trials;
   }
 };
@@ -127,8 +127,8 @@ TEST_F(MarquardtRunTest, TwentyFiveRejectionsLeadToTheVerification) {
   objective = [&](const rt::Array<double>& P) {
     const long t = CountTrial(P);
     if (t == 0) return Quadratic{}(P);
-    if (t <= 2 && IsTrial(P)) return Quadratic{}(P) - 100.0 * static_cast<double>(t);
-    return IsTrial(P) ? 1e6 : Quadratic{}(P);
+    if (t <= 2 && IsTrial()) return Quadratic{}(P) - 100.0 * static_cast<double>(t);
+    return IsTrial() ? 1e6 : Quadratic{}(P);
   };
   Marquardt({0, 0, 0}, {1, 1, 1});
   std::vector<std::string> panels;
@@ -162,12 +162,12 @@ TEST_F(MarquardtRunTest, ABetterProbeAfterTheRejectionsRestartsTheSearch) {
   std::vector<double> restartPoint;
   objective = [&](const rt::Array<double>& P) {
     const long t = CountTrial(P);
-    if (restarted && &P == &app.fw.StencilParams) {
+    if (restarted && IsStencil()) {
       if (restartPoint.empty()) restartPoint = Values();
       ++stencilAfterRestart;
     }
     if (t == 0) return Quadratic{}(P);
-    if (IsProbe(P)) {
+    if (IsProbe()) {
       if (P(2) > app.fw.MarquardtTrial(2)) {  // parameter 2's plus probe
         restarted = true;
         before = app.fw.MarquardtTrial(2);
@@ -176,8 +176,8 @@ TEST_F(MarquardtRunTest, ABetterProbeAfterTheRejectionsRestartsTheSearch) {
       return Quadratic{}(P);
     }
     if (restarted) return -1e9;
-    if (t <= 2 && IsTrial(P)) return Quadratic{}(P) - 100.0 * static_cast<double>(t);
-    return IsTrial(P) ? 1e6 : Quadratic{}(P);
+    if (t <= 2 && IsTrial()) return Quadratic{}(P) - 100.0 * static_cast<double>(t);
+    return IsTrial() ? 1e6 : Quadratic{}(P);
   };
   Marquardt({0, 0, 0}, {1, 2, 1});
   app.fw.MaxIterations = 3;
@@ -292,7 +292,7 @@ TEST_F(MarquardtRunTest, StopDialogue) {
     int clicks = 0;
     objective = [&](const rt::Array<double>& P) {
       // After the Yes, the next trial is rejected (when withdrawing).
-      if (withdraw && !rejected && IsTrial(P) &&
+      if (withdraw && !rejected && IsTrial() &&
           Panel(1) == "Interrupt will occur once this iteration is complete") {
         rejected = true;
         return 1e6;
@@ -386,7 +386,7 @@ TEST_F(MarquardtProfileTest, StopDialogue) {
     bool stored;
   } cases[] = {
       {"quit the evaluation", {rt::vbYes}, MarquardtEnding::Interrupted, 7, 3, false},
-      {"next point", {rt::vbNo, rt::vbYes}, MarquardtEnding::Interrupted, 3, 0, false},
+      {"next point", {rt::vbNo, rt::vbYes}, MarquardtEnding::NextPoint, 3, 0, false},
       {"go on", {rt::vbNo, rt::vbNo}, MarquardtEnding::Converged, 3, 0, true},
   };
   for (const Case& c : cases) {
