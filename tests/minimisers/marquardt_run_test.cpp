@@ -586,3 +586,115 @@ TEST_F(MarquardtRunTest, LogBlocks) {
 
 }  // namespace
 }  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// ---------------------------------------------------------------- the menu command
+
+class MarquardtMenuTest : public MarquardtRunTest {
+ protected:
+  void Ready(const std::vector<double>& values, const std::vector<double>& steps) {
+    Parameters(values, steps);
+    // As after initialisation: the trial vector and the right-hand side exist,
+    // the derivative arrays do not (the command sizes them).
+    auto& fw = app.fw;
+    fw.MarquardtTrial.ReDim(0, fw.NPar);
+    fw.StencilParams.ReDim(0, fw.NPar);
+    fw.MarquardtRHS.ReDim(0, fw.NPar, 0, 1);
+    fw.MLModeOn = "off";
+    app.Form<frmMain>().InitializeAlready = true;
+    fw.AlgFileName = "test.alg";
+    app.Form<frmMenu>().Unload();
+    app.Form<frmMenu>().Show();
+  }
+  frmMenu& menu() { return app.Form<frmMenu>(); }
+};
+
+TEST_F(MarquardtMenuTest, NumericalWithoutPauseWritesTheEstimatesBack) {
+  objective = Quadratic{};
+  Ready({0, 0, 0, 9}, {1, 1, 1, 0});
+  app.fw.MinArraysReady = 1;
+  ports.Msg("Just checking", rt::vbYes)
+      .Msg("Marquardt minimization", rt::vbNo)   // numerical
+      .Msg("Marquardt minimization", rt::vbOK)   // the confirmation
+      .Msg("Marquardt minimization", rt::vbNo)   // no pause
+      .Msg("Marquardt minimum", "Minimum found using Marquardt!", rt::vbOK);
+  bool runningDuring = false;
+  ports.onYield = [&] { runningDuring = runningDuring || app.fw.MarquardtRunning; };
+  menu().cmdMarquardt.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_TRUE(runningDuring);
+  EXPECT_FALSE(app.fw.MarquardtRunning);
+  EXPECT_EQ(app.fw.DerivMode, "N");
+  EXPECT_EQ(app.fw.MinArraysReady, 0);
+  EXPECT_NEAR(app.fw.ParValue(1), -149.0 / 332, 1e-8);
+  EXPECT_NEAR(app.fw.ParValue(2), 135.0 / 166, 1e-8);
+  EXPECT_EQ(app.fw.ParValue(4), 9);
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_TRUE(app.Form<frmMain>().mnuApplication.Props().enabled);
+  EXPECT_TRUE(window().VisibleState());  // left open with its result
+  EXPECT_EQ(window().cmdStop.Props().caption, "&Interrupt this minimization");
+  EXPECT_EQ(app.fw.HessianMatrix.UBound(1), 4);
+  EXPECT_EQ(app.fw.GridValues.UBound(3), 2);
+
+  // Closing the window afterwards shows the menu (it is open already).
+  window().Unload();
+  EXPECT_TRUE(menu().VisibleState());
+}
+
+TEST_F(MarquardtMenuTest, CancelledChoiceAndNothingToDo) {
+  objective = Quadratic{};
+  Ready({0, 0, 0}, {1, 1, 1});
+  ports.Msg("Just checking", rt::vbYes).Msg("Marquardt minimization", rt::vbCancel);
+  menu().cmdMarquardt.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.DerivMode, "");
+  EXPECT_EQ(evaluations, 0);
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_FALSE(app.Form<frmMain>().mnuApplication.Props().enabled);
+  EXPECT_FALSE(app.IsLoaded<frmMarquardt>());
+
+  Ready({0, 0, 0}, {0, 0, 0});
+  ports.Msg("Just checking", rt::vbYes)
+      .Msg("Marquardt minimization", rt::vbNo)
+      .Msg("Marquardt minimization", rt::vbOK)
+      .Msg("Marquardt minimization", rt::vbNo)
+      .Msg("There is nothing to do", "All step sizes are zero", rt::vbOK);
+  menu().cmdMarquardt.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(evaluations, 0);
+  EXPECT_TRUE(menu().VisibleState());
+}
+
+// With the pause: Next iteration, then Continue, from the menu.
+TEST_F(MarquardtMenuTest, PausedRunFromTheMenu) {
+  objective = Rosenbrock;
+  Ready({-1.2, 1}, {0.1, 0.1});
+  app.fw.ConvergenceTC = 1e-10;
+  ports.Msg("Just checking", rt::vbYes)
+      .Msg("Marquardt minimization", rt::vbNo)
+      .Msg("Marquardt minimization", rt::vbOK)
+      .Msg("Marquardt minimization", rt::vbYes)  // pause
+      .Msg("Marquardt minimum", rt::vbOK);
+  std::vector<int> pausedAt;
+  ports.onWait = [&] {
+    pausedAt.push_back(mq().Iterations);
+    EXPECT_NE(window().rtbMarquardt.Props().text.find(
+                  "Numerical 2nd derivative wrt Parameters 001,002)"),
+              std::string::npos);
+    if (pausedAt.size() < 2)
+      window().cmdIteration.Click();
+    else
+      window().cmdContinue.Click();
+  };
+  menu().cmdMarquardt.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(pausedAt, (std::vector<int>{1, 2}));
+  EXPECT_EQ(mq().Ending, MarquardtEnding::Converged);
+  EXPECT_EQ(app.fw.MarquardtPause, "no");
+  EXPECT_NEAR(app.fw.ParValue(1), 1, 1e-3);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
