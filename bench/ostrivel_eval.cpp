@@ -4,7 +4,7 @@
 // applies its fuse groups and evaluates the model once.
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
-//                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex]
+//                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -21,6 +21,10 @@
 // The function-call limit question is answered No, so a fit ends at the
 // limit (reported on standard error) instead of running on.
 //
+// --fit marquardt runs the main menu's Marquardt command the same way, with
+// numerical derivatives and no pause, and prints after "fit=marquardt" the
+// objective, the estimates, iterations= and calls=.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -35,6 +39,7 @@
 
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/eval_marquardt.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -53,7 +58,7 @@ using ostrivel::App;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
-    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex]\n";
+    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n";
 
 struct Options {
   std::string data, alg;
@@ -63,6 +68,7 @@ struct Options {
   bool censorEggs = false, censorJuveniles = false;
   int task = 2;
   bool fitSimplex = false;
+  bool fitMarquardt = false;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -119,8 +125,10 @@ Options Parse(int argc, char** argv) {
       if (v != "1" && v != "2") Fail(1, "--task wants 2 or 1");
       o.task = v == "1" ? 1 : 2;
     } else if (a == "--fit") {
-      if (value() != "simplex") Fail(1, "--fit wants simplex");
-      o.fitSimplex = true;
+      const std::string method = value();
+      if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
+      o.fitSimplex = method == "simplex";
+      o.fitMarquardt = method == "marquardt";
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -233,6 +241,11 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);
   }
+  if (o.fitMarquardt) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Fit_Marquardt(app, st);
+    if (status != 0) std::exit(status);
+  }
 }
 
 }  // namespace
@@ -241,7 +254,9 @@ int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
   ostrivel::bench::ConsolePorts ports;
   bool limitReached = false;
-  ports.answerFor = [&](const std::string& prompt, int, const std::string&) -> std::optional<int> {
+  ports.answerFor = [&](const std::string& prompt, int style,
+                         const std::string& title) -> std::optional<int> {
+    if (auto a = ostrivel::bench::Marquardt_Answer(prompt, style, title)) return a;
     if (prompt != kLimitQuestion) return std::nullopt;
     limitReached = true;
     return rt::vbNo;

@@ -242,6 +242,7 @@ void MarquardtRun::End_Stopped() {
   Ask(app_, "Maximum number of iterations reached or an interrupt was received",
       "Marquart minimization stopped", 64);
   Common_End();
+  mq_.Objective = TrialObjective;  // the step just accepted
   mq_.Ending = MarquardtEnding::Stopped;
 }
 
@@ -282,6 +283,7 @@ void MarquardtRun::End_LUFailure(long row) {
 }
 
 void MarquardtRun::Common_End() {
+  mq_.Objective = CurrentObjective;
   Clear_ProgressPanels(app_);
   app_.ports.DoEvents();
 }

@@ -45,6 +45,8 @@ struct MarquardtState {
   // Of the last run: its damping factor, its verifications and how it ended.
   double Lambda = 0;
   int16_t VerifyCount = 0;
+  // The objective of the point the run left in ParValue (prior penalty included).
+  double Objective = 0;
   MarquardtEnding Ending = MarquardtEnding::None;
 };
 

@@ -40,7 +40,7 @@ class MarquardtRunTest : public MarquardtFixture {
   }
   // Trial evaluations after the initial one, counted by the objective.
   long trials = 0;
-  long CountTrial(const rt::Array<double>& P) {
+  long CountTrial(const rt::Array<double>&) {
     if (IsTrial()) ++trials;
     return trials;
   }
@@ -83,6 +83,7 @@ TEST_F(MarquardtRunTest, ToyObjectivesReachTheirMinimaWithPinnedCounts) {
     EXPECT_EQ(Values(), c.best) << got;
     for (std::size_t i = 0; i < c.exact.size(); ++i)
       EXPECT_NEAR(Values()[i], c.exact[i], c.tolerance);
+    EXPECT_EQ(mq().Objective, c.f(app.fw.ParValue));  // the final evaluation's
     // Every counted call has the running count as its task code; the probes
     // of each verification and the final evaluation have 1 and are not counted.
     const long n = app.fw.NAdj;
@@ -410,7 +411,9 @@ TEST_F(MarquardtProfileTest, StopDialogue) {
                 c.answers[1]);
     RunMarquardt();
     EXPECT_TRUE(ports.Done());
-    if (c.answers.size() > 1) EXPECT_EQ(ports.transcript[1].style, 292);
+    if (c.answers.size() > 1) {
+      EXPECT_EQ(ports.transcript[1].style, 292);
+    }
     EXPECT_EQ(mq().Ending, c.ending);
     EXPECT_EQ(app.fw.ProfilePoint, c.point);
     EXPECT_EQ(app.fw.InterruptedPoint, c.interrupted);
