@@ -4,7 +4,7 @@
 // applies its fuse groups and evaluates the model once.
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
-//                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex]
+//                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
 //                 [--seed N]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
@@ -27,6 +27,10 @@
 // exactly; it prints "seed=N" first. Without it the generator is re-seeded
 // from the clock.
 //
+// --fit marquardt runs the main menu's Marquardt command the same way, with
+// numerical derivatives and no pause, and prints after "fit=marquardt" the
+// objective, the estimates, iterations= and calls=.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -43,6 +47,7 @@
 
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/eval_marquardt.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -61,7 +66,7 @@ using ostrivel::App;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
-    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex]\n"
+    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N]\n";
 
 struct Options {
@@ -73,6 +78,7 @@ struct Options {
   int task = 2;
   bool fitSimplex = false;
   std::optional<uint64_t> seed;
+  bool fitMarquardt = false;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -136,8 +142,10 @@ Options Parse(int argc, char** argv) {
         Fail(1, "--seed wants a whole number from 0 to 18446744073709551615");
       o.seed = seed;
     } else if (a == "--fit") {
-      if (value() != "simplex") Fail(1, "--fit wants simplex");
-      o.fitSimplex = true;
+      const std::string method = value();
+      if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
+      o.fitSimplex = method == "simplex";
+      o.fitMarquardt = method == "marquardt";
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -254,6 +262,11 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);
   }
+  if (o.fitMarquardt) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Fit_Marquardt(app, st);
+    if (status != 0) std::exit(status);
+  }
 }
 
 }  // namespace
@@ -262,7 +275,9 @@ int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
   ostrivel::bench::ConsolePorts ports;
   bool limitReached = false;
-  ports.answerFor = [&](const std::string& prompt, int, const std::string&) -> std::optional<int> {
+  ports.answerFor = [&](const std::string& prompt, int style,
+                         const std::string& title) -> std::optional<int> {
+    if (auto a = ostrivel::bench::Marquardt_Answer(prompt, style, title)) return a;
     if (prompt != kLimitQuestion) return std::nullopt;
     limitReached = true;
     return rt::vbNo;

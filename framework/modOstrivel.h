@@ -75,6 +75,8 @@ struct modOstrivel {
   std::string CovJustCalculated;
   Switch MLModeOn, BayesModeOn;
   int16_t ProfiledPar = 0;
+  // The profiled parameter's value at the mode of its profile.
+  double ProfiledEstimate = 0;
   bool OptimisticSEs = false;
   float ModelCovConstant = 0;
   // The reciprocal of the constant that makes the objective the -ln[likelihood]
@@ -83,6 +85,8 @@ struct modOstrivel {
   // The profile-point loop of the maximum-likelihood evaluation: the current
   // point, the number of points, and the point at which the user quit.
   int16_t ProfilePoint = 0, NProfilePoints = 0, InterruptedPoint = 0;
+  // Set when a decomposition failed silently during the bootstrap (which clears it).
+  bool LUFailedQuiet = false;
 
   // Algorithm data editor and the minimisation log (file number 203).
   rt::Array<int16_t> EditSectionLocked;
@@ -95,6 +99,8 @@ struct modOstrivel {
   int16_t MinArraysReady = 0;
   bool SimplexRunning = false, MarquardtRunning = false, OneFunctionRunning = false;
   std::string DerivMode, MarquardtPause;
+  // 0 while a paused Marquardt search waits, 1 when it is released.
+  int16_t MarquardtProceed = 0;
 
   bool InBootstrap = false;
   std::string ModelName;
