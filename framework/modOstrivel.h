@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/switch.h"
 #include "platform/runtime/rarray.h"
 #include "platform/runtime/textfile.h"
 
@@ -47,13 +48,13 @@ struct modOstrivel {
   double ScratchObjective = 0;
 
   // Bayesian priors.
-  std::string BayesPriorsOn;
+  Switch BayesPriorsOn;
   rt::Array<std::string> PriorType;
   rt::Array<double> Prior1, Prior2;
   rt::Array<std::string> Prior3, Prior4;
   rt::Array<double> ParPenalty;
   double PriorPenalty = 0;
-  std::string BayesFromMenuOn, PriorPlotOn;
+  Switch BayesFromMenuOn, PriorPlotOn;
 
   // Stop and wait flags.
   bool InterruptSimplex = false, InterruptMarquardt = false, InterruptCovariance = false;
@@ -70,9 +71,12 @@ struct modOstrivel {
   int16_t I = 0, J = 0, K = 0;
 
   // Switches of the evaluations and the covariance calculator.
-  std::string CovResultsOn, CovJustCalculated;
-  std::string MLModeOn, BayesModeOn;
+  Switch CovResultsOn;
+  std::string CovJustCalculated;
+  Switch MLModeOn, BayesModeOn;
   int16_t ProfiledPar = 0;
+  // The profiled parameter's value at the mode of its profile.
+  double ProfiledEstimate = 0;
   bool OptimisticSEs = false;
   float ModelCovConstant = 0;
   // The reciprocal of the constant that makes the objective the -ln[likelihood]
@@ -86,7 +90,7 @@ struct modOstrivel {
 
   // Algorithm data editor and the minimisation log (file number 203).
   rt::Array<int16_t> EditSectionLocked;
-  std::string EditFromMenuOn, EditFromRankOn, EditFromCovOn;
+  Switch EditFromMenuOn, EditFromRankOn, EditFromCovOn;
   bool LogFileOpen = false;
   rt::TextFile LogFile;
   double StepProportion = 0;
