@@ -701,3 +701,27 @@ TEST_F(MarquardtMenuTest, PausedRunFromTheMenu) {
 
 }  // namespace
 }  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+TEST_F(MarquardtRunTest, FusedFollowersTakeTheirGroupsEstimate) {
+  objective = [](const rt::Array<double>& P) {
+    return (P(1) - 2) * (P(1) - 2) + (P(2) - 2) * (P(2) - 2) + (P(3) + 1) * (P(3) + 1);
+  };
+  Marquardt({0, 0, 0}, {1, 1, 1});
+  app.fw.ParFuse(1) = "AA";
+  app.fw.ParFuse(2) = "AA";
+  Setup_Fuses(app);
+  Pack_Adjustable(app);
+  ASSERT_EQ(app.fw.NAdj, 2);
+  ports.Msg("Marquardt minimum", rt::vbOK);
+  RunMarquardt();
+  EXPECT_EQ(mq().Ending, MarquardtEnding::Converged);
+  EXPECT_NEAR(app.fw.ParValue(1), 2, 1e-6);
+  EXPECT_EQ(app.fw.ParValue(2), app.fw.ParValue(1));
+  EXPECT_NEAR(app.fw.ParValue(3), -1, 1e-6);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
