@@ -510,6 +510,9 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
     Clear_ProgressPanels(app);
     Ask(app, Evaluation_ErrorText(e, "the Marquardt minimization"), "Marquardt error", 48);
   }
+  // Every member of a fuse group holds the group's estimate, so the values
+  // saved are those the search ended at.
+  if (mq.Ending != MarquardtEnding::ModelError) Apply_Fuses(app, fw.ParValue);
   switch (mq.Ending) {
     case MarquardtEnding::Converged:
       return SearchOutcome::Minimum;
