@@ -81,6 +81,12 @@ struct modOstrivel {
   // The profile-point loop of the maximum-likelihood evaluation: the current
   // point, the number of points, and the point at which the user quit.
   int16_t ProfilePoint = 0, NProfilePoints = 0, InterruptedPoint = 0;
+  // The single-parameter evaluations: the mode of the last profile, the kind
+  // of the last evaluation ("ML" or "BP") and whether its profile may be shown
+  // again, the minimiser of the profile ("S" or "M") and the dialogue's answers.
+  double ProfiledEstimate = 0;
+  std::string LastEvalKind;
+  std::string ProfileMinimizer, ParChoiceText, CovStepChoice;
 
   // Algorithm data editor and the minimisation log (file number 203).
   rt::Array<int16_t> EditSectionLocked;
