@@ -54,6 +54,7 @@ struct modOstrivel {
   rt::Array<double> ParPenalty;
   double PriorPenalty = 0;
   std::string BayesFromMenuOn, PriorPlotOn;
+  std::string BayesFromRankOn;
 
   // Stop and wait flags.
   bool InterruptSimplex = false, InterruptMarquardt = false, InterruptCovariance = false;
@@ -87,6 +88,10 @@ struct modOstrivel {
   double ProfiledEstimate = 0;
   std::string LastEvalKind;
   std::string ProfileMinimizer, ParChoiceText, CovStepChoice;
+  // Grid points per integrated parameter of the Bayesian evaluation, and the
+  // shared text in which a dialog's filter is built.
+  int16_t NGridPoints = 0;
+  std::string FileFilter;
 
   // Algorithm data editor and the minimisation log (file number 203).
   rt::Array<int16_t> EditSectionLocked;
