@@ -39,7 +39,7 @@ void frmBayesian::Form_Unload(int& Cancel) {
   }
   if (fw.BayesFromRankOn == "on") {
     fw.BayesFromRankOn = "off";
-    if (app_.services.ReturnToRank) app_.services.ReturnToRank();
+    app_.services.multimodel->ReturnToRank();
   }
   app_.Form<frmMain>().stbMain5.SetPanel(1, "");
   app_.ports.DoEvents();

@@ -78,7 +78,8 @@ void Install_MLEvaluation(App& app, std::shared_ptr<MLEvaluation> state) {
   if (!state->EnterCovConstant) state->EnterCovConstant = [&app] { ML_EnterCovConstant(app); };
   if (!state->ShowDistPlot) state->ShowDistPlot = [&app, s = state.get()] { ML_ShowDistPlot(app, *s); };
   app.Form<frmParEvals>().ml = state;
-  app.services.ShowParEvals = [&app] { app.Form<frmParEvals>().Show(); };
 }
+
+void Show_ParEvals(App& app) { app.Form<frmParEvals>().Show(); }
 
 }  // namespace ostrivel

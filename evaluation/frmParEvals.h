@@ -30,8 +30,10 @@ class frmParEvals : public rt::Form {
   App& app_;
 };
 
-// Installs the chooser behind the main menu's evaluation command, with the
-// evaluation's kept values given (or fresh ones).
+// Gives the chooser the maximum-likelihood evaluation's kept values (fresh
+// ones when none are given) and its links to the neighbouring subsystems.
 void Install_MLEvaluation(App& app, std::shared_ptr<MLEvaluation> state = nullptr);
+// The main menu's evaluation command: the chooser, shown without blocking.
+void Show_ParEvals(App& app);
 
 }  // namespace ostrivel

@@ -8,9 +8,11 @@
 #include "evaluation/profile_integration.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
+#include "framework/evaluation.h"
 #include "framework/fuses.h"
-#include "framework/model_entry.h"
 #include "minimisers/common.h"
+#include "minimisers/install.h"
+#include "minimisers/simplex.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -189,7 +191,7 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
   }
 
   fw.WaitFormClosed = false;
-  app.services.Show_AlgoEditor();
+  app.services.editor->Show_AlgoEditor();
   ml.EditorShown = 1;
   app.ports.WaitUntil([&fw] { return fw.WaitFormClosed; });
   fw.WaitFormClosed = false;
@@ -221,9 +223,8 @@ namespace {
 
 // The work arrays the chosen minimiser needs, sized at the first point.
 void Size_WorkArrays(modOstrivel& fw, bool simplex) {
-  const long np = fw.NPar;
   if (simplex) {
-    fw.SimplexP.ReDim(0, np, 0, np + 2);
+    Size_SimplexArrays(fw);
     fw.InverseWork.ReDim(0, 1, 0, 1);
     fw.HessianMatrix.ReDim(0, 1, 0, 1);
     fw.ModelHessian.ReDim(0, 1, 0, 1);
@@ -233,27 +234,16 @@ void Size_WorkArrays(modOstrivel& fw, bool simplex) {
     fw.ModelGradient.ReDim(0, 1);
   } else {
     fw.SimplexP.ReDim(0, 1, 0, 1);
-    fw.InverseWork.ReDim(0, np, 0, np);
-    fw.HessianMatrix.ReDim(0, np, 0, np);
-    fw.Gradient.ReDim(0, np);
-    if (fw.DerivMode == "N") fw.GridValues.ReDim(0, np, 0, np, 0, 2);
-    if (fw.DerivMode == "A") {
-      fw.ModelHessian.ReDim(0, np, 0, np);
-      fw.ModelGradient.ReDim(0, np);
-    }
+    Size_MarquardtArrays(fw);
   }
 }
 
-// One evaluation at the point's (conditional) minimum, in -ln L units.
+// One evaluation at the point's (conditional) minimum, in -ln L units: the
+// fuse groups applied to ParValue, the model with task code 1 (the count of
+// calls untouched), the prior penalty while priors are on.
 void Evaluate_Point(App& app, long k) {
   auto& fw = app.fw;
-  Apply_Fuses(app, fw.ParValue);
-  double f = 0;
-  MODEL_On(app, f, fw.ParValue, 1);
-  if (fw.BayesPriorsOn == "on") {
-    app.services.Calc_PriorPenalty(fw.ParValue);
-    f += fw.PriorPenalty;
-  }
+  const double f = EvaluationSequence(app).In_Place(fw.ParValue, 1);
   fw.ProfileLikelihood(k) = f / fw.CovConstant;
 }
 
@@ -309,16 +299,16 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
           if (k == 1) Size_WorkArrays(fw, true);
           fw.CovResultsOn = "off";
           fw.OptimisticSEs = false;
-          app.services.Run_Simplex();
+          app.services.minimisers->Run_Simplex();
         } else {
           if (k == 1) {
-            app.services.Choose_Derivatives();
+            app.services.minimisers->Choose_Derivatives();
             Size_WorkArrays(fw, false);
             if (fw.DerivMode.empty()) return false;
           }
           fw.CovResultsOn = "off";
           fw.OptimisticSEs = false;
-          app.services.Run_Marquardt();
+          app.services.minimisers->Run_Marquardt();
         }
         if (fw.ProfilePoint <= n) Evaluate_Point(app, fw.ProfilePoint);
       }

@@ -22,7 +22,7 @@ class MLFixture : public MinimiserFixture {
     ml = std::make_shared<MLEvaluation>();
     ml->ShowDistPlot = [this] { ++plots; };
     Install_MLEvaluation(app, ml);
-    app.services.Show_AlgoEditor = [this] {
+    Hook<EditorHook>(app).on.Show_AlgoEditor = [this] {
       ++editorShows;
       if (edits) edits();
       Setup_Fuses(app);

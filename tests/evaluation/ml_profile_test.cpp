@@ -87,7 +87,10 @@ TEST_F(MLProfileTest, NegativeStepIsComputedDownwardsThenReversed) {
 TEST_F(MLProfileTest, SingleEvaluationsWithPriorsAndTheirProgress) {
   objective = [](const rt::Array<double>&) { return 10.0; };
   app.fw.BayesPriorsOn = "on";
-  app.services.Calc_PriorPenalty = [this](rt::Array<double>&) { app.fw.PriorPenalty = 3; };
+  Hook<PriorsHook>(app).on.Calc_PriorPenalty = [this](const rt::Array<double>&) {
+    app.fw.PriorPenalty = 3;
+    return 3.0;
+  };
   app.fw.ParValue(1) = 0.125;
   app.fw.ParStep(1) = 0.0625;
   std::vector<std::string> s1;
@@ -298,10 +301,15 @@ TEST_F(MLProfileTest, MarquardtPathAndItsCancelledDerivativeQuestion) {
   };
   Parameters({1, 2}, {0.1, 0.5});
   int runs = 0;
-  app.services.Choose_Derivatives = [this] { app.fw.DerivMode = "N"; };
-  app.services.Run_Marquardt = [&] {
+  auto& minimisers = Hook<MinimisersHook>(app);
+  minimisers.on.Choose_Derivatives = [this] {
+    app.fw.DerivMode = "N";
+    return DerivativeChoice::Numerical;
+  };
+  minimisers.on.Run_Marquardt = [&] {
     ++runs;
     app.fw.ParValue(2) = 2 - (app.fw.ParValue(1) - 1) / 4;
+    return SearchOutcome::Minimum;
   };
   Dialogue("1", "3", false);
   Reminder();
@@ -311,7 +319,10 @@ TEST_F(MLProfileTest, MarquardtPathAndItsCancelledDerivativeQuestion) {
   EXPECT_DOUBLE_EQ(app.fw.ProfileLikelihood(1), 0.04);
   EXPECT_EQ(app.fw.NProfilePoints, 3);
 
-  app.services.Choose_Derivatives = [this] { app.fw.DerivMode = ""; };
+  minimisers.on.Choose_Derivatives = [this] {
+    app.fw.DerivMode = "";
+    return DerivativeChoice::Cancelled;
+  };
   app.fw.ParValue(1) = 1.5;
   app.fw.LastEvalValid = 0;
   Dialogue("1", "3", false);
