@@ -9,14 +9,14 @@
 namespace ostrivel {
 
 frmBayesian::frmBayesian(App& app)
-    : rt::Form(app.host, "frmBayesian", Kind::MdiChild, "Bayesian statistics", 0, 0, 10800, 6600),
+    : rt::Form(app.host, "frmBayesian", Kind::MdiChild, "Bayesian statistics", 0, 0, 13500, 7200),
       cmdSaveBayesian(
           *this, "cmdSaveBayesian", rt::CtlKind::CommandButton,
-          design::Button("&Save Bayesian posterior distribution data as...", 0, 0, 10800, 375,
+          design::Button("&Save Bayesian posterior distribution data as...", 0, 0, 13500, 375,
                          "Saves the (possibly edited) output appearing in the textbox below")),
       rtbBayesian(*this, "rtbBayesian", rt::CtlKind::RichText,
                   [] {
-                    rt::ControlProps p = design::Box(0, 375, 10680, 5825);
+                    rt::ControlProps p = design::Box(0, 375, 13380, 6425);
                     p.fontName = "Courier New";
                     p.fontSize = 9.6;
                     p.multiLine = true;

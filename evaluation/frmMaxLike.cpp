@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kSaveTip = "Saves the (possibly edited) output appearing in the textbox below";
 
 rt::ControlProps Pane() {
-  rt::ControlProps p = design::Box(0, 375, 10680, 5825);
+  rt::ControlProps p = design::Box(0, 375, 13380, 6425);
   p.fontName = "Courier New";
   p.fontSize = 9.6;
   p.multiLine = true;
@@ -31,9 +31,9 @@ void Fit_TableWindow(rt::Form& w, rt::Control& button, rt::Control& pane, bool a
 
 frmMaxLike::frmMaxLike(App& app)
     : rt::Form(app.host, "frmMaxLike", Kind::MdiChild, "Maximum likelihood statistics", 0, 0,
-               10800, 6600),
+               13500, 7200),
       cmdSaveML(*this, "cmdSaveML", rt::CtlKind::CommandButton,
-                design::Button("&Save maximum-likelihood data as...", 0, 0, 10800, 375, kSaveTip)),
+                design::Button("&Save maximum-likelihood data as...", 0, 0, 13500, 375, kSaveTip)),
       rtbMaxLike(*this, "rtbMaxLike", rt::CtlKind::RichText, Pane()),
       app_(app) {
   cmdSaveML.Click = [this] { cmdSaveML_Click(); };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "evaluation/eval_tables.h"
+#include "evaluation/frmMaxLike.h"
 #include "evaluation/profile_integration.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -363,11 +364,12 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
   return true;
 }
 
-// Step 14: the distribution, its plot and its table.
-void Show_Profile(App& app, MLEvaluation& ml) {
+// Step 14: the distribution, its plot and its table. Returns whether they
+// were shown.
+bool Show_Profile(App& app, MLEvaluation& ml) {
   auto& fw = app.fw;
   const long n = fw.NProfilePoints;
-  if (ml.LowestIndex < 1 || ml.LowestIndex > n) return;
+  if (ml.LowestIndex < 1 || ml.LowestIndex > n) return false;
   Integrate_Profile(fw, ml.ExpectedValue, ml.EstimateDiff, ml.EstimatedSE, ml.LowestIndex,
                     ml.ProfileStep);
   if (ml.ShowDistPlot) ml.ShowDistPlot();
@@ -376,18 +378,19 @@ void Show_Profile(App& app, MLEvaluation& ml) {
   // Only a completed profile may be shown again, and only as what it is.
   fw.LastEvalKind = "ML";
   fw.LastEvalValid = 1;
+  return true;
 }
 
 }  // namespace
 
 void Evaluate_ML(App& app, MLEvaluation& ml) {
   auto& fw = app.fw;
-  bool prepared = false;
+  bool prepared = false, shown = false;
   const MLOutcome outcome = Run_MLDialogue(app, ml);
   if (outcome == MLOutcome::Replay) {
-    Show_Profile(app, ml);
+    shown = Show_Profile(app, ml);
   } else if (outcome == MLOutcome::Profile) {
-    if (Run_Profile(app, ml, prepared)) Show_Profile(app, ml);
+    if (Run_Profile(app, ml, prepared)) shown = Show_Profile(app, ml);
   }
 
   // The way out, whichever way the evaluation ends.
@@ -405,6 +408,9 @@ void Evaluate_ML(App& app, MLEvaluation& ml) {
   main.stbMain4.SetPanel(1, "");
   main.stbMain4.SetPanel(2, "");
   main.stbMain4.SetVisible(false);
+  // The main menu comes back beside the table, which stays in front: it is
+  // what the user asked for.
+  if (shown) app.Form<frmMaxLike>().ZOrder(0);
   app.ports.DoEvents();
   if (ml.EditorShown == 1)
     Message(app, "Your algorithm file may have been automatically edited", 48,
