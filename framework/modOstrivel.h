@@ -39,6 +39,15 @@ struct modOstrivel {
   rt::Array<double> AdjValues, AdjSteps;
   rt::Array<int16_t> AdjMap;
   int16_t LastEvalValid = 0;
+  // The single-parameter evaluations: the kind of the last one ("ML" or "BP";
+  // LastEvalValid says whether its profile may be shown again), the minimiser
+  // of a profile ("S" or "M"), the dialogue's answers, the grid points per
+  // integrated parameter of the Bayesian evaluation, and the shared text in
+  // which a dialog's filter is built.
+  std::string LastEvalKind;
+  std::string ProfileMinimizer, ParChoiceText, CovStepChoice;
+  int16_t NGridPoints = 0;
+  std::string FileFilter;
 
   // Model-call counters.
   int32_t FunctionCalls = 0;
@@ -74,6 +83,8 @@ struct modOstrivel {
   std::string CovResultsOn, CovJustCalculated;
   std::string MLModeOn, BayesModeOn;
   int16_t ProfiledPar = 0;
+  // The profiled parameter's value at the mode of its profile.
+  double ProfiledEstimate = 0;
   bool OptimisticSEs = false;
   float ModelCovConstant = 0;
   // The reciprocal of the constant that makes the objective the -ln[likelihood]
@@ -82,16 +93,6 @@ struct modOstrivel {
   // The profile-point loop of the maximum-likelihood evaluation: the current
   // point, the number of points, and the point at which the user quit.
   int16_t ProfilePoint = 0, NProfilePoints = 0, InterruptedPoint = 0;
-  // The single-parameter evaluations: the mode of the last profile, the kind
-  // of the last evaluation ("ML" or "BP") and whether its profile may be shown
-  // again, the minimiser of the profile ("S" or "M") and the dialogue's answers.
-  double ProfiledEstimate = 0;
-  std::string LastEvalKind;
-  std::string ProfileMinimizer, ParChoiceText, CovStepChoice;
-  // Grid points per integrated parameter of the Bayesian evaluation, and the
-  // shared text in which a dialog's filter is built.
-  int16_t NGridPoints = 0;
-  std::string FileFilter;
 
   // Algorithm data editor and the minimisation log (file number 203).
   rt::Array<int16_t> EditSectionLocked;
