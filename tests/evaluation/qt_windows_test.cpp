@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -102,7 +102,7 @@ TEST_F(QtEvaluationTest, ChooserThenProfileThenTable) {
   ASSERT_TRUE(table.IsLoaded());
   auto* pane = qobject_cast<QPlainTextEdit*>(rt::QtFormHost::WidgetOf(table.rtbMaxLike));
   ASSERT_NE(pane, nullptr);
-  EXPECT_TRUE(QFontInfo(pane->font()).fixedPitch());
+  EXPECT_EQ(pane->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
   EXPECT_EQ(pane->toPlainText().toStdString().substr(0, 47),
             "Maximum-likelihood confidence distribution data");
   EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
