@@ -13,6 +13,7 @@
 #include "framework/fuses.h"
 #include "minimisers/common.h"
 #include "minimisers/install.h"
+#include "minimisers/marquardt.h"
 #include "minimisers/simplex.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
