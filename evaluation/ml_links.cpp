@@ -37,10 +37,14 @@ void ML_EnterCovConstant(App& app) {
   }
 }
 
-// STAND-IN until the distribution plot window lands: nothing is drawn.
 void ML_ShowDistPlot(App& app, MLEvaluation& ml) {
-  (void)app;
-  (void)ml;
+  auto& fw = app.fw;
+  app.services.plots->Setup_DistPlot(
+      fw.ProfileLikelihood, ml.ExpectedValue, ml.EstimateDiff, fw.ProfiledEstimate,
+      ml.EstimatedSE, fw.NProfilePoints, fw.ProfileDistribution, fw.ProfileModeRegion,
+      fw.ProfileMeanRegion, fw.ProfileCumulative, fw.ProfileGaussian, fw.ProfileParValues,
+      fw.PriorPlotOn == "on" ? "on" : "off", fw.BayesModeOn == "on" ? "on" : "off",
+      fw.MLModeOn == "on" ? "on" : "off");
 }
 
 // STAND-IN until the Bayesian evaluation lands.

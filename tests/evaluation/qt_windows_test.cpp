@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <cstdlib>
 
 #include "app/wiring.h"
@@ -20,6 +22,9 @@
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
 #include "platform/forms/qt_host.h"
+#include "plots/frmDistPlot.h"
+#include "plots/install.h"
+#include "plots/plotting.h"
 #include "platform/testing/scripted_ports.h"
 #include "tests/support/service_hooks.h"
 
@@ -41,6 +46,7 @@ class QtEvaluationTest : public ::testing::Test {
       Pack_Adjustable(app);
       app.fw.WaitFormClosed = true;
     };
+    Install_Plots(app, plotting);
     app.Form<frmMain>().Load();
     auto& fw = app.fw;
     fw.NPar = 2;
@@ -81,6 +87,7 @@ class QtEvaluationTest : public ::testing::Test {
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
   App app{ports, host};
+  std::shared_ptr<plots::Plotting> plotting = std::make_shared<plots::Plotting>(host, app.fw);
 };
 
 TEST_F(QtEvaluationTest, ChooserThenProfileThenTable) {
@@ -95,7 +102,20 @@ TEST_F(QtEvaluationTest, ChooserThenProfileThenTable) {
   ports.Msg(kML, rt::vbOK).Msg(kML, rt::vbYes);
   ports.Input("Enter constant", "0.5").Input(kML, "1").Input(kML, "25").Msg(kML, rt::vbYes);
   ports.Msg("A friendly reminder", rt::vbOK);
+  // The distribution plot is modal: looked at, then closed as a user closes it.
+  bool plotSeen = false;
+  QTimer::singleShot(0, [&] {
+    plots::frmDistPlot& f = plotting->DistPlot();
+    plotSeen = f.IsLoaded();
+    f.listVar.SetListIndex(1);
+    f.cmdPlot.Click();
+    QApplication::processEvents();
+    if (const char* dir = std::getenv("OSTRIVEL_SHOTS"))
+      host.WindowOf(f)->grab().save(QString(dir) + "/frmDistPlot_ML.png");
+    f.cmdDone.Click();
+  });
   chooser.cmdML.Click();
+  EXPECT_TRUE(plotSeen);
   EXPECT_TRUE(ports.Done());
 
   auto& table = app.Form<frmMaxLike>();
