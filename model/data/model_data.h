@@ -16,8 +16,8 @@ inline constexpr long kMaxVisitSlots = 8000000;
 // Sizes every per-brood, per-visit and per-covariate array and NBroodsInYear
 // afresh from MaxBroods, MaxVisits, FirstYear, LastYear and NCov, then sets
 // both age-availability flags True. Raises rt::RuntimeError (7, out of
-// memory) when the design exceeds kMaxVisitSlots, and SubscriptError when a
-// dimension is empty.
+// memory) when the design exceeds kMaxVisitSlots, and run-time error 9
+// (subscript out of range) when a dimension is empty.
 void Dim_DataArrays(App& app);
 
 // Reads the brood survival data file into the nest-visit arrays. ok is False
