@@ -70,7 +70,8 @@ void Notice(App& app, const std::string& title, const std::string& prompt, int s
   Show_DataMsg(app, title, prompt, style);
 }
 
-// A fatal data error: the message, then the program ends at once.
+// A fatal data error: the message, then the read stops (task 0 leaves the
+// model uninitialised; the program and the user's algorithm data stay).
 [[noreturn]] void Fatal(App& app, const std::string& prompt) {
   auto& m = app.tal;
   m.ModelMsgTitle = "Problem reading data - analysis stops";
@@ -78,7 +79,7 @@ void Notice(App& app, const std::string& title, const std::string& prompt, int s
   m.ModelMsgStyle = 16;
   Hide_DataWindows(app);
   app.ShowModelMsg();
-  app.EndProgram();
+  throw DataReadFatal();
 }
 
 // The codes of one year as the continuation rule sees them.

@@ -21,7 +21,8 @@ inline constexpr long kMaxVisitSlots = 8000000;
 void Dim_DataArrays(App& app);
 
 // Reads the brood survival data file into the nest-visit arrays. ok is False
-// when the read failed; a fatal data error ends the program.
+// when the read failed; after a fatal data error's message it throws
+// DataReadFatal (the data read so far are unusable).
 void Read_Data_File(App& app, bool& ok);
 
 // The model's task 0: reads the initialisation window, fixes NPar, sizes the
@@ -48,5 +49,8 @@ void Show_DataWindows(App& app, bool showMenu = true, bool showInitialize = true
 // A model message (title, prompt, style) with both windows hidden meanwhile
 // and shown again afterwards; returns the answer.
 int Show_DataMsg(App& app, const std::string& title, const std::string& prompt, int style);
+
+// Thrown by the reader once a fatal data error has been shown.
+struct DataReadFatal {};
 
 }  // namespace ostrivel
