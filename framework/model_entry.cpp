@@ -11,7 +11,7 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
   (void)ModelGradient;  // this model provides no analytical derivatives
   (void)ModelHessian;
   auto& s = app.services;
-  auto& m = app.tal;
+  auto& m = app.model;
   const ModelTask task{Objective, P, ParStep, ParDescription, ParFuse, NPar, NF, NResiduals, NObs};
   if (NF == 0) {
     s.data->Setup_Data(task);

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/model_vars.h"
 #include "model/likelihood/likelihood_vars.h"
 #include "platform/runtime/rarray.h"
 
@@ -60,19 +61,16 @@ class VisitArray {
   rt::Array3<T> a_;
 };
 
-struct modTALIV : LikelihoodVars {
+// The run mode (SimulateMode, ReadOriginalData, ReadBootData, AbortRequested)
+// and the message variables are the part the framework sees: ModelFrameworkVars.
+struct modTALIV : LikelihoodVars, ModelFrameworkVars {
   // ---------------------------------------------------------------- run mode
-  bool SimulateMode = false;
-  bool ReadOriginalData = false, ReadBootData = false;
   std::string BootDataFile;
 
   // Simulation flags.
-  bool AbortRequested = false;
   bool SimHatchSizeMissing = false, SimHatchDayMissing = false;
 
-  // The model's own message variables.
-  std::string ModelMsgPrompt, ModelMsgTitle, ModelInputText;
-  double ModelMsgStyle = 0, ModelMsgAnswer = 0;
+  std::string ModelInputText;
 
   // ---------------------------------------------------------------- settings
   int16_t FirstYear = 0, LastYear = 0;   // bounds of every year dimension

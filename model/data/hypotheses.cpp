@@ -6,6 +6,7 @@
 
 #include "framework/numeric.h"
 #include "model/layout.h"
+#include "model/modTALIV.h"
 #include "platform/runtime/format.h"
 
 namespace ostrivel {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmAlgo.h"
 #include "framework/frmMain.h"
@@ -48,7 +49,7 @@ class WalkthroughTest : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   fs::path dir;
 };
 
