@@ -162,8 +162,9 @@ struct modTALIV : LikelihoodVars, ModelFrameworkVars {
   int32_t CovN = 0;
   double CovSum = 0, CovSumSq = 0, CovMean = 0, CovSD = 0;
 
-  // Shared loop counters of the model's procedures.
-  int16_t CurrentYear = 0, CurrentBrood = 0, CurrentVisit = 0, CovIndex = 0, SearchYear = 0;
+  // Loop counters the likelihood and the hypothesis rules still write and
+  // nothing reads; every other procedure counts in locals.
+  int16_t CurrentYear = 0, CurrentBrood = 0, CurrentVisit = 0, CovIndex = 0;
   int16_t ParIndex = 0;
 
   // Spreadsheet conversion: the entry picked in the worksheet chooser
