@@ -363,6 +363,7 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
     }
     ml.ProfileStep = -ml.ProfileStep;
   }
+  app.ports.Beep();
   return true;
 }
 

@@ -280,6 +280,7 @@ TEST_F(MLProfileTest, ReplayShowsThePreviousProfileWithoutEvaluating) {
   Evaluate();
   EXPECT_EQ(evaluations, 0);
   EXPECT_EQ(plots, 2);
+  EXPECT_EQ(ports.beeps, 1);  // only the profile beeped
   EXPECT_EQ(app.fw.ParValue(1), 7);
   EXPECT_EQ(app.Form<frmMaxLike>().rtbMaxLike.Props().text, table);
   EXPECT_EQ(ports.transcript.size(), 3u);  // no constant, no reminder
