@@ -343,9 +343,21 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
 
   fw.ParValue(p) = ml.CentreValue;
   fw.ParStep(p) = ml.ProfileStep;
-  // Simpson's rule needs an odd count: a profile cut back by a quit loses
-  // its last point too when that leaves an even number.
-  if (n > 0 && n % 2 == 0) --n;
+  // Simpson's rule needs an odd count: a profile cut back by a quit to an
+  // even number loses one more point, its last, or its first when the last
+  // holds the lowest value.
+  if (n > 0 && n % 2 == 0) {
+    if (ml.LowestIndex == n) {
+      for (long k = 1; k < n; ++k) {
+        fw.ProfileParValues(k) = fw.ProfileParValues(k + 1);
+        fw.ProfileLikelihood(k) = fw.ProfileLikelihood(k + 1);
+      }
+      --ml.LowestIndex;
+    }
+    fw.ProfileParValues(n) = 0;
+    fw.ProfileLikelihood(n) = 0;
+    --n;
+  }
   fw.NProfilePoints = static_cast<int16_t>(n < 0 ? 0 : n);
   if (n < 3) {
     fw.NProfilePoints = 0;
