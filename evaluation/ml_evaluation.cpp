@@ -123,7 +123,10 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
       return MLOutcome::Replay;
   }
 
-  if (fw.NResiduals == 0 && ml.EnterCovConstant) ml.EnterCovConstant();
+  // A sum-of-squares objective (NResiduals > 0) keeps a constant already
+  // entered; without one it is asked for too (the question then suggests
+  // the sums-of-squares constant).
+  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant) ml.EnterCovConstant();
 
   // The parameter.
   for (;;) {
