@@ -64,6 +64,7 @@ struct modOstrivel {
   rt::Array<double> ParPenalty;
   double PriorPenalty = 0;
   Switch BayesFromMenuOn, PriorPlotOn;
+  Switch BayesFromRankOn;
 
   // Stop and wait flags.
   bool InterruptSimplex = false, InterruptMarquardt = false, InterruptCovariance = false;
