@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
+#include "evaluation/frmBayesian.h"
+#include "evaluation/frmParEvals.h"
+#include "platform/runtime/textfile.h"
 #include "tests/evaluation/bayes_fixture.h"
 
 namespace ostrivel::testing {
@@ -280,6 +284,49 @@ TEST_F(BayesPosterior, AModelErrorAtTheReferenceTakesTheSamePath) {
   EXPECT_TRUE(ports.Done());
   EXPECT_EQ(calls, 1 + 1 + 9);
   EXPECT_EQ(tables, 1);
+  EXPECT_EQ(app.fw.ParStep(1), 0.5);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// The chooser's button with the evaluation's own neighbours: the posterior
+// table window and the grid file.
+class BayesFromTheChooser : public BayesFixture {};
+
+TEST_F(BayesFromTheChooser, TheButtonRunsToTheTableAndTheGridFile) {
+  objective = [](const rt::Array<double>& P) {
+    return (P(1) - 1) * (P(1) - 1) + (P(2) - 2) * (P(2) - 2);
+  };
+  Parameters({1, 2}, {0.5, 1});
+  const std::string path = ::testing::TempDir() + "bayes_chooser.grd";
+  std::remove(path.c_str());
+  app.Form<frmMenu>().cmdParEstimate.Click();
+  Dialogue("1", "3", "3");
+  ports.Msg("Bivariate plot", rt::vbYes);
+  ports.Save(path);
+  Reminder();
+  app.Form<frmParEvals>().cmdBP.Click();
+  EXPECT_TRUE(ports.Done());
+  ASSERT_TRUE(app.IsLoaded<frmBayesian>());
+  EXPECT_NE(app.fw.ReportText.find("Bayesian posterior distribution data"), std::string::npos);
+  EXPECT_NE(app.Form<frmBayesian>().rtbBayesian.Text().find("Bayesian posterior"),
+            std::string::npos);
+  EXPECT_EQ(plots->distPlots, 1);
+  EXPECT_EQ(plots->bivariatePlots, 1);
+  rt::TextFile f;
+  f.OpenInput(path);
+  std::vector<std::string> lines;
+  while (!f.AtEOF()) lines.push_back(f.LineInput());
+  f.Close();
+  ASSERT_EQ(lines.size(), 2u + 9u);
+  EXPECT_EQ(lines[0], "Bivariate plot data for parameters 1 and 2 ");
+  // x = 0.5, y = 1: exp(-(0.25 + 1) / 2) = 0.53526.
+  EXPECT_EQ(lines[2], "    5.0000E-001     1.0000E+000    5.3526E-001");
+  EXPECT_TRUE(app.Form<frmMain>().mnuApplication.Enabled());
   EXPECT_EQ(app.fw.ParStep(1), 0.5);
 }
 
