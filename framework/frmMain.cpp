@@ -121,11 +121,11 @@ void frmMain::mnuCredits_Click() {
 
 bool Run_QuitDialogue(App& app) {
   return Run_QuitDialogue(app, [&app] {
-    if (app.services.Save_Priors) app.services.Save_Priors();
+    return app.services.Save_Priors ? app.services.Save_Priors() : true;
   });
 }
 
-bool Run_QuitDialogue(App& app, const Action& savePriors) {
+bool Run_QuitDialogue(App& app, const std::function<bool()>& savePriors) {
   auto& fw = app.fw;
   fw.MsgText = "Do you want to quit Ostrivel?";
   fw.MsgTitle = "Exit Ostrivel";
@@ -149,7 +149,7 @@ bool Run_QuitDialogue(App& app, const Action& savePriors) {
     fw.MsgTitle = "What about Bayesian priors?";
     fw.MsgText = "Save Bayesian priors?";
     fw.MsgStyle = 36;
-    if (app.ShowMsg() == rt::vbYes && savePriors) savePriors();
+    if (app.ShowMsg() == rt::vbYes && savePriors && !savePriors()) return false;
   }
   app.EndProgram();
 }

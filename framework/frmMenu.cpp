@@ -254,8 +254,8 @@ void frmMenu::cmdEditAlg_Click() {
 
 void frmMenu::Save_Alg() { ostrivel::Save_Alg(app_, AlgWriter::Menu); }
 
-void frmMenu::Save_Priors() {
-  if (app_.services.Save_Priors) app_.services.Save_Priors();
+bool frmMenu::Save_Priors() {
+  return app_.services.Save_Priors ? app_.services.Save_Priors() : true;
 }
 
 void frmMenu::cmdSaveAlg_Click() {

@@ -54,6 +54,7 @@ struct modOstrivel {
   rt::Array<double> ParPenalty;
   double PriorPenalty = 0;
   std::string BayesFromMenuOn, PriorPlotOn;
+  std::string BayesFromRankOn;
 
   // Stop and wait flags.
   bool InterruptSimplex = false, InterruptMarquardt = false, InterruptCovariance = false;

@@ -37,7 +37,9 @@ struct Services {
   Action Calc_Covariance, ShowCovDisplay, ShowParEvals;
 
   // Bayesian priors.
-  Action ShowLoadPriors, Save_Priors;
+  Action ShowLoadPriors;
+  // The priors file writer: false when the priors could not be saved.
+  std::function<bool()> Save_Priors;
   std::function<void(rt::Array<double>& P)> Calc_PriorPenalty;
 
   // Multi-model statistics.
