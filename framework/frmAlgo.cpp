@@ -312,7 +312,7 @@ void frmAlgo::Form_Unload(int& Cancel) {
     app_.Form<frmMenu>().SetVisible(true);
     fw.EditFromMenuOn = "off";
   }
-  if (fw.EditFromRankOn == "on" && app_.services.ReturnToRank) app_.services.ReturnToRank();
+  if (fw.EditFromRankOn == "on") app_.services.multimodel->ReturnToRank();
   if (fw.EditFromCovOn == "on") fw.EditFromCovOn = "off";
 }
 

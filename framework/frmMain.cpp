@@ -120,9 +120,7 @@ void frmMain::mnuCredits_Click() {
 }
 
 bool Run_QuitDialogue(App& app) {
-  return Run_QuitDialogue(app, [&app] {
-    return app.services.Save_Priors ? app.services.Save_Priors() : true;
-  });
+  return Run_QuitDialogue(app, [&app] { return app.services.priors->Save_Priors(); });
 }
 
 bool Run_QuitDialogue(App& app, const std::function<bool()>& savePriors) {

@@ -1,8 +1,7 @@
 // The one function call: one timed evaluation at the current parameter values.
 #include <vector>
 
-#include "framework/fuses.h"
-#include "framework/model_entry.h"
+#include "framework/evaluation.h"
 #include "minimisers/common.h"
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/listing.h"
@@ -28,12 +27,7 @@ void Do_OneFunctionCall(App& app) {
   const double t0 = app.ports.Timer();
   double f = 0;
   try {
-    Apply_Fuses(app, fw.ParValue);
-    MODEL_On(app, f, fw.ParValue, 1);
-    if (fw.BayesPriorsOn == "on") {
-      app.services.Calc_PriorPenalty(fw.ParValue);
-      f = f + fw.PriorPenalty;
-    }
+    f = EvaluationSequence(app).In_Place(fw.ParValue, 1);
   } catch (const rt::RuntimeError& e) {
     // A run-time error of the model: there is no result to show. The user
     // is told why, then the window closes, which brings the main menu back.

@@ -156,7 +156,7 @@ void Return_FromPriors(App& app) {
   }
   if (fw.BayesFromRankOn == "on") {
     fw.BayesFromRankOn = "off";
-    if (app.services.ReturnToRank) app.services.ReturnToRank();
+    if (app.services.multimodel) app.services.multimodel->ReturnToRank();
   }
 }
 

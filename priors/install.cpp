@@ -1,4 +1,4 @@
-// The Bayesian priors' services.
+// The Bayesian priors' interface.
 #include "priors/install.h"
 
 #include "priors/frmLoadPriors.h"
@@ -7,13 +7,24 @@
 
 namespace ostrivel {
 
-void Install_Priors(App& app) {
-  auto& s = app.services;
-  s.ShowLoadPriors = [&app] { Open_PriorsEntry(app); };
-  s.Save_Priors = [&app] { return Save_Priors(app); };
+namespace {
+class Priors final : public PriorsService {
+ public:
+  explicit Priors(App& app) : app_(app) {}
+  void ShowLoadPriors() override { Open_PriorsEntry(app_); }
+  bool Save_Priors() override { return ostrivel::Save_Priors(app_); }
   // Scaled by CovConstant, which is 0 (and so is the penalty) until the user
   // has entered the covariance constant.
-  s.Calc_PriorPenalty = [&app](rt::Array<double>& X) { Calc_PriorPenalty(app, X); };
-}
+  double Calc_PriorPenalty(const rt::Array<double>& X) override {
+    ostrivel::Calc_PriorPenalty(app_, X);
+    return app_.fw.PriorPenalty;
+  }
+
+ private:
+  App& app_;
+};
+}  // namespace
+
+void Install_Priors(App& app) { app.services.priors = std::make_unique<Priors>(app); }
 
 }  // namespace ostrivel

@@ -234,7 +234,7 @@ class ProfileDriverTest : public SimplexRunTest {
       Setup_Fuses(app);
       Pack_Adjustable(app);
       fw.MinArraysReady = 0;
-      app.services.Run_Simplex();
+      outcomes.push_back(app.services.minimisers->Run_Simplex());
       ++runs;
     }
     fw.MLModeOn = "off";
@@ -246,6 +246,7 @@ class ProfileDriverTest : public SimplexRunTest {
     return v;
   }
   int runs = 0;
+  std::vector<SearchOutcome> outcomes;
 };
 
 TEST_F(ProfileDriverTest, EachPointStoresItsMinimumSilently) {
@@ -292,6 +293,8 @@ TEST_F(ProfileDriverTest, StopAnsweredNoThenYesEndsOnlyThisPoint) {
   EXPECT_EQ(L[1], -1);  // this point ended without a minimum
   EXPECT_NEAR(L[2], 2, 1e-6);
   EXPECT_EQ(app.fw.InterruptedPoint, 0);
+  EXPECT_EQ(outcomes, (std::vector<SearchOutcome>{SearchOutcome::Minimum, SearchOutcome::NextPoint,
+                                                  SearchOutcome::Minimum}));
 }
 
 TEST_F(ProfileDriverTest, StopAnsweredYesEndsTheWholeEvaluation) {
@@ -308,6 +311,8 @@ TEST_F(ProfileDriverTest, StopAnsweredYesEndsTheWholeEvaluation) {
   Evaluate(2, {-3, -2, -1});
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(app.fw.InterruptedPoint, 2);
+  EXPECT_EQ(outcomes,
+            (std::vector<SearchOutcome>{SearchOutcome::Minimum, SearchOutcome::Stopped}));
   const auto L = Likelihoods();
   EXPECT_NEAR(L[0], 2, 1e-6);
   EXPECT_EQ(L[1], -1);

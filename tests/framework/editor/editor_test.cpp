@@ -190,7 +190,7 @@ TEST_F(EditorTest, EachCallerFindsItsSectionsAndLogControls) {
 TEST_F(EditorTest, AWaitingEvaluationResumesWhenTheEditorCloses) {
   auto& fw = app.fw;
   fw.WaitFormClosed = false;
-  app.services.Show_AlgoEditor();
+  app.services.editor->Show_AlgoEditor();
   ASSERT_TRUE(algo().IsLoaded());
   int waited = 0;
   ports.onWait = [&] {
@@ -205,7 +205,7 @@ TEST_F(EditorTest, AWaitingEvaluationResumesWhenTheEditorCloses) {
 
 TEST_F(EditorTest, ClosingAnEditOfTheRankingWindowReturnsToIt) {
   int returned = 0;
-  app.services.ReturnToRank = [&] { ++returned; };
+  Hook<MultimodelHook>(app).on.ReturnToRank = [&] { ++returned; };
   app.fw.EditFromRankOn = "on";
   LockOptions(1);
   Show_AlgoEditor(app);
