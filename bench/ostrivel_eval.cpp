@@ -5,6 +5,7 @@
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex]
+//                 [--priors FILE]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -21,6 +22,11 @@
 // The function-call limit question is answered No, so a fit ends at the
 // limit (reported on standard error) instead of running on.
 //
+// --priors FILE reads a Bayesian priors file after the algorithm data, with
+// the covariance constant 2: the objective (and the fit's) then includes the
+// prior penalty, printed as prior_penalty=...; a file that cannot be used
+// (malformed, another parameter count) ends the tool with status 2.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -35,6 +41,7 @@
 
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/eval_priors.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -53,7 +60,8 @@ using ostrivel::App;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
-    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex]\n";
+    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex]\n"
+    "                     [--priors FILE]\n";
 
 struct Options {
   std::string data, alg;
@@ -63,6 +71,7 @@ struct Options {
   bool censorEggs = false, censorJuveniles = false;
   int task = 2;
   bool fitSimplex = false;
+  std::string priors;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -121,6 +130,8 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--fit") {
       if (value() != "simplex") Fail(1, "--fit wants simplex");
       o.fitSimplex = true;
+    } else if (a == "--priors") {
+      o.priors = value();
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -224,11 +235,16 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   }
   if (fw.InputFailed != 0) Fail(2, "the algorithm data file " + o.alg + " could not be read");
 
-  // One evaluation of the vector as its fuse groups make it.
+  if (!o.priors.empty() && !ostrivel::bench::Load_PriorsFile(app, o.priors))
+    Fail(2, "the priors file " + o.priors + " could not be used (see the message above)");
+
+  // One evaluation of the vector as its fuse groups make it (with the prior
+  // penalty while priors are on).
   ostrivel::Setup_Fuses(app);
-  const double objective = ostrivel::EvaluationSequence(app).Model(fw.ParValue, o.task);
+  const double objective = ostrivel::EvaluationSequence(app).In_Place(fw.ParValue, o.task);
   std::printf("objective=%.17g\npenalty=%.17g\nnobs=%ld\n", objective, m.Penalty,
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
+  if (!o.priors.empty()) std::printf("prior_penalty=%.17g\n", fw.PriorPenalty);
   if (o.fitSimplex) {
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);
