@@ -35,7 +35,7 @@ bool UnsetTerm(const std::string& term) {
 
 frmSetPriors::frmSetPriors(App& app)
     : rt::Form(app.host, "frmSetPriors", Kind::MdiChild, "Set prior distributions", 1500, 2000,
-               12200, 5300),
+               12200, 5900),
       mnuApplication(*this, "mnuApplication", rt::CtlKind::Menu, MenuItem("&Application")),
       mnuMenu(*this, "mnuMenu", rt::CtlKind::Menu,
               MenuItem("Main &menu", "mnuApplication", "Ctrl+M")),
@@ -120,7 +120,9 @@ void frmSetPriors::Form_Load() {
   app_.Form<frmMain>().stbMain5.SetPanel(
       1, "Note: Unset parameters in your Bayesian Priors file have the value '*'");
   app_.ports.DoEvents();
-  Move(1500, 2000, 12200, 5300);
+  // 600 twips taller than the layout was drawn for: the menu bar takes its
+  // height from the window, and the instruction below the grid stays in view.
+  Move(1500, 2000, 12200, 5300 + 600);
 
   g.SetRows(fw.NPar + 2);
   g.SetWidth(11900);

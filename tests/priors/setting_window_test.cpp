@@ -82,7 +82,7 @@ TEST_F(SettingWindowTest, TheGridShowsEveryPriorHeld) {
   EXPECT_EQ(setting().LeftState(), 1500);
   EXPECT_EQ(setting().TopState(), 2000);
   EXPECT_EQ(setting().WidthState(), 12200);
-  EXPECT_EQ(setting().HeightState(), 5300);
+  EXPECT_EQ(setting().HeightState(), 5900);  // the label below the grid in view
   EXPECT_EQ(app.fw.NumFormat, "0.000E+000");
 }
 
