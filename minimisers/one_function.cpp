@@ -24,6 +24,9 @@ void Do_OneFunctionCall(App& app) {
   // The model works on ParValue itself; should it fail, the values it had
   // before the call are put back.
   const std::vector<double> before = fw.ParValue.vec();
+  // The time the user spends answering the model's messages is not the
+  // evaluation's.
+  const double prompts0 = app.ports.PromptSeconds();
   const double t0 = app.ports.Timer();
   double f = 0;
   try {
@@ -44,6 +47,8 @@ void Do_OneFunctionCall(App& app) {
   // The timer counts seconds since midnight: a call across midnight wraps.
   double dt = t1 - t0;
   if (dt < 0) dt += kSecondsPerDay;
+  dt -= app.ports.PromptSeconds() - prompts0;
+  if (dt < 0) dt = 0;
   const double seconds = rt::Int(dt * 100 + 0.5) / 100;
   app.ports.DoEvents();
 

@@ -250,6 +250,9 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
   auto& fw = app.fw;
   frmSimplex& win = app.Form<frmSimplex>();
   win.Show();
+  // A run starts with no interrupt pending (one pressed after an earlier run
+  // ended is not meant for this one).
+  fw.InterruptSimplex = false;
   win.rtbSimplexInitial.SetText("");
   win.rtbSimplex.SetText("");
   st.ICentroid = static_cast<int16_t>(fw.NAdj + 2);
@@ -381,6 +384,9 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
 
   const double* best = Vertex(app, st.ILo);
   for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
+  // Every member of a fuse group holds the group's estimate, so the values
+  // saved are those the minimum was found at.
+  Apply_Fuses(app, fw.ParValue);
   Clear_ProgressPanels(app);
   return outcome;
 }
@@ -417,6 +423,12 @@ void Abandon_Simplex(App& app, MinimiserState& st, const std::vector<double>& st
 SearchOutcome Run_Simplex(App& app, MinimiserState& st) {
   st.EvaluationFailed = false;
   const std::vector<double> startValues = app.fw.ParValue.vec();
+  frmSimplex& win = app.Form<frmSimplex>();
+  struct Searching {
+    frmSimplex& w;
+    explicit Searching(frmSimplex& f) : w(f) { w.SearchRunning = true; }
+    ~Searching() { w.SearchRunning = false; }
+  } searching(win);
   try {
     return Drive_Simplex(app, st);
   } catch (const rt::RuntimeError& e) {
