@@ -106,7 +106,9 @@ TEST_F(FamilyDialogsTest, EveryFamilyStoresOrRefusesAsItShould) {
       EXPECT_TRUE(ports.MessageTitles().empty());
     } else {
       EXPECT_EQ(LastMessage().style, c.style);
-      if (!c.message.empty()) EXPECT_EQ(LastMessage().text, c.message);
+      if (!c.message.empty()) {
+        EXPECT_EQ(LastMessage().text, c.message);
+      }
     }
     const PriorTerms now = Prior_Of(app, 3);
     if (c.stored.type.empty()) {
