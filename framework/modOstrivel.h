@@ -74,6 +74,7 @@ struct modOstrivel {
   std::string CovResultsOn, CovJustCalculated;
   std::string MLModeOn, BayesModeOn;
   int16_t ProfiledPar = 0;
+  double ProfiledEstimate = 0;  // the value at the lowest point of the last profile
   bool OptimisticSEs = false;
   float ModelCovConstant = 0;
   // The reciprocal of the constant that makes the objective the -ln[likelihood]

@@ -2,6 +2,7 @@
 // The prior-setting window: every parameter's prior in one grid; the user
 // picks a row and a command of the menu bar (a family, the profile, save,
 // help, finished).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ class frmSetPriors : public rt::Form {
 
   // The prior profile.
   void mnuProfile_Click();
+  // Its back ends: the profile integration (expected value, difference and
+  // standard error out; the index of the lowest point and the step in) and
+  // the distribution plot. Without an integration the command says it is
+  // not available; without a plot the profile goes straight to its report.
+  std::function<void(double& ExpectedValue, double& EstimateDiff, double& EstimatedSE,
+                     int16_t ModeIndex, double PointStep)>
+      IntegrateProfile;
+  std::function<void(double ExpectedValue, double EstimateDiff, double EstimatedSE)> PlotProfile;
 
   // Public operations: the prior profile's report and the priors file writer
   // (false when the priors could not be saved; the user has been told).
@@ -86,5 +95,13 @@ class frmSetPriors : public rt::Form {
   int previousRow_ = 0, newRow_ = 0;
   long savedColor_ = 0;
 };
+
+// The prior profile's centre m and step h for parameter p's prior and N
+// points; false when the prior has no domain (uniform-unbounded).
+bool Profile_Domain(const App& app, long p, long N, double& m, double& h);
+// Tabulates the prior of parameter p at N points into the profile arrays
+// (values, -ln terms), sets ProfiledPar, NProfilePoints and ProfiledEstimate
+// and the index of the lowest point; returns the spacing of the points.
+double Tabulate_PriorProfile(App& app, long p, long N, int16_t& kmin);
 
 }  // namespace ostrivel
