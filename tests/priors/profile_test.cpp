@@ -21,7 +21,7 @@ class ProfileTest : public PriorsFixture {
       modeIndex = mode;
       pointStep = step;
       menusDuring = setting().mnuProfile.Props().enabled;
-      plotOnDuring = fw.PriorPlotOn;
+      plotOnDuring = fw.PriorPlotOn.IsOn() ? "on" : "off";
       fw.ProfileCumulative.ReDim(0, fw.NProfilePoints);
       for (long k = 1; k <= fw.NProfilePoints; ++k) {
         fw.ProfileCumulative(k) = static_cast<double>(k) / fw.NProfilePoints;
