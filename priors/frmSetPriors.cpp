@@ -101,6 +101,17 @@ frmSetPriors::frmSetPriors(App& app)
   mnuHelpSetting.Click = [this] { mnuHelpSetting_Click(); };
   mnuFinish.Click = [this] { mnuFinish_Click(); };
   grdSetPriors.Click = [this] { Highlight_PriorRow(); };
+  // The distribution plot, modal: it returns when the user has closed it.
+  PlotProfile = [this](double ExpectedValue, double EstimateDiff, double EstimatedSE) {
+    auto& fw = app_.fw;
+    if (!app_.services.plots) return;
+    auto text = [](const Switch& s) { return std::string(s.IsOn() ? "on" : "off"); };
+    app_.services.plots->Setup_DistPlot(
+        fw.ProfileLikelihood, ExpectedValue, EstimateDiff, fw.ProfiledEstimate, EstimatedSE,
+        fw.NProfilePoints, fw.ProfileDistribution, fw.ProfileModeRegion, fw.ProfileMeanRegion,
+        fw.ProfileCumulative, fw.ProfileGaussian, fw.ProfileParValues, text(fw.PriorPlotOn),
+        text(fw.BayesModeOn), text(fw.MLModeOn));
+  };
 }
 
 void frmSetPriors::SetCell(int row, int col, const std::string& text, long color) {

@@ -235,6 +235,48 @@ TEST_F(ProfileTest, SavedTwiceWithTwoHeaders) {
   EXPECT_EQ(main().stbMain5.Props().panels[0], "");
 }
 
+// The distribution plot gets the profile with the prior's series name switch on.
+struct FakePlots final : PlotsService {
+  int calls = 0;
+  int16_t n = 0;
+  std::string priorPlotOn;
+  double ev = 0, estimate = 0;
+  void Setup_DistPlot(const rt::Array<double>&, double e, double, double est, double,
+                      int16_t points, const rt::Array<double>&, const rt::Array<double>&,
+                      const rt::Array<double>&, const rt::Array<double>&,
+                      const rt::Array<double>&, const rt::Array<double>&,
+                      const std::string& PriorPlotOn, const std::string&,
+                      const std::string&) override {
+    ++calls;
+    n = points;
+    ev = e;
+    estimate = est;
+    priorPlotOn = PriorPlotOn;
+  }
+  bool Show_XYPlot(const rt::Array2<double>&, const rt::Array<double>&,
+                   const rt::Array<double>&, const std::string&,
+                   const rt::Array<std::string>&, double&, double&, double,
+                   const std::string&, double&, double&) override {
+    return true;
+  }
+  void Plot_Bivariate(const rt::Array<double>&, const rt::Array<double>&,
+                      const rt::Array2<double>&, double, int16_t, int16_t, int16_t, int16_t,
+                      double, double) override {}
+};
+
+TEST_F(ProfileTest, TheDistributionPlotShowsThePrior) {
+  auto plots = std::make_unique<FakePlots>();
+  FakePlots& fake = *plots;
+  app.services.plots = std::move(plots);
+  SetPrior(2, "N", 10, 2);
+  Run("2", "11");
+  EXPECT_EQ(fake.calls, 1);
+  EXPECT_EQ(fake.n, 11);
+  EXPECT_EQ(fake.priorPlotOn, "on");
+  EXPECT_EQ(fake.ev, 1);
+  EXPECT_EQ(fake.estimate, 10);
+}
+
 TEST_F(ProfileTest, WithoutTheIntegrationTheCommandSaysSo) {
   setting().IntegrateProfile = nullptr;
   ports.Msg("Evaluation of prior distributions", rt::vbOK);
