@@ -6,6 +6,7 @@
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
 //                 [--seed N]
+//                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
 //                 [--priors FILE]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
@@ -32,6 +33,9 @@
 // numerical derivatives and no pause, and prints after "fit=marquardt" the
 // objective, the estimates, iterations= and calls=.
 //
+// --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
+// a fit when both are asked for); see bench/ml_profile_eval.h.
+//
 // --priors FILE reads a Bayesian priors file after the algorithm data, with
 // the covariance constant 2: the objective (and the fit's) then includes the
 // prior penalty, printed as prior_penalty=...; a file that cannot be used
@@ -55,6 +59,7 @@
 #include "bench/console_ports.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
+#include "bench/ml_profile_eval.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -74,7 +79,8 @@ using ostrivel::App;
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N] [--priors FILE]\n";
+    "                     [--seed N] [--priors FILE]\n"
+    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n";
 
 struct Options {
   std::string data, alg;
@@ -87,6 +93,7 @@ struct Options {
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
   std::string priors;
+  ostrivel::bench::MLProfileOptions profile;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -156,6 +163,7 @@ Options Parse(int argc, char** argv) {
       o.fitMarquardt = method == "marquardt";
     } else if (a == "--priors") {
       o.priors = value();
+    } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -172,6 +180,8 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
+  if (o.profile.parameter == 0 && (o.profile.points != 25 || o.profile.marquardt))
+    Fail(1, "--points and --minimiser go with --ml-profile");
   return o;
 }
 
@@ -280,6 +290,13 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   if (o.fitMarquardt) {
     std::fflush(stdout);
     const int status = ostrivel::bench::Fit_Marquardt(app, st);
+    if (status != 0) std::exit(status);
+  }
+  if (o.profile.parameter > 0) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_MLProfile(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.profile);
+    std::fflush(stdout);
     if (status != 0) std::exit(status);
   }
 }

@@ -286,3 +286,30 @@ TEST_F(ProfileTest, WithoutTheIntegrationTheCommandSaysSo) {
 
 }  // namespace
 }  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// With the evaluations' profile integration: a Gaussian prior of mean 10 and
+// SD 2 over mean +- 5 SD has (to Simpson's accuracy) its mean at 10 and its SD
+// at 2; the mode is the middle point, so the difference is 0.
+class RealProfileTest : public PriorsFixture {};
+
+TEST_F(RealProfileTest, AGaussianPriorComesBackWithItsMoments) {
+  Initialised(2);
+  SetPrior(2, "N", 10, 2);
+  setting().Show();
+  ports.Msg("", rt::vbOK).Msg("", rt::vbOK).Input("", "2").Input("", "101");
+  setting().mnuProfile.Click();
+  const std::string text = app.Form<frmPriorDists>().rtbPriorDists.Text();
+  EXPECT_NE(text.find("Max Likelihood:  1.0000E+001   \r\n"
+                      "Expected Value:  1.0000E+001   \r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Estimated SE:    2.0000E+000   \r\n"), std::string::npos) << text;
+  EXPECT_NEAR(app.fw.ProfileCumulative(101), 1, 1E-6);
+  EXPECT_EQ(app.fw.ProfileLikelihood(51), 0);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
