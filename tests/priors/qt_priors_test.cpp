@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -18,6 +20,7 @@
 #include "platform/forms/qt_host.h"
 #include "platform/forms/qt_ports.h"
 #include "priors/frmLoadPriors.h"
+#include "priors/frmPriorDists.h"
 #include "priors/frmSetPriors.h"
 #include "priors/prior_file.h"
 
@@ -103,6 +106,50 @@ TEST_F(QtPriorsTest, EntryAndSettingWindowsAsTheUserSeesThem) {
   EXPECT_EQ(app.fw.PriorType(2), "G");
   EXPECT_EQ(set.grdSetPriors.CellAt(3, 2).text, "2.000E+000");
   Shot(MainWidget(), "priors_setting_after_gamma");
+}
+
+// The prior profile from the menu bar: its questions, the modal distribution
+// plot and the statistics window.
+TEST_F(QtPriorsTest, ThePriorProfileAsTheUserSeesIt) {
+  auto& set = app.Form<frmSetPriors>();
+  set.Show();
+  QApplication::processEvents();
+  bool plotSeen = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t->windowTitle() == "Distribution plots") w = t;
+    }
+    if (!w) return;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+    } else if (auto* in = qobject_cast<QInputDialog*>(w)) {
+      in->setTextValue(in->labelText().contains("parameter number") ? "5" : "101");
+      in->accept();
+    } else {
+      plotSeen = true;
+      // Series 2, the prior's density, drawn.
+      for (auto* list : w->findChildren<QListWidget*>()) list->setCurrentRow(1);
+      for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text().contains("Plot it")) b->click();
+      QApplication::processEvents();
+      Shot(w, "priors_profile_plot");
+      w->close();
+    }
+  });
+  answer.start(300);
+  set.mnuProfile.Click();
+  answer.stop();
+  QApplication::processEvents();
+  EXPECT_TRUE(plotSeen);
+  auto& stats = app.Form<frmPriorDists>();
+  EXPECT_TRUE(stats.IsLoaded());
+  EXPECT_NE(stats.rtbPriorDists.Text().find("Bayesian prior distribution data"), std::string::npos);
+  stats.Move(300, 300, 16000, 8000);
+  QApplication::processEvents();
+  Shot(MainWidget(), "priors_profile_statistics");
 }
 
 }  // namespace
