@@ -147,7 +147,7 @@ void Show_SimplexIteration(App& app, MinimiserState& st, double Min, double Max)
   t += kEol;
   app.Form<frmSimplex>().rtbSimplex.SetText(t);
 
-  if (fw.MLModeOn == "on") {
+  if (st.Options.Profiling) {
     std::string panel = "Calculating profile point " + rt::Format(fw.ProfilePoint, "##0") +
                         " of " + rt::Format(fw.NProfilePoints, "##0") + ",";
     if (fw.NAdj != 0)
@@ -216,7 +216,7 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
     Restart_Simplex(app, st, AxisPar);
     return;
   }
-  if (fw.MLModeOn == "on") {
+  if (st.Options.Profiling) {
     fw.ProfileLikelihood(fw.ProfilePoint) = fw.SimplexY(st.ILo);
     fw.ProfileParValues(fw.ProfilePoint) = fw.ParValue(fw.ProfiledPar);
     Done = 1;
@@ -225,7 +225,7 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
 
   app.Form<frmSimplex>().rtbSimplex.SetText(Result_Report(app, st));
   if (fw.FileFreq != 0) Write_LogBlock(app, SimplexResult_Block(app, st));
-  if (!fw.InBootstrap) Ask(app, "Minimum found using Simplex!", "Simplex minimum", 80);
+  if (!st.Options.Bootstrap) Ask(app, "Minimum found using Simplex!", "Simplex minimum", 80);
   fw.InterruptSimplex = false;
   Clear_ProgressPanels(app);
   Done = 1;
@@ -250,6 +250,7 @@ namespace {
 // The search itself; Run_Simplex wraps it to handle a model that fails.
 SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
   auto& fw = app.fw;
+  st.Options = {fw.MLModeOn.IsOn(), fw.InBootstrap};
   frmSimplex& win = app.Form<frmSimplex>();
   win.Show();
   // A run starts with no interrupt pending (one pressed after an earlier run
@@ -271,7 +272,7 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
 
   if (build) {
     win.cmdStop.SetEnabled(true);
-    win.cmdStop.SetCaption(fw.InBootstrap ? kStopCaptionBootstrap : kStopCaption);
+    win.cmdStop.SetCaption(st.Options.Bootstrap ? kStopCaptionBootstrap : kStopCaption);
     double* first = Vertex(app, 1);
     for (long j = 1; j <= fw.NAdj; ++j) first[j - 1] = fw.AdjValues(j);
     Set_ProgressPanel(app, 1, "Building initial simplex...");
@@ -350,7 +351,7 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
       fw.InterruptSimplex = false;
       app.Form<frmSimplex>().cmdStop.SetEnabled(true);
       Set_ProgressPanel(app, 1, "");
-      if (fw.MLModeOn != "on") {
+      if (!st.Options.Profiling) {
         if (Ask(app, "Interrupt received. Do you want to quit minimizing?", "Simplex interrupt",
                 36) == rt::vbYes) {
           st.Done = 1;
