@@ -1,4 +1,7 @@
-// Stand-ins for the covariance calculator and the single-parameter evaluations.
+// The covariance calculator's services, and a stand-in for the evaluation of
+// single parameter estimates (not built yet).
+#include "evaluation/covariance.h"
+#include "evaluation/frmCovDisplay.h"
 #include "evaluation/install.h"
 #include "framework/standin.h"
 
@@ -6,8 +9,12 @@ namespace ostrivel {
 
 void Install_Evaluation(App& app) {
   auto& s = app.services;
-  s.Calc_Covariance = [&app] { Report_NotAvailable(app, "The covariance calculator"); };
-  s.ShowCovDisplay = [&app] { Report_NotAvailable(app, "The covariance results window"); };
+  s.Calc_Covariance = [&app] { return Calc_Covariance(app); };
+  s.ShowCovDisplay = [&app] {
+    auto& display = app.Form<frmCovDisplay>();
+    display.Show();
+    display.ZOrder(0);
+  };
   s.ShowParEvals = [&app] {
     Report_NotAvailable(app, "The evaluation of single parameter estimates");
   };

@@ -389,6 +389,8 @@ void frmMenu::cmdCovariance_Click() {
       return;
     }
   }
+  // The arrays are sized afresh, so earlier results are gone until this run completes.
+  fw.CovResultsOn = "off";
   const long n = fw.NPar;
   fw.ModelHessian.ReDim(0, n, 0, n);
   fw.HessianMatrix.ReDim(0, n, 0, n);
@@ -398,8 +400,7 @@ void frmMenu::cmdCovariance_Click() {
   fw.Gradient.ReDim(0, n);
   fw.GridValues.ReDim(0, n, 0, n, 0, 2);
   fw.CovResults.ReDim(0, n, 0, n, 0, 3);
-  app_.services.Calc_Covariance();
-  fw.CovResultsOn = "on";
+  if (app_.services.Calc_Covariance()) fw.CovResultsOn = "on";
   main.mnuApplication.SetEnabled(true);
 }
 

@@ -21,6 +21,12 @@ using Action = std::function<void()>;
 struct Services {
   // The model (tasks of MODEL, the defaults, the simulator).
   TaskProc Setup_Data, Evaluate_Model, Build_Results_Summary;
+  // Task -2: the analytical first and second derivatives of the objective at
+  // P, indexed by parameter number. The survival model provides none (left
+  // unset, MODEL leaves both arrays unchanged).
+  std::function<void(rt::Array<double>& P, rt::Array<double>& Gradient,
+                     rt::Array2<double>& Hessian)>
+      Model_Derivatives;
   Action Simulate_Data, Write_Simulated_Data, Set_Default_AlgValues;
   std::function<void(const std::string& caption)> ShowAbortWindow;
   Action CloseAbortWindow;
@@ -33,8 +39,10 @@ struct Services {
   Action Do_OneFunctionCall, Run_Simplex, Choose_Derivatives, Run_Marquardt;
   Action UnloadMinimiserWindows;  // frmOneFunction, frmSimplex, frmMarquardt
 
-  // Covariance and single-model evaluation.
-  Action Calc_Covariance, ShowCovDisplay, ShowParEvals;
+  // Covariance and single-model evaluation. Calc_Covariance returns true
+  // when the calculation completed (false: cancelled or failed).
+  std::function<bool()> Calc_Covariance;
+  Action ShowCovDisplay, ShowParEvals;
 
   // Bayesian priors.
   Action ShowLoadPriors, Save_Priors;

@@ -63,6 +63,7 @@ int ScriptedPorts::MsgBox(const std::string& prompt, int style, const std::strin
 std::string ScriptedPorts::InputBox(const std::string& prompt, const std::string& title,
                                     const std::string& defaultText) {
   transcript.push_back({Shown::Input, title, prompt, 0, {}});
+  transcript.back().defaultText = defaultText;
   try {
     return *Next(Shown::Input, title, prompt).reply;
   } catch (const std::logic_error& e) {

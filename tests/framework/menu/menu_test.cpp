@@ -254,7 +254,10 @@ TEST_F(MenuTest, OperationsStartWithTheMenuClosedAfterTheMinimiserWindows) {
   s.Build_Results_Summary = [&](double&, rt::Array<double>&, rt::Array<double>&,
                                 rt::Array<std::string>&, rt::Array<std::string>&, int16_t&,
                                 int32_t&, int32_t&, int32_t&) { note(); };
-  s.Calc_Covariance = note;
+  s.Calc_Covariance = [&] {
+    note();
+    return true;
+  };
   s.ShowParEvals = note;
   s.ShowRank = note;
   s.ShowLoadPriors = note;
@@ -371,7 +374,11 @@ TEST_F(MenuTest, CovarianceOffersTheLastResults) {
   app.fw.CovResultsOn = "on";
   bool shown = false, calculated = false;
   app.services.ShowCovDisplay = [&] { shown = true; };
-  app.services.Calc_Covariance = [&] { calculated = true; };
+  bool completes = true;
+  app.services.Calc_Covariance = [&] {
+    calculated = true;
+    return completes;
+  };
   ports.Msg("Covariance", "View the last set of calculated covariance results?", rt::vbYes);
   menu().cmdCovariance.Click();
   EXPECT_TRUE(shown);
@@ -386,6 +393,21 @@ TEST_F(MenuTest, CovarianceOffersTheLastResults) {
   EXPECT_EQ(app.fw.GridValues.UBound(3), 2);
   EXPECT_EQ(app.fw.CovResults.UBound(1), 3);
   EXPECT_TRUE(main().mnuApplication.Props().enabled);
+  EXPECT_EQ(app.fw.CovResultsOn, "on");
+
+  // A run that does not complete leaves no results to offer: the arrays were
+  // sized afresh, so the earlier results are gone as well.
+  completes = false;
+  calculated = false;
+  main().mnuMenu.Click();
+  ports.Msg("Covariance", rt::vbNo);
+  menu().cmdCovariance.Click();
+  EXPECT_TRUE(calculated);
+  EXPECT_EQ(app.fw.CovResultsOn, "off");
+  main().mnuMenu.Click();
+  calculated = false;
+  menu().cmdCovariance.Click();  // no question: straight to a new calculation
+  EXPECT_TRUE(calculated);
 }
 
 TEST_F(MenuTest, StandInsSayTheyAreNotAvailableAndGiveTheMenuBack) {
