@@ -36,6 +36,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "framework/alg_file.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "framework/frmMenu.h"
@@ -225,9 +226,7 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
 
   // One evaluation of the vector as its fuse groups make it.
   ostrivel::Setup_Fuses(app);
-  ostrivel::Apply_Fuses(app, fw.ParValue);
-  double objective = 0;
-  ostrivel::MODEL_On(app, objective, fw.ParValue, o.task);
+  const double objective = ostrivel::EvaluationSequence(app).Model(fw.ParValue, o.task);
   std::printf("objective=%.17g\npenalty=%.17g\nnobs=%ld\n", objective, m.Penalty,
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
   if (o.fitSimplex) {

@@ -7,6 +7,7 @@
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/hessian.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
@@ -69,8 +70,7 @@ void Copy_CovValues(modOstrivel& fw) {
 bool Evaluate_Centre(App& app, double& modelObjective) {
   auto& fw = app.fw;
   try {
-    fw.ObjValue = Evaluate_CovPoint(app, fw.CovValues);
-    modelObjective = fw.ObjValue - (fw.BayesPriorsOn == "on" ? fw.PriorPenalty : 0);
+    fw.ObjValue = Evaluate_CovPoint(app, fw.CovValues, &modelObjective);
     return true;
   } catch (const rt::RuntimeError& e) {
     app.Form<frmMain>().stbMain5.SetPanel(1, "");
@@ -90,8 +90,7 @@ bool Evaluate_Centre(App& app, double& modelObjective) {
 void Rescale_CentrePenalty(App& app, double modelObjective) {
   auto& fw = app.fw;
   if (fw.BayesPriorsOn != "on") return;
-  app.services.Calc_PriorPenalty(fw.CovValues);
-  fw.ObjValue = modelObjective + fw.PriorPenalty;
+  fw.ObjValue = modelObjective + EvaluationSequence(app).Prior(fw.CovValues);
 }
 
 // A grid whose Hessian holds a value that is not a number.
@@ -286,7 +285,7 @@ bool Calc_Covariance(App& app) {
     }
     for (long k = 4; k <= 9; ++k) fw.EditSectionLocked(k) = 1;
     fw.WaitFormClosed = false;
-    app.services.Show_AlgoEditor();
+    app.services.editor->Show_AlgoEditor();
     app.ports.WaitUntil([&fw] { return fw.WaitFormClosed; });
     fw.WaitFormClosed = false;
     for (long k = 4; k <= 9; ++k) fw.EditSectionLocked(k) = 0;

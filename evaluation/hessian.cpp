@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "evaluation/frmCovData.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
-#include "framework/fuses.h"
-#include "framework/model_entry.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -27,16 +26,12 @@ void Mark_GridMissing(modOstrivel& fw, int g, double& mean, double& sd) {
 }
 }  // namespace
 
-double Evaluate_CovPoint(App& app, rt::Array<double>& X) {
-  auto& fw = app.fw;
-  Apply_Fuses(app, X);
-  double F = 0;
-  MODEL_On(app, F, X, 1);
-  if (fw.BayesPriorsOn == "on") {
-    app.services.Calc_PriorPenalty(X);
-    F = F + fw.PriorPenalty;
-  }
+double Evaluate_CovPoint(App& app, rt::Array<double>& X, double* modelPart) {
+  EvaluationSequence eval(app);
+  const double f = eval.Model(X, 1);
+  const double F = f + eval.Prior(X);
   if (!std::isfinite(F)) throw rt::OverflowError("the objective is not a finite number");
+  if (modelPart) *modelPart = f;
   return F;
 }
 

@@ -32,11 +32,12 @@ bool Build_Hessian(modOstrivel& fw, double f);
 // The time text "M:SS" of R seconds (R a whole number of seconds).
 std::string Remaining_TimeText(double R);
 
-// The evaluation of the objective at one covariance point: the fuse groups
-// applied to X, the model with task code 1 (FunctionCalls unchanged), and
-// the prior penalty of X added when priors are on. A run-time error of the
-// model reaches the caller; a result that is not a finite number raises
-// rt::OverflowError.
-double Evaluate_CovPoint(App& app, rt::Array<double>& X);
+// The evaluation of the objective at one covariance point (the evaluation
+// sequence on the full vector X, task code 1, FunctionCalls unchanged): the
+// fuse groups applied to X, the model, and the prior penalty of X added when
+// priors are on. modelPart, when given, receives the model's objective alone.
+// A run-time error of the model reaches the caller; a result that is not a
+// finite number raises rt::OverflowError.
+double Evaluate_CovPoint(App& app, rt::Array<double>& X, double* modelPart = nullptr);
 
 }  // namespace ostrivel

@@ -1,5 +1,5 @@
-// The covariance calculator's services, and a stand-in for the evaluation of
-// single parameter estimates (not built yet).
+// The covariance calculator's interface, and a stand-in for the evaluation
+// of single parameter estimates (not built yet).
 #include "evaluation/covariance.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/install.h"
@@ -7,17 +7,40 @@
 
 namespace ostrivel {
 
-void Install_Evaluation(App& app) {
-  auto& s = app.services;
-  s.Calc_Covariance = [&app] { return Calc_Covariance(app); };
-  s.ShowCovDisplay = [&app] {
-    auto& display = app.Form<frmCovDisplay>();
+namespace {
+class Evaluation final : public EvaluationService {
+ public:
+  explicit Evaluation(App& app) : app_(app) {}
+  bool Calc_Covariance() override {
+    Size_CovarianceArrays(app_.fw);
+    return ostrivel::Calc_Covariance(app_);
+  }
+  void ShowCovDisplay() override {
+    auto& display = app_.Form<frmCovDisplay>();
     display.Show();
     display.ZOrder(0);
-  };
-  s.ShowParEvals = [&app] {
-    Report_NotAvailable(app, "The evaluation of single parameter estimates");
-  };
+  }
+  void ShowParEvals() override {
+    Report_NotAvailable(app_, "The evaluation of single parameter estimates");
+  }
+
+ private:
+  App& app_;
+};
+}  // namespace
+
+void Size_CovarianceArrays(modOstrivel& fw) {
+  const long n = fw.NPar;
+  fw.ModelHessian.ReDim(0, n, 0, n);
+  fw.HessianMatrix.ReDim(0, n, 0, n);
+  fw.InverseWork.ReDim(0, n, 0, n);
+  fw.CholeskyWork.ReDim(0, n, 0, n);
+  fw.ModelGradient.ReDim(0, n);
+  fw.Gradient.ReDim(0, n);
+  fw.GridValues.ReDim(0, n, 0, n, 0, 2);
+  fw.CovResults.ReDim(0, n, 0, n, 0, 3);
 }
+
+void Install_Evaluation(App& app) { app.services.evaluation = std::make_unique<Evaluation>(app); }
 
 }  // namespace ostrivel

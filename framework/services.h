@@ -1,58 +1,157 @@
 #pragma once
-// What the subsystems provide to each other, wired once at start-up. The
-// framework calls these; each subsystem installs its own (or a stand-in that
-// says it is not available yet).
+// What the subsystems provide to each other: one interface per subsystem,
+// with its entry points, their arguments and their results. Each subsystem
+// installs its implementation once at start-up (app/wiring.cpp), or a stand-in
+// that says it is not available yet; the framework calls them through
+// App::services. An outcome the caller acts on is returned.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/runtime/rarray.h"
 
 namespace ostrivel {
 
-// The nine arguments the model's task procedures take.
-using TaskProc = std::function<void(double& Objective, rt::Array<double>& P,
-                                    rt::Array<double>& ParStep,
-                                    rt::Array<std::string>& ParDescription,
-                                    rt::Array<std::string>& ParFuse, int16_t& NPar, int32_t& NF,
-                                    int32_t& NResiduals, int32_t& NObs)>;
 using Action = std::function<void()>;
 
-struct Services {
-  // The model (tasks of MODEL, the defaults, the simulator).
-  TaskProc Setup_Data, Evaluate_Model, Build_Results_Summary;
+// The nine arguments the model's task procedures take, by reference.
+struct ModelTask {
+  double& Objective;
+  rt::Array<double>& P;
+  rt::Array<double>& ParStep;
+  rt::Array<std::string>& ParDescription;
+  rt::Array<std::string>& ParFuse;
+  int16_t& NPar;
+  int32_t& NF;
+  int32_t& NResiduals;
+  int32_t& NObs;
+};
+
+// The model's data: task 0 of MODEL, the default algorithm values and the
+// initialisation window.
+class ModelDataService {
+ public:
+  virtual ~ModelDataService() = default;
+  virtual void Setup_Data(const ModelTask& t) = 0;
+  virtual void Set_Default_AlgValues() = 0;
+  // frmInitialize, shown without blocking.
+  virtual void ShowInitialize() = 0;
+};
+
+// The likelihood: MODEL tasks 1 and above.
+class LikelihoodService {
+ public:
+  virtual ~LikelihoodService() = default;
+  virtual void Evaluate_Model(const ModelTask& t) = 0;
   // Task -2: the analytical first and second derivatives of the objective at
-  // P, indexed by parameter number. The survival model provides none (left
-  // unset, MODEL leaves both arrays unchanged).
-  std::function<void(rt::Array<double>& P, rt::Array<double>& Gradient,
-                     rt::Array2<double>& Hessian)>
-      Model_Derivatives;
-  Action Simulate_Data, Write_Simulated_Data, Set_Default_AlgValues;
-  std::function<void(const std::string& caption)> ShowAbortWindow;
-  Action CloseAbortWindow;
-  Action ShowInitialize;  // frmInitialize, without blocking
+  // t.P into Gradient and Hessian, indexed by parameter number. The survival
+  // model provides none and leaves both unchanged.
+  virtual void Model_Derivatives(const ModelTask& t, rt::Array<double>& Gradient,
+                                 rt::Array2<double>& Hessian) {
+    (void)t;
+    (void)Gradient;
+    (void)Hessian;
+  }
+};
 
-  // Framework windows built with their own subsystem's work.
-  Action Show_AlgoEditor;
+// What a simulation run left for its caller to report.
+struct SimulationOutcome {
+  bool HatchSizeMissing = false;  // E[brood size@hatch] could not be worked out
+  bool HatchDayMissing = false;   // Hatch Day could not be worked out
+};
 
-  // Minimisers.
-  Action Do_OneFunctionCall, Run_Simplex, Choose_Derivatives, Run_Marquardt;
-  Action UnloadMinimiserWindows;  // frmOneFunction, frmSimplex, frmMarquardt
+// The simulator (MODEL task -1 in simulation mode) and its abort window.
+class SimulationService {
+ public:
+  virtual ~SimulationService() = default;
+  virtual void ShowAbortWindow(const std::string& caption) = 0;
+  virtual void CloseAbortWindow() = 0;
+  virtual SimulationOutcome Simulate_Data() = 0;
+  virtual void Write_Simulated_Data() = 0;
+};
 
-  // Covariance and single-model evaluation. Calc_Covariance returns true
-  // when the calculation completed (false: cancelled or failed).
-  std::function<bool()> Calc_Covariance;
-  Action ShowCovDisplay, ShowParEvals;
+// The single-model results summary (MODEL task -1 otherwise).
+class SummaryService {
+ public:
+  virtual ~SummaryService() = default;
+  virtual void Build_Results_Summary(const ModelTask& t) = 0;
+};
 
-  // Bayesian priors.
-  Action ShowLoadPriors, Save_Priors;
-  std::function<void(rt::Array<double>& P)> Calc_PriorPenalty;
+// The algorithm data editor.
+class EditorService {
+ public:
+  virtual ~EditorService() = default;
+  virtual void Show_AlgoEditor() = 0;
+};
 
-  // Multi-model statistics.
-  Action ShowRank;
+// How a search ended.
+enum class SearchOutcome {
+  Minimum,    // a verified minimum
+  Stopped,    // the user stopped it (or would not go past the call limit)
+  NextPoint,  // profile points: the user chose to go on with the next point
+  Failed,     // the model failed, or the tolerance could not be formed
+};
+
+// The derivatives chosen for the Marquardt search.
+enum class DerivativeChoice { Numerical, Analytical, Cancelled };
+
+// The minimisers.
+class MinimisersService {
+ public:
+  virtual ~MinimisersService() = default;
+  virtual void Do_OneFunctionCall() = 0;
+  virtual SearchOutcome Run_Simplex() = 0;
+  // Sets DerivMode ("N", "A", or "" when cancelled) and says what was chosen.
+  virtual DerivativeChoice Choose_Derivatives() = 0;
+  virtual SearchOutcome Run_Marquardt() = 0;
+  // frmOneFunction, frmSimplex, frmMarquardt.
+  virtual void UnloadMinimiserWindows() = 0;
+};
+
+// The covariance calculator and the single-model evaluations.
+class EvaluationService {
+ public:
+  virtual ~EvaluationService() = default;
+  // True when the calculation completed (its results are shown in the
+  // chooser); false when the user cancelled it or it could not start.
+  virtual bool Calc_Covariance() = 0;
+  virtual void ShowCovDisplay() = 0;
+  virtual void ShowParEvals() = 0;
+};
+
+// The Bayesian priors.
+class PriorsService {
+ public:
+  virtual ~PriorsService() = default;
+  virtual void ShowLoadPriors() = 0;
+  virtual void Save_Priors() = 0;
+  // ParPenalty and PriorPenalty for the full vector P; returns PriorPenalty.
+  virtual double Calc_PriorPenalty(const rt::Array<double>& P) = 0;
+};
+
+// Multi-model statistics.
+class MultimodelService {
+ public:
+  virtual ~MultimodelService() = default;
+  virtual void ShowRank() = 0;
   // The ranking window visible again, the focus on its cmdAICc (the editor
   // it opened has closed).
-  Action ReturnToRank;
+  virtual void ReturnToRank() = 0;
+};
+
+// The installed interfaces, one per subsystem. Each is set once by its
+// subsystem's Install_ function; a test may replace one with its own.
+struct Services {
+  std::unique_ptr<ModelDataService> data;
+  std::unique_ptr<LikelihoodService> likelihood;
+  std::unique_ptr<SimulationService> simulation;
+  std::unique_ptr<SummaryService> summary;
+  std::unique_ptr<EditorService> editor;
+  std::unique_ptr<MinimisersService> minimisers;
+  std::unique_ptr<EvaluationService> evaluation;
+  std::unique_ptr<PriorsService> priors;
+  std::unique_ptr<MultimodelService> multimodel;
 };
 
 }  // namespace ostrivel

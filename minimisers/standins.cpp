@@ -4,10 +4,26 @@
 
 namespace ostrivel {
 
-void Install_MarquardtStandins(App& app) {
-  auto& s = app.services;
-  s.Choose_Derivatives = [&app] { app.fw.DerivMode = "N"; };  // stand-in
-  s.Run_Marquardt = [&app] { Report_NotAvailable(app, "The Marquardt search"); };  // stand-in
+DerivativeChoice Choose_Derivatives(App& app) {
+  app.fw.DerivMode = "N";  // stand-in
+  return DerivativeChoice::Numerical;
+}
+
+SearchOutcome Run_Marquardt(App& app) {
+  Size_MarquardtArrays(app.fw);
+  Report_NotAvailable(app, "The Marquardt search");  // stand-in
+  return SearchOutcome::Stopped;
+}
+
+void Size_MarquardtArrays(modOstrivel& fw) {
+  fw.InverseWork.ReDim(0, fw.NPar, 0, fw.NPar);
+  fw.HessianMatrix.ReDim(0, fw.NPar, 0, fw.NPar);
+  fw.Gradient.ReDim(0, fw.NPar);
+  if (fw.DerivMode == "N") fw.GridValues.ReDim(0, fw.NPar, 0, fw.NPar, 0, 2);
+  if (fw.DerivMode == "A") {
+    fw.ModelHessian.ReDim(0, fw.NPar, 0, fw.NPar);
+    fw.ModelGradient.ReDim(0, fw.NPar);
+  }
 }
 
 }  // namespace ostrivel

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QWindow>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QMenu>
@@ -397,6 +398,7 @@ void QtFormHost::OnFormChanged(Form& f, Prop what) {
   switch (what) {
     case Prop::Visible:
       if (f.VisibleState()) {
+        KeepAboveMainWindow(win->top);
         win->top->show();
         win->top->raise();
       } else {
@@ -779,10 +781,22 @@ void QtFormHost::OnFocus(Control& c) {
   if (QWidget* w = WidgetOf(c)) w->setFocus();
 }
 
+// A window of its own (About, help, chooser, plot) belongs to the main window:
+// the window manager keeps it above the main window, so clicking the main
+// window never hides a window the user has to answer.
+void QtFormHost::KeepAboveMainWindow(QWidget* top) {
+  if (!mainWindow_ || !top->isWindow() || top == mainWindow_->top) return;
+  if (qobject_cast<QMdiSubWindow*>(top)) return;
+  top->winId();  // the native windows exist from here on
+  mainWindow_->top->winId();
+  if (QWindow* w = top->windowHandle()) w->setTransientParent(mainWindow_->top->windowHandle());
+}
+
 void QtFormHost::RunModal(Form& f) {
   Window* win = W(f);
   if (!win) return;
   win->top->setWindowModality(Qt::ApplicationModal);
+  KeepAboveMainWindow(win->top);
   win->top->show();
   QEventLoop loop;
   modal_[&f] = &loop;

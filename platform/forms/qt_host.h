@@ -54,6 +54,7 @@ class QtFormHost : public FormHost {
   void BuildStatusBars(Form& f, QWidget* holder);
   void SyncGeometry(Form& f);
   void ResolveShortcuts(QMdiSubWindow* active);
+  void KeepAboveMainWindow(QWidget* top);
   void ListChildWindows(QMenu* menu);
 
   QMdiArea* mdi_ = nullptr;

@@ -21,6 +21,7 @@
 #include "framework/fuses.h"
 #include "framework/parameter_set.h"
 #include "platform/testing/scripted_ports.h"
+#include "tests/support/service_hooks.h"
 
 namespace ostrivel::testing {
 
@@ -31,14 +32,11 @@ class CovFixture : public ::testing::Test {
  protected:
   CovFixture() {
     Wire(app);
-    app.services.Evaluate_Model = [this](double& Objective, rt::Array<double>& P,
-                                         rt::Array<double>&, rt::Array<std::string>&,
-                                         rt::Array<std::string>&, int16_t&, int32_t& NF, int32_t&,
-                                         int32_t&) {
-      nfs.push_back(NF);
-      vectors.push_back(P.vec());
+    Hook<LikelihoodHook>(app).on.Evaluate_Model = [this](const ModelTask& t) {
+      nfs.push_back(t.NF);
+      vectors.push_back(t.P.vec());
       if (onEvaluate) onEvaluate();
-      Objective = objective ? objective(P) : 0;
+      t.Objective = objective ? objective(t.P) : 0;
     };
     app.Form<frmMain>().Load();
   }

@@ -261,8 +261,9 @@ TEST_F(DialogueTest, CentrePenaltyUsesTheConstantTheUserEntered) {
   app.fw.BayesPriorsOn = "on";
   app.fw.CovConstant = 0;  // not yet entered: the first penalty is 0
   // A prior term (x - 1)^2 on parameter 1, scaled by CovConstant.
-  app.services.Calc_PriorPenalty = [this](rt::Array<double>& X) {
+  Hook<PriorsHook>(app).on.Calc_PriorPenalty = [this](const rt::Array<double>& X) {
     app.fw.PriorPenalty = app.fw.CovConstant * (X(1) - 1) * (X(1) - 1);
+    return app.fw.PriorPenalty;
   };
   Ready();
   ScriptNumericalRun();
@@ -283,10 +284,11 @@ TEST_F(DialogueTest, AnalyticalDerivativesFromTheModel) {
   Parameters({0.5, 9, -0.25}, {0.1, 0, 0.2});
   objective = [](const rt::Array<double>&) { return 12.5; };
   int derivativeCalls = 0;
-  app.services.Model_Derivatives = [&](rt::Array<double>& P, rt::Array<double>& G,
-                                       rt::Array2<double>& H) {
+  Hook<LikelihoodHook>(app).on.Model_Derivatives = [&](const ModelTask& t, rt::Array<double>& G,
+                                                       rt::Array2<double>& H) {
     ++derivativeCalls;
-    EXPECT_EQ(P(1), 0.5);
+    EXPECT_EQ(t.NF, -2);
+    EXPECT_EQ(t.P(1), 0.5);
     H(1, 1) = 6;
     H(1, 3) = H(3, 1) = 2;
     H(3, 3) = 2;
