@@ -42,9 +42,17 @@ class ConsolePorts : public rt::Ports {
     return answer;
   }
   std::string InputBox(const std::string& prompt, const std::string& title,
-                       const std::string&) override {
-    if (!quiet_) std::cerr << "input box \"" << title << "\": " << prompt << " -> cancelled\n";
-    return std::string();
+                       const std::string& defaultText) override {
+    std::optional<std::string> answer;
+    if (inputFor) answer = inputFor(prompt, title, defaultText);
+    if (!quiet_) {
+      std::string text = prompt;
+      std::size_t i = 0;
+      while ((i = text.find("\r\n", i)) != std::string::npos) text.replace(i, 2, " / ");
+      std::cerr << "input box \"" << title << "\": " << text << " -> "
+                << (answer ? "\"" + *answer + "\"" : std::string("cancelled")) << "\n";
+    }
+    return answer.value_or(std::string());
   }
   std::optional<std::string> FileDialog(const rt::FileDialogRequest& request) override {
     if (!quiet_) std::cerr << "file dialog \"" << request.title << "\" -> cancelled\n";
@@ -77,6 +85,11 @@ class ConsolePorts : public rt::Ports {
   // leaves a box its default answer.
   std::function<std::optional<int>(const std::string& prompt, int style, const std::string& title)>
       answerFor;
+  // Answers chosen by the program for particular input boxes; nullopt
+  // cancels the box.
+  std::function<std::optional<std::string>(const std::string& prompt, const std::string& title,
+                                           const std::string& defaultText)>
+      inputFor;
   long messages = 0;
   long yields = 0;
 

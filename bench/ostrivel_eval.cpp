@@ -5,6 +5,7 @@
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex]
+//                 [--covariance FILE]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -21,6 +22,15 @@
 // The function-call limit question is answered No, so a fit ends at the
 // limit (reported on standard error) instead of running on.
 //
+// --covariance FILE then runs "Single model covariances" on the parameter
+// set as it stands (after the fit, when there is one) as a user taking the
+// defaults would: numerical covariances, the editor finished at once, the
+// default grid factors, the constant 0.5 (so CovConstant is 2), not
+// optimistic. It writes the report to FILE exactly as "Save covariance
+// results as..." does and prints, after a line "covariance=FILE":
+//   se.<n>.<g>=...           the standard error of each free parameter n on
+//                            grid g = 1, 2, 3 (-1 where the grid failed)
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -35,6 +45,7 @@
 
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/eval_covariance.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -53,7 +64,8 @@ using ostrivel::App;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
-    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex]\n";
+    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex]\n"
+    "                     [--covariance FILE]\n";
 
 struct Options {
   std::string data, alg;
@@ -63,6 +75,7 @@ struct Options {
   bool censorEggs = false, censorJuveniles = false;
   int task = 2;
   bool fitSimplex = false;
+  std::string covarianceFile;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -121,6 +134,9 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--fit") {
       if (value() != "simplex") Fail(1, "--fit wants simplex");
       o.fitSimplex = true;
+    } else if (a == "--covariance") {
+      o.covarianceFile = value();
+      if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -232,6 +248,11 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   if (o.fitSimplex) {
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);
+  }
+  if (!o.covarianceFile.empty()) {
+    std::fflush(stdout);
+    if (const auto failure = ostrivel::bench::Run_Covariance(app, o.covarianceFile))
+      Fail(failure->status, failure->message);
   }
 }
 

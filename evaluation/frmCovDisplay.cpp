@@ -105,12 +105,18 @@ void frmCovDisplay::cmdFile_Click() {
   } catch (const rt::CancelError&) {
     return;
   }
+  Save_CovarianceFile(path);
+}
+
+bool frmCovDisplay::Save_CovarianceFile(const std::string& path) {
+  auto& fw = app_.fw;
   rt::Control& pane = app_.Form<frmCovData>().rtbCovData;
   const std::string before = pane.Text();
   const std::string text = Put_SaveHeader(before, path);
   pane.SetText(text);
   try {
     Save_PlainText(path, text);
+    return true;
   } catch (const rt::RuntimeError& e) {
     pane.SetText(before);
     fw.MsgText = "The covariance results could not be saved in " + path + rt::vbCrLf +
@@ -118,6 +124,7 @@ void frmCovDisplay::cmdFile_Click() {
     fw.MsgTitle = "Save covariance data in...";
     fw.MsgStyle = 48;
     app_.ShowMsg();
+    return false;
   }
 }
 

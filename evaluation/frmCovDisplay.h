@@ -17,6 +17,10 @@ class frmCovDisplay : public rt::Form {
   void cmdScreen_Click();
   void cmdFile_Click();
   void cmdFinish_Click();
+  // Writes the pane's text, with one save header pair for path in front, to
+  // path (what the save button does once its dialog has a name). False, the
+  // user told where and why and the pane as it was, when it cannot be written.
+  bool Save_CovarianceFile(const std::string& path);
 
  protected:
   void Form_Load() override;
