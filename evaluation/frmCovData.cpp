@@ -7,12 +7,12 @@ namespace ostrivel {
 
 frmCovData::frmCovData(App& app)
     : rt::Form(app.host, "frmCovData", Kind::MdiChild, "Covariance calculations", 100, 500,
-               15000, 7200),
+               15000, 9600),
       cmdStop(*this, "cmdStop", rt::CtlKind::CommandButton,
               design::Button(kCovStopCaption, 0, 0, 14880, 420)),
       rtbCovData(*this, "rtbCovData", rt::CtlKind::RichText,
                  [] {
-                   rt::ControlProps p = design::Box(0, 420, 14880, 6380);
+                   rt::ControlProps p = design::Box(0, 420, 14880, 8780);
                    p.fontName = "Courier New";
                    p.fontSize = 9.6;
                    p.multiLine = true;

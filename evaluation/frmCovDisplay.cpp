@@ -27,7 +27,7 @@ const char* const kExplanation[] = {
 };
 
 rt::ControlProps ExplainBox() {
-  rt::ControlProps p = Box(120, 600, 3660, 2880);
+  rt::ControlProps p = Box(120, 600, 3660, 4140);
   p.multiLine = true;
   p.locked = true;
   return p;
@@ -36,17 +36,17 @@ rt::ControlProps ExplainBox() {
 
 frmCovDisplay::frmCovDisplay(App& app)
     : rt::Form(app.host, "frmCovDisplay", Kind::MdiChild, "Covariance data", 11000, 1200, 4020,
-               5520),
+               6780),
       lblCovDisplay(*this, "lblCovDisplay", rt::CtlKind::Label,
                     Text("Calculation completed. Do you wish to:", 120, 120, 3660, 420)),
       txtExplain(*this, "txtExplain", rt::CtlKind::TextBox, ExplainBox()),
       cmdScreen(*this, "cmdScreen", rt::CtlKind::CommandButton,
-                Button("Display results on &screen", 120, 3600, 3660, 435)),
+                Button("Display results on &screen", 120, 4860, 3660, 435)),
       cmdFile(*this, "cmdFile", rt::CtlKind::CommandButton,
-              Button("Save &covariance results as...", 120, 4080, 3660, 435,
+              Button("Save &covariance results as...", 120, 5340, 3660, 435,
                      "Saves the (possibly edited) covariance output")),
       cmdFinish(*this, "cmdFinish", rt::CtlKind::CommandButton,
-                Button("&Finish display", 120, 4560, 3660, 435)),
+                Button("&Finish display", 120, 5820, 3660, 435)),
       app_(app) {
   cmdScreen.Click = [this] { cmdScreen_Click(); };
   cmdFile.Click = [this] { cmdFile_Click(); };
