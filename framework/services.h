@@ -140,6 +140,43 @@ class MultimodelService {
   virtual void ReturnToRank() = 0;
 };
 
+// The plots: three modal windows, each filled from its arguments and shown;
+// each call returns when the user has closed its window.
+class PlotsService {
+ public:
+  virtual ~PlotsService() = default;
+  // A one-parameter evaluation's profile and its six derived curves (rows
+  // 1..n); the drawing takes its x values, n and the estimate from
+  // ProfileParValues, NProfilePoints and ProfiledEstimate of the framework.
+  virtual void Setup_DistPlot(const rt::Array<double>& likelihood, double ev, double diff,
+                              double estimate, double se, int16_t n,
+                              const rt::Array<double>& distribution,
+                              const rt::Array<double>& modeRegion,
+                              const rt::Array<double>& meanRegion,
+                              const rt::Array<double>& cumulative,
+                              const rt::Array<double>& gaussian, const rt::Array<double>& x,
+                              const std::string& PriorPlotOn, const std::string& BayesModeOn,
+                              const std::string& MLModeOn) = 0;
+  // One page of a result series: the table (column, row; 1E-100 = no value),
+  // its limits, the row scale's title, the column names, the first and last
+  // row drawn, the number of columns offered, the page text and the X values
+  // of the first and last row. A one-row scale widened while plotting comes
+  // back widened. Returns false when the user quit the series ("Quit plots").
+  virtual bool Show_XYPlot(const rt::Array2<double>& PlotTable,
+                           const rt::Array<double>& PlotLowerLimits,
+                           const rt::Array<double>& PlotUpperLimits,
+                           const std::string& PlotTitle,
+                           const rt::Array<std::string>& PlotVarNames, double& PlotXLowScale,
+                           double& PlotXHighScale, double NPlotVars, const std::string& pageText,
+                           double& PlotXLow, double& PlotXHigh) = 0;
+  // A relative density z(0..nx, 0..ny) over x(1..nx) and y(1..ny) of two
+  // parameters; not shown when a range or zmax is 0.
+  virtual void Plot_Bivariate(const rt::Array<double>& x, const rt::Array<double>& y,
+                              const rt::Array2<double>& z, double zmax, int16_t firstPar,
+                              int16_t secondPar, int16_t nx, int16_t ny, double xpeak,
+                              double ypeak) = 0;
+};
+
 // The installed interfaces, one per subsystem. Each is set once by its
 // subsystem's Install_ function; a test may replace one with its own.
 struct Services {
@@ -152,6 +189,7 @@ struct Services {
   std::unique_ptr<EvaluationService> evaluation;
   std::unique_ptr<PriorsService> priors;
   std::unique_ptr<MultimodelService> multimodel;
+  std::unique_ptr<PlotsService> plots;
 };
 
 }  // namespace ostrivel

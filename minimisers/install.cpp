@@ -1,7 +1,9 @@
 #include "minimisers/install.h"
 
+#include "minimisers/frmMarquardt.h"
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/frmSimplex.h"
+#include "minimisers/marquardt.h"
 #include "minimisers/simplex.h"
 
 namespace ostrivel {
@@ -14,11 +16,14 @@ class Minimisers final : public MinimisersService {
   void Do_OneFunctionCall() override { ostrivel::Do_OneFunctionCall(app_); }
   SearchOutcome Run_Simplex() override { return ostrivel::Run_Simplex(app_, *state_); }
   DerivativeChoice Choose_Derivatives() override { return ostrivel::Choose_Derivatives(app_); }
-  SearchOutcome Run_Marquardt() override { return ostrivel::Run_Marquardt(app_); }
+  SearchOutcome Run_Marquardt() override {
+    Size_MarquardtArrays(app_.fw);
+    return ostrivel::Run_Marquardt(app_, state_->mq);
+  }
   void UnloadMinimiserWindows() override {
     app_.UnloadForm<frmOneFunction>();
     app_.UnloadForm<frmSimplex>();
-    // frmMarquardt joins here when the Marquardt search is built.
+    app_.UnloadForm<frmMarquardt>();
   }
 
  private:

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/qt_grid.h"
+#include "platform/forms/qt_picture.h"
 #include "platform/forms/qt_form_mouse.h"
 #include "platform/forms/qt_ports.h"
 
@@ -230,6 +231,8 @@ struct QtFormHost::Window {
 QtFormHost::QtFormHost() {
   RegisterKind(CtlKind::Grid, MakeGridWidget, UpdateGridWidget);
   RegisterKind(kFormMouseKind, MakeFormMouseWidget, UpdateFormMouseWidget);
+  RegisterKind(CtlKind::Picture, MakePictureWidget, UpdatePictureWidget);
+  RegisterKind(CtlKind::Line, MakeLineWidget, UpdateLineWidget);
 }
 QtFormHost::~QtFormHost() = default;
 
@@ -670,6 +673,8 @@ void QtFormHost::Apply(Control& c, Prop what) {
     case Prop::Geometry:
       w->setGeometry(Px(p.left), Px(p.top), Px(p.width), Px(p.height));
       FitCaption(c, w);
+      if (auto it = kinds_.find(c.Kind()); it != kinds_.end() && it->second.second)
+        it->second.second(c, w, what);  // a registered kind may refine its geometry
       break;
     case Prop::Caption:
       if (auto* g = qobject_cast<QGroupBox*>(w))
@@ -775,6 +780,24 @@ void QtFormHost::Apply(Control& c, Prop what) {
       break;
     }
   }
+}
+
+// The size a label's caption takes in the font it is drawn with, and a pixel
+// to spare on each side so that it is never wrapped or cut.
+void QtFormHost::TextExtent(const Control& c, const std::string& text, long& width,
+                            long& height) {
+  QFont font = QApplication::font();
+  if (const QWidget* w = WidgetOf(c)) {
+    font = WantedFont(w);
+  } else if (c.Props().fontSize > 0) {
+    font.setPointSizeF(c.Props().fontSize);
+  }
+  const QFontMetrics fm(font);
+  const QString shown = Shown(DisplayText(text));
+  const QRect need = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20),
+                                     Qt::AlignLeft | Qt::AlignTop, shown);
+  width = static_cast<long>(need.width() + 2) * kTwipsPerPixel;
+  height = static_cast<long>(std::max(need.height(), fm.height()) + 2) * kTwipsPerPixel;
 }
 
 void QtFormHost::OnFocus(Control& c) {

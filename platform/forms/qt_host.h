@@ -35,6 +35,7 @@ class QtFormHost : public FormHost {
   void OnFocus(Control& c) override;
   void RunModal(Form& f) override;
   void Arrange(int how) override;
+  void TextExtent(const Control& c, const std::string& text, long& width, long& height) override;
 
   void RegisterKind(CtlKind kind, WidgetFactory make, WidgetUpdater update);
 

@@ -55,7 +55,7 @@ TEST_F(DialogueTest, WholeDialogueWithBadAnswers) {
   Quadratic();
   Ready();
   std::vector<int16_t> lockedDuringEdit;
-  std::string editFromCovDuringEdit;
+  Switch editFromCovDuringEdit;
   ports.onWait = [&] {
     for (long k = 1; k <= 9; ++k) lockedDuringEdit.push_back(app.fw.EditSectionLocked(k));
     editFromCovDuringEdit = app.fw.EditFromCovOn;

@@ -263,6 +263,7 @@ TEST_F(MenuTest, OperationsStartWithTheMenuClosedAfterTheMinimiserWindows) {
   minimisers.Do_OneFunctionCall = note;
   minimisers.Run_Simplex = search;
   minimisers.Run_Marquardt = search;
+  minimisers.Choose_Derivatives = [] { return DerivativeChoice::Numerical; };
   Hook<SummaryHook>(app).on.Build_Results_Summary = [&](const ModelTask&) { note(); };
   Hook<EvaluationHook>(app).on.Calc_Covariance = [&] {
     note();
