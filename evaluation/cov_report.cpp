@@ -225,6 +225,7 @@ void Collate_CovOutput(App& app) {
   auto& data = app.Form<frmCovData>();
   auto& panels = app.Form<frmMain>().stbMain5;
   data.cmdStop.SetCaption(kCovSaveHint);
+  data.cmdStop.SetEnabled(true);  // a request pressed after the last point left it disabled
   panels.SetPanel(1, "Please be patient while covariance output is collated...");
   fw.NumFormat = kE;
   fw.ReportText = CovReport_Text(fw, [&app] { app.ports.DoEvents(); });

@@ -126,6 +126,9 @@ bool Ask_GridFactors(App& app) {
 
 void Run_NumericalGrids(App& app) {
   auto& fw = app.fw;
+  // A stop request left from an earlier run (pressed after its last point)
+  // does not stop this one.
+  fw.InterruptCovariance = false;
   for (fw.CurrentGrid = 1; fw.CurrentGrid <= 3; ++fw.CurrentGrid) {
     const int g = fw.CurrentGrid;
     fw.GridQuit = "false";

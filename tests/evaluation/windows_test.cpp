@@ -183,6 +183,22 @@ TEST_F(WindowsTest, LastResultsShownAgainFromTheMenu) {
   EXPECT_NE(Pane().find("Standard errors of the estimates"), std::string::npos);
 }
 
+// A stop pressed after the last grid point neither stops the next run nor
+// leaves the button dead beside the report.
+TEST_F(WindowsTest, AStopAfterTheLastPointIsNotCarriedOver) {
+  CompletedRun();
+  data().cmdStop.Click();
+  EXPECT_TRUE(app.fw.InterruptCovariance);
+  display().cmdScreen.Click();
+  EXPECT_TRUE(data().cmdStop.Props().enabled);
+  display().cmdFinish.Click();
+  ports.Msg("Covariance", rt::vbNo);
+  ScriptNumericalRun();  // no "Interrupt received" question
+  menu().cmdCovariance.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.CovResultsOn, "on");
+}
+
 TEST_F(WindowsTest, StopButtonRequestsTheInterruptOnce) {
   data().Load();
   data().cmdStop.Click();
