@@ -7,6 +7,7 @@
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/hessian.h"
+#include "evaluation/install.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -30,8 +31,9 @@ struct EditFromCovGuard {
   modOstrivel& fw;
 };
 
-// The work arrays a run needs, sized when the model's initialisation or the
-// menu command has not sized them for the current NPar.
+// The per-parameter arrays the model's initialisation sizes and the grid
+// arrays the main window's load sizes, checked here so a run never indexes
+// past them (the matrices are sized by Size_CovarianceArrays before the run).
 void Size_WorkArrays(modOstrivel& fw) {
   const long n = fw.NPar;
   for (auto* a : {&fw.CovValues, &fw.CovSteps, &fw.StencilParams, &fw.CholeskyDiag})
@@ -41,11 +43,8 @@ void Size_WorkArrays(modOstrivel& fw) {
   for (auto* a : {&fw.GridFactor, &fw.GridMean, &fw.GridSD})
     if (a->UBound() < 3) a->ReDim(0, 3);
   if (fw.EditSectionLocked.UBound() < 9) fw.EditSectionLocked.ReDim(0, 9);
-  if (fw.Gradient.UBound() < n) fw.Gradient.ReDim(0, n);
-  if (fw.GridValues.UBound(1) < n || fw.GridValues.UBound(3) < 2)
-    fw.GridValues.ReDim(0, n, 0, n, 0, 2);
-  if (fw.CovResults.UBound(1) < n || fw.CovResults.UBound(3) < 3)
-    fw.CovResults.ReDim(0, n, 0, n, 0, 3);
+  if (fw.Gradient.UBound() < n || fw.GridValues.UBound(1) < n || fw.CovResults.UBound(1) < n)
+    Size_CovarianceArrays(fw);
 }
 
 int Ask(App& app, const std::string& text, int style) {
