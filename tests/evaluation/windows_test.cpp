@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cov_fixture.h"
+#include "framework/report_save.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -197,6 +198,27 @@ TEST_F(WindowsTest, AStopAfterTheLastPointIsNotCarriedOver) {
   menu().cmdCovariance.Click();
   EXPECT_TRUE(ports.Done());
   EXPECT_EQ(app.fw.CovResultsOn, "on");
+}
+
+// The save header: exactly one pair in front, whatever the pane held.
+TEST(SaveHeaderTest, OnePairInFront) {
+  const std::string h = "Originally saved with the file name: /d/new.cov\r\n\r\n";
+  struct Case {
+    const char* pane;
+    std::string saved;
+  } cases[] = {
+      {"Report\r\n", h + "Report\r\n"},
+      {"", h},
+      {"Originally saved with the file name: /d/old.cov\r\n\r\nReport\r\n", h + "Report\r\n"},
+      // Two pairs stacked by an earlier program, and a pane edited (LF line ends).
+      {"Originally saved with the file name: a\r\n\r\nOriginally saved with the file name: "
+       "b\n\nReport\n",
+       h + "Report\n"},
+      // A header line without its empty line is the user's text, kept.
+      {"Originally saved with the file name: x\r\nReport\r\n",
+       h + "Originally saved with the file name: x\r\nReport\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Put_SaveHeader(c.pane, "/d/new.cov"), c.saved) << c.pane;
 }
 
 TEST_F(WindowsTest, StopButtonRequestsTheInterruptOnce) {
