@@ -463,6 +463,8 @@ void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImprove
 // ---------------------------------------------------------------- driver
 
 void Size_MarquardtArrays(modOstrivel& fw) {
+  fw.MarquardtTrial.ReDim(0, fw.NPar);
+  fw.MarquardtRHS.ReDim(0, fw.NPar, 0, 1);
   fw.InverseWork.ReDim(0, fw.NPar, 0, fw.NPar);
   fw.HessianMatrix.ReDim(0, fw.NPar, 0, fw.NPar);
   fw.Gradient.ReDim(0, fw.NPar);
@@ -480,6 +482,8 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
   try {
     MarquardtRun run(app, mq);
     run.Drive();
+  } catch (const rt::SubscriptError&) {
+    throw;  // a programming error, not the model's trouble
   } catch (const rt::RuntimeError& e) {
     // A run-time error of the model: the search ends where it stands, with
     // the parameter set as it was when the run began.
@@ -498,6 +502,9 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
     Clear_ProgressPanels(app);
     Ask(app, Evaluation_ErrorText(e, "the Marquardt minimization"), "Marquardt error", 48);
   }
+  // Every member of a fuse group holds the group's estimate, so the values
+  // saved are those the search ended at.
+  if (mq.Ending != MarquardtEnding::ModelError) Apply_Fuses(app, fw.ParValue);
   switch (mq.Ending) {
     case MarquardtEnding::Converged:
       return SearchOutcome::Minimum;

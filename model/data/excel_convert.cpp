@@ -78,6 +78,7 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
   try {
     book = rt::xls::Workbook::Open(FileName);
   } catch (const std::exception& e) {
+    rt::RethrowProgrammingError(e);
     ReportUnreadable(app, "The workbook " + FileName, e.what());
     return false;
   }
@@ -116,6 +117,7 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
   try {
     range = book.ReadUsedRange(index);
   } catch (const std::exception& e) {
+    rt::RethrowProgrammingError(e);
     Close_Excel(book);
     ReportUnreadable(app, "The worksheet " + sheetName + " of the workbook " + FileName,
                      e.what());
@@ -149,6 +151,7 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
     }
     file.Close();
   } catch (const std::exception& e) {
+    rt::RethrowProgrammingError(e);
     try {
       file.Close();
     } catch (const std::exception&) {

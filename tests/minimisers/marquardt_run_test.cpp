@@ -103,6 +103,21 @@ TEST_F(MarquardtRunTest, ToyObjectivesReachTheirMinimaWithPinnedCounts) {
 
 // Every trial after the start is rejected: Lambda rises tenfold each time from
 // 0.001, and the 24th rejection takes it above 1E+20 before a 25th trial.
+// After the search every member of a fuse group holds the group's estimate.
+TEST_F(MarquardtRunTest, FusedFollowersHoldTheirGroupsEstimate) {
+  objective = [](const rt::Array<double>& P) {
+    const double a = P(1) - 1, b = P(2) + P(3) - 3;  // minimum with P(2) = P(3) = 1.5
+    return a * a + b * b;
+  };
+  app.fw.ParFuse.ReDim(0, 3, "~~");
+  app.fw.ParFuse(2) = app.fw.ParFuse(3) = "A";
+  Marquardt({0, 0, 0}, {0.5, 0.5, 0.5});
+  ports.AnswerDefaults();
+  RunMarquardt();
+  EXPECT_NEAR(app.fw.ParValue(2), 1.5, 1e-3);
+  EXPECT_EQ(app.fw.ParValue(3), app.fw.ParValue(2));
+}
+
 TEST_F(MarquardtRunTest, FrustrationAfterTwentyFourRejections) {
   objective = [&](const rt::Array<double>& P) { return CountTrial(P) ? 1e6 : Quadratic{}(P); };
   Marquardt({0, 0, 0}, {1, 1, 1});

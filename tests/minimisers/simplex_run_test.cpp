@@ -1,8 +1,12 @@
 // The Simplex search driver end to end on toy objectives: pinned counts and
 // results, the function-call limit, the stop dialogue in both modes, the
 // "Simplex error", the held simplex and the verification's threshold.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -212,6 +216,48 @@ TEST_F(SimplexRunTest, FusedFollowersHoldTheirGroupsEstimate) {
   Run();
   EXPECT_NEAR(app.fw.ParValue(2), 1.5, 1e-3);
   EXPECT_EQ(app.fw.ParValue(3), app.fw.ParValue(2));
+}
+
+// Quitting during a run and saving the algorithm data keeps the best vertex
+// so far (as an interrupt would write it back), not the starting values.
+TEST_F(SimplexRunTest, QuittingDuringARunSavesTheBestSoFar) {
+  objective = Bowl;
+  app.fw.ParFuse.ReDim(0, 3, "~~");
+  app.fw.ParFuse(2) = app.fw.ParFuse(3) = "A";
+  Parameters({0, 0, 0}, {0.5, 0.5, 0});
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ostrivel_quit_" + std::to_string(::getpid()) + ".alg"))
+                               .string();
+  std::vector<double> best;
+  ports.Msg("Exit Ostrivel", rt::vbYes).Msg("What about algorithm data?", rt::vbYes).Save(path);
+  ports.onYield = [&] {
+    if (state->Iterations != 12 || !best.empty()) return;
+    const double* v = Vertex(app, state->ILo);
+    best.assign(v, v + 2);
+    Run_QuitDialogue(app);
+  };
+  EXPECT_THROW(Run(), rt::testing::ProgramEnded);
+  ports.onYield = nullptr;
+  ASSERT_EQ(best.size(), 2u);
+  ASSERT_NE(best[0], 0);
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::vector<double> saved;
+  for (int i = 0; i < 3 && std::getline(in, line); ++i) saved.push_back(std::stod(line.substr(0, 14)));
+  std::filesystem::remove(path);
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_NEAR(saved[0], best[0], 1e-7 * std::fabs(best[0]) + 1e-12);
+  EXPECT_NEAR(saved[1], best[1], 1e-7 * std::fabs(best[1]) + 1e-12);
+  EXPECT_EQ(saved[2], saved[1]);  // the fused follower with its group
+}
+
+// Between runs the quit dialogue saves the parameter set as it stands.
+TEST_F(SimplexRunTest, BetweenRunsNothingIsStoredBeforeTheSave) {
+  Parameters({0.25, 0.5}, {0.5, 0.5});
+  app.services.minimisers->Store_BestSoFar();
+  EXPECT_EQ(app.fw.ParValue(1), 0.25);
+  EXPECT_EQ(app.fw.ParValue(2), 0.5);
 }
 
 TEST_F(SimplexRunTest, StopAnsweredNoGoesOnAndYesEndsWithTheBestVertex) {
