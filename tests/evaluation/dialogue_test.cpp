@@ -359,6 +359,23 @@ TEST_F(DialogueTest, HessianThatIsNotPositiveDefinite) {
   EXPECT_EQ(app.fw.CovResults(0, 1, 2), -1);
 }
 
+// Every step 0: no free parameter, grids without points, an empty report table.
+TEST_F(DialogueTest, NoFreeParameterStillCompletes) {
+  Parameters({0.5, 9, -0.25}, {0, 0, 0});
+  objective = [](const rt::Array<double>&) { return 7; };
+  Ready();
+  ScriptNumericalRun();
+  menu().cmdCovariance.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.NCovPar, 0);
+  EXPECT_EQ(nfs.size(), 1u);  // the centre only
+  EXPECT_EQ(app.fw.GridMean(2), 7);
+  EXPECT_EQ(app.fw.GridSD(2), 0);
+  EXPECT_EQ(app.fw.CovResultsOn, "on");
+  display().cmdScreen.Click();
+  EXPECT_NE(Pane().find("Standard errors of the estimates\r\n\r\nPar#"), std::string::npos);
+}
+
 TEST_F(DialogueTest, ModelThatFailsAtTheCentreEndsTheRun) {
   Quadratic();
   objective = [](const rt::Array<double>&) -> double { throw rt::OverflowError(); };
