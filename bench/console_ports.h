@@ -42,17 +42,15 @@ class ConsolePorts : public rt::Ports {
     return answer;
   }
   std::string InputBox(const std::string& prompt, const std::string& title,
-                       const std::string& defaultText) override {
-    std::optional<std::string> answer;
-    if (inputFor) answer = inputFor(prompt, title, defaultText);
-    if (!quiet_) {
-      std::string text = prompt;
-      std::size_t i = 0;
-      while ((i = text.find("\r\n", i)) != std::string::npos) text.replace(i, 2, " / ");
-      std::cerr << "input box \"" << title << "\": " << text << " -> "
-                << (answer ? "\"" + *answer + "\"" : std::string("cancelled")) << "\n";
+                       const std::string&) override {
+    if (inputFor) {
+      if (const std::optional<std::string> a = inputFor(prompt, title)) {
+        if (!quiet_) std::cerr << "input box \"" << title << "\": " << prompt << " -> " << *a << "\n";
+        return *a;
+      }
     }
-    return answer.value_or(std::string());
+    if (!quiet_) std::cerr << "input box \"" << title << "\": " << prompt << " -> cancelled\n";
+    return std::string();
   }
   std::optional<std::string> FileDialog(const rt::FileDialogRequest& request) override {
     if (!quiet_) std::cerr << "file dialog \"" << request.title << "\" -> cancelled\n";
@@ -87,8 +85,7 @@ class ConsolePorts : public rt::Ports {
       answerFor;
   // Answers chosen by the program for particular input boxes; nullopt
   // cancels the box.
-  std::function<std::optional<std::string>(const std::string& prompt, const std::string& title,
-                                           const std::string& defaultText)>
+  std::function<std::optional<std::string>(const std::string& prompt, const std::string& title)>
       inputFor;
   long messages = 0;
   long yields = 0;

@@ -37,11 +37,16 @@ inline void Answer_CovarianceDefaults(App& app, ConsolePorts& ports) {
       return rt::vbNo;  // numerical
     return otherAnswers ? otherAnswers(prompt, style, title) : std::nullopt;
   };
-  ports.inputFor = [](const std::string&, const std::string& title,
-                      const std::string& defaultText) -> std::optional<std::string> {
+  const auto otherInputs = ports.inputFor;
+  ports.inputFor = [otherInputs](const std::string& prompt,
+                                 const std::string& title) -> std::optional<std::string> {
     if (title == "Enter constant") return std::string("0.5");
-    if (title == "Covariance calculator") return defaultText;  // the default grid factors
-    return std::nullopt;
+    if (title == "Covariance calculator") {  // the default grid factors
+      for (const char* g : {"1", "2", "3"})
+        if (prompt.rfind(std::string("Default grid factor for Grid ") + g + " :", 0) == 0)
+          return std::string(g[0] == '1' ? "1" : g[0] == '2' ? "0.1" : "0.01");
+    }
+    return otherInputs ? otherInputs(prompt, title) : std::nullopt;
   };
   app.services.editor = std::make_unique<FinishingEditor>(app, std::move(app.services.editor));
 }

@@ -6,6 +6,7 @@
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
 //                 [--seed N] [--covariance FILE]
+//                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -40,6 +41,9 @@
 //   se.<n>.<g>=...           the standard error of each free parameter n on
 //                            grid g = 1, 2, 3 (-1 where the grid failed)
 //
+// --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
+// a fit when both are asked for); see bench/ml_profile_eval.h.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -58,6 +62,7 @@
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
 #include "bench/eval_marquardt.h"
+#include "bench/ml_profile_eval.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -77,7 +82,8 @@ using ostrivel::App;
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N] [--covariance FILE]\n";
+    "                     [--seed N] [--covariance FILE]\n"
+    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n";
 
 struct Options {
   std::string data, alg;
@@ -90,6 +96,7 @@ struct Options {
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
   std::string covarianceFile;
+  ostrivel::bench::MLProfileOptions profile;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -160,6 +167,7 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--covariance") {
       o.covarianceFile = value();
       if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
+    } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -176,6 +184,8 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
+  if (o.profile.parameter == 0 && (o.profile.points != 25 || o.profile.marquardt))
+    Fail(1, "--points and --minimiser go with --ml-profile");
   return o;
 }
 
@@ -285,6 +295,13 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     if (const auto failure = ostrivel::bench::Run_Covariance(app, o.covarianceFile))
       Fail(failure->status, failure->message);
+  }
+  if (o.profile.parameter > 0) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_MLProfile(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.profile);
+    std::fflush(stdout);
+    if (status != 0) std::exit(status);
   }
 }
 

@@ -1,9 +1,10 @@
-// The covariance calculator's interface, and a stand-in for the evaluation
-// of single parameter estimates (not built yet).
+// The evaluation subsystem's interface: the covariance calculator, the
+// chooser that shows its last results again, and the evaluation of single
+// parameter estimates.
 #include "evaluation/covariance.h"
 #include "evaluation/frmCovDisplay.h"
+#include "evaluation/frmParEvals.h"
 #include "evaluation/install.h"
-#include "framework/standin.h"
 
 namespace ostrivel {
 
@@ -20,9 +21,7 @@ class Evaluation final : public EvaluationService {
     display.Show();
     display.ZOrder(0);
   }
-  void ShowParEvals() override {
-    Report_NotAvailable(app_, "The evaluation of single parameter estimates");
-  }
+  void ShowParEvals() override { Show_ParEvals(app_); }
 
  private:
   App& app_;
@@ -41,6 +40,9 @@ void Size_CovarianceArrays(modOstrivel& fw) {
   fw.CovResults.ReDim(0, n, 0, n, 0, 3);
 }
 
-void Install_Evaluation(App& app) { app.services.evaluation = std::make_unique<Evaluation>(app); }
+void Install_Evaluation(App& app) {
+  app.services.evaluation = std::make_unique<Evaluation>(app);
+  Install_MLEvaluation(app);
+}
 
 }  // namespace ostrivel

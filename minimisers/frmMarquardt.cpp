@@ -75,6 +75,7 @@ void frmMarquardt::cmdContinue_Click() {
 }
 
 void frmMarquardt::cmdStop_Click() {
+  if (!SearchRunning) return;  // no run to interrupt
   auto& fw = app_.fw;
   fw.InterruptMarquardt = true;
   cmdStop.SetEnabled(false);

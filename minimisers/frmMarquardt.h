@@ -13,6 +13,8 @@ class frmMarquardt : public rt::Form {
 
   // The pane before the pause buttons, which stand over its right part.
   rt::Control cmdStop, rtbMarquardt, cmdIteration, cmdContinue;
+  // True while a search runs; the stop button does nothing otherwise.
+  bool SearchRunning = false;
 
   void cmdStop_Click();
   void cmdIteration_Click();

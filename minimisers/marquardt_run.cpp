@@ -479,9 +479,17 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
   auto& fw = app.fw;
   mq.Ending = MarquardtEnding::None;
   const std::vector<double> startValues = fw.ParValue.vec();
+  struct Searching {
+    frmMarquardt& w;
+    explicit Searching(frmMarquardt& f) : w(f) { w.SearchRunning = true; }
+    ~Searching() { w.SearchRunning = false; }
+  } searching(app.Form<frmMarquardt>());
   try {
     MarquardtRun run(app, mq);
     run.Drive();
+    // Every member of a fuse group holds the group's estimate, so the values
+    // saved are those the search ended on.
+    Apply_Fuses(app, fw.ParValue);
   } catch (const rt::SubscriptError&) {
     throw;  // a programming error, not the model's trouble
   } catch (const rt::RuntimeError& e) {

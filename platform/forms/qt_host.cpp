@@ -870,6 +870,10 @@ void QtFormHost::KeepInsideArea(QMdiSubWindow* sub) {
 void QtFormHost::KeepAboveMainWindow(QWidget* top) {
   if (!mainWindow_ || !top->isWindow() || top == mainWindow_->top) return;
   if (qobject_cast<QMdiSubWindow*>(top)) return;
+  // Window managers keep only dialog-type windows above the window they
+  // belong to.
+  if (top->windowType() == Qt::Window)
+    top->setWindowFlags((top->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   top->winId();  // the native windows exist from here on
   mainWindow_->top->winId();
   if (QWindow* w = top->windowHandle()) w->setTransientParent(mainWindow_->top->windowHandle());

@@ -716,3 +716,61 @@ TEST_F(MarquardtMenuTest, PausedRunFromTheMenu) {
 
 }  // namespace
 }  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+TEST_F(MarquardtRunTest, FusedFollowersTakeTheirGroupsEstimate) {
+  objective = [](const rt::Array<double>& P) {
+    return (P(1) - 2) * (P(1) - 2) + (P(2) - 2) * (P(2) - 2) + (P(3) + 1) * (P(3) + 1);
+  };
+  Marquardt({0, 0, 0}, {1, 1, 1});
+  app.fw.ParFuse(1) = "AA";
+  app.fw.ParFuse(2) = "AA";
+  Setup_Fuses(app);
+  Pack_Adjustable(app);
+  ASSERT_EQ(app.fw.NAdj, 2);
+  ports.Msg("Marquardt minimum", rt::vbOK);
+  RunMarquardt();
+  EXPECT_EQ(mq().Ending, MarquardtEnding::Converged);
+  EXPECT_NEAR(app.fw.ParValue(1), 2, 1e-6);
+  EXPECT_EQ(app.fw.ParValue(2), app.fw.ParValue(1));
+  EXPECT_NEAR(app.fw.ParValue(3), -1, 1e-6);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// The solve works on the search's own matrix and pivot record: the Simplex
+// state held in between (its best and worst vertex, its vertices) is left
+// exactly as it was.
+TEST_F(MarquardtRunTest, TheSolveLeavesAHeldSimplexAlone) {
+  objective = Quadratic{};
+  Marquardt({0, 0, 0}, {1, 1, 1});
+  state->ILo = 3;
+  state->IHi = 2;
+  state->ICentroid = 5;
+  app.fw.SimplexP.ReDim(0, 3, 0, 5, 0.5);
+  app.fw.SimplexY.ReDim(0, 4, 7.0);
+  app.fw.I = 11;
+  app.fw.J = 12;
+  app.fw.K = 13;
+  ports.Msg("Marquardt minimum", rt::vbOK);
+  RunMarquardt();
+  EXPECT_EQ(mq().Ending, MarquardtEnding::Converged);
+  EXPECT_EQ(state->ILo, 3);
+  EXPECT_EQ(state->IHi, 2);
+  EXPECT_EQ(state->ICentroid, 5);
+  for (long j = 0; j <= 3; ++j)
+    for (long k = 0; k <= 5; ++k) EXPECT_EQ(app.fw.SimplexP(j, k), 0.5);
+  for (long k = 0; k <= 4; ++k) EXPECT_EQ(app.fw.SimplexY(k), 7.0);
+  EXPECT_EQ(app.fw.I, 11);
+  EXPECT_EQ(app.fw.J, 12);
+  EXPECT_EQ(app.fw.K, 13);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
