@@ -142,7 +142,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_NE(app.fw.ParValue(5), simplex5);
   EXPECT_TRUE(menu().VisibleState());
 
-  // 6. "Save algorithm data": the estimates in an .alg file that loads again.
+  // 8. "Save algorithm data": the estimates in an .alg file that loads again.
   const std::string saved = (dir / "first.alg").string();
   ports.Save(saved);
   menu().cmdSaveAlg.Click();
@@ -157,8 +157,8 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
         << i;
   EXPECT_TRUE(ports.Done());
 
-  // 7. "Single model covariances" with the defaults; the report on screen,
-  // saved as a .cov file; "Finish display".
+  // 6. "Single model covariances" with the defaults (here after the save);
+  // the report on screen, saved as a .cov file; "Finish display".
   ports.onWait = [this] { app.Form<frmAlgo>().cmdFinish.Click(); };
   ports.Msg("Covariance calculator", rt::vbNo)
       .Msg("Covariance calculator", rt::vbOK)
