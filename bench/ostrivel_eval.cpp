@@ -7,6 +7,7 @@
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
 //                 [--seed N]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
+//                 [--bayes N [--points K] [--grid G]]
 //                 [--priors FILE]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
@@ -36,6 +37,10 @@
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
 // a fit when both are asked for); see bench/ml_profile_eval.h.
 //
+// --bayes N runs the Bayesian evaluation of parameter N (after a fit or a
+// profile when asked for), every other parameter with a step integrated;
+// see bench/bayes_eval.h.
+//
 // --priors FILE reads a Bayesian priors file after the algorithm data, with
 // the covariance constant 2: the objective (and the fit's) then includes the
 // prior penalty, printed as prior_penalty=...; a file that cannot be used
@@ -60,6 +65,7 @@
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/ml_profile_eval.h"
+#include "bench/bayes_eval.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -80,7 +86,8 @@ constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE]\n"
-    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n";
+    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n"
+    "                     [--bayes N [--points K] [--grid G]]\n";
 
 struct Options {
   std::string data, alg;
@@ -94,6 +101,7 @@ struct Options {
   bool fitMarquardt = false;
   std::string priors;
   ostrivel::bench::MLProfileOptions profile;
+  ostrivel::bench::BayesOptions bayes;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -164,6 +172,7 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--priors") {
       o.priors = value();
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
+    } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -180,8 +189,11 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
-  if (o.profile.parameter == 0 && (o.profile.points != 25 || o.profile.marquardt))
+  if (o.profile.parameter == 0 && o.profile.marquardt)
     Fail(1, "--points and --minimiser go with --ml-profile");
+  if (o.profile.parameter == 0 && o.bayes.parameter == 0 && o.profile.points != 25)
+    Fail(1, "--points goes with --ml-profile or --bayes");
+  if (o.bayes.parameter == 0 && o.bayes.grid != 25) Fail(1, "--grid goes with --bayes");
   return o;
 }
 
@@ -296,6 +308,13 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     const int status = ostrivel::bench::Run_MLProfile(
         app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.profile);
+    std::fflush(stdout);
+    if (status != 0) std::exit(status);
+  }
+  if (o.bayes.parameter > 0) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_Bayes(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.bayes, o.profile.points);
     std::fflush(stdout);
     if (status != 0) std::exit(status);
   }
