@@ -69,6 +69,7 @@
 #include <optional>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
@@ -91,6 +92,8 @@
 namespace {
 
 using ostrivel::App;
+using ostrivel::Application;
+using ostrivel::Application;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
@@ -353,7 +356,7 @@ int main(int argc, char** argv) {
     return rt::vbNo;
   };
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   ostrivel::Wire(app);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();

@@ -77,9 +77,6 @@ struct modOstrivel {
   std::string MsgText, MsgTitle;
   double MsgStyle = 0, MsgAnswer = 0;
 
-  // Shared loop counters.
-  int16_t I = 0, J = 0, K = 0;
-
   // Switches of the evaluations and the covariance calculator.
   Switch CovResultsOn;
   std::string CovJustCalculated;

@@ -9,7 +9,7 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
            int16_t& NPar, int32_t& NF, int32_t& NResiduals, rt::Array<double>& ModelGradient,
            rt::Array2<double>& ModelHessian, int32_t& NObs) {
   auto& s = app.services;
-  auto& m = app.tal;
+  auto& m = app.model;
   const ModelTask task{Objective, P, ParStep, ParDescription, ParFuse, NPar, NF, NResiduals, NObs};
   if (NF == 0) {
     s.data->Setup_Data(task);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
@@ -50,7 +51,7 @@ class WalkthroughTest : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   fs::path dir;
 };
 
