@@ -5,7 +5,7 @@
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
-//                 [--seed N]
+//                 [--seed N] [--covariance FILE]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
 //                 [--bayes N [--points K] [--grid G]]
 //                 [--priors FILE]
@@ -33,6 +33,15 @@
 // --fit marquardt runs the main menu's Marquardt command the same way, with
 // numerical derivatives and no pause, and prints after "fit=marquardt" the
 // objective, the estimates, iterations= and calls=.
+//
+// --covariance FILE then runs "Single model covariances" on the parameter
+// set as it stands (after the fit, when there is one) as a user taking the
+// defaults would: numerical covariances, the editor finished at once, the
+// default grid factors, the constant 0.5 (so CovConstant is 2), not
+// optimistic. It writes the report to FILE exactly as "Save covariance
+// results as..." does and prints, after a line "covariance=FILE":
+//   se.<n>.<g>=...           the standard error of each free parameter n on
+//                            grid g = 1, 2, 3 (-1 where the grid failed)
 //
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
 // a fit when both are asked for); see bench/ml_profile_eval.h.
@@ -63,6 +72,7 @@
 #include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/eval_covariance.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/ml_profile_eval.h"
@@ -88,7 +98,7 @@ using ostrivel::Application;
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N] [--priors FILE]\n"
+    "                     [--seed N] [--priors FILE] [--covariance FILE]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n"
     "                     [--bayes N [--points K] [--grid G]]\n";
 
@@ -102,6 +112,7 @@ struct Options {
   bool fitSimplex = false;
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
+  std::string covarianceFile;
   std::string priors;
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
@@ -172,6 +183,9 @@ Options Parse(int argc, char** argv) {
       if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
       o.fitSimplex = method == "simplex";
       o.fitMarquardt = method == "marquardt";
+    } else if (a == "--covariance") {
+      o.covarianceFile = value();
+      if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
     } else if (a == "--priors") {
       o.priors = value();
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
@@ -306,6 +320,11 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     const int status = ostrivel::bench::Fit_Marquardt(app, st);
     if (status != 0) std::exit(status);
+  }
+  if (!o.covarianceFile.empty()) {
+    std::fflush(stdout);
+    if (const auto failure = ostrivel::bench::Run_Covariance(app, o.covarianceFile))
+      Fail(failure->status, failure->message);
   }
   if (o.profile.parameter > 0) {
     std::fflush(stdout);

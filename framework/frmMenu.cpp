@@ -370,8 +370,10 @@ void frmMenu::cmdCovariance_Click() {
       return;
     }
   }
-  app_.services.evaluation->Calc_Covariance();
-  fw.CovResultsOn = "on";
+  // The calculator sizes its arrays afresh: earlier results are gone, and
+  // there are results to offer again only when this run completes.
+  fw.CovResultsOn = "off";
+  if (app_.services.evaluation->Calc_Covariance()) fw.CovResultsOn = "on";
   main.mnuApplication.SetEnabled(true);
 }
 

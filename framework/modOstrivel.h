@@ -126,6 +126,13 @@ struct modOstrivel {
   // Per-parameter work arrays of the covariance calculator (0 To NPar).
   rt::Array<double> CovValues, CovSteps, CholeskyDiag, LUScale, StencilParams;
   rt::Array<int16_t> ParToFree, FreeToPar, LUIndex;
+  // The covariance run: the method ("A" or "N"), the number of free
+  // parameters, the objective at the centre (prior penalty included when
+  // priors are on), the grid being processed and whether the user quit it.
+  std::string CovMethod, GridQuit;
+  int32_t NCovPar = 0;
+  double ObjValue = 0;
+  int16_t CurrentGrid = 0;
 };
 
 }  // namespace ostrivel
