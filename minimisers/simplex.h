@@ -9,6 +9,7 @@
 // first, so what the fuse groups or the model do to it never reaches the
 // simplex.
 #include <cstdint>
+#include <functional>
 
 #include "framework/app.h"
 #include "minimisers/state.h"
@@ -21,23 +22,38 @@ namespace ostrivel {
 // evaluation sequence's Counted step (framework/evaluation.h).
 double Evaluate_Packed(App& app, const double* x);
 
+// The objective of a packed point, as the moves evaluate it.
+using PackedObjective = std::function<double(const double*)>;
+// Evaluate_Packed for `app`: what the search's moves use.
+PackedObjective Counted_Objective(App& app);
+
+// The moves work on the vertices of the framework module and the simplex
+// bookkeeping, with the objective they are given; each has a form over the
+// application that uses Counted_Objective.
+
 // Coordinates 1..NAdj of vertex k (contiguous).
+double* Vertex(modOstrivel& fw, long k);
 double* Vertex(App& app, long k);
 
 // Builds vertices 2..n + 1 around vertex 1 (filled by the caller), evaluates
 // all n + 1 vertices and runs Find_Centroid.
+void Build_InitialSimplex(modOstrivel& fw, MinimiserState& st, const PackedObjective& f);
 void Build_InitialSimplex(App& app, MinimiserState& st);
 // Copies vertex 1 into vertices 2..n + 1.
+void Copy_FirstVertex(modOstrivel& fw, MinimiserState& st);
 void Copy_FirstVertex(App& app, MinimiserState& st);
 // ILo, IHi (the lowest-numbered vertex wins ties) and the centroid of the
 // vertices other than IHi.
+void Find_Centroid(modOstrivel& fw, MinimiserState& st);
 void Find_Centroid(App& app, MinimiserState& st);
 // Copies the packed point into column IHi and returns value, which the caller
 // stores in SimplexY(IHi).
+double Store_Vertex(modOstrivel& fw, MinimiserState& st, const double* point, double value);
 double Store_Vertex(App& app, MinimiserState& st, const double* point, double value);
 // One move: reflection, then extension, contraction or reduction; sets
 // TrialVertex, TrialValue, ImprovedCount and LastAction. Leaves ILo, IHi and
 // the centroid stale.
+void Step_Simplex(modOstrivel& fw, MinimiserState& st, const PackedObjective& f);
 void Step_Simplex(App& app, MinimiserState& st);
 
 // The labels of the moves (22 characters each).
