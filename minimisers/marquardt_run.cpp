@@ -81,8 +81,10 @@ const double* MarquardtRun::Packed_Trial() {
 
 void MarquardtRun::Take_Derivatives() {
   if (fw_.DerivMode == "N") {
-    Calc_NumericDerivs(app_, mq_, CurrentObjective, DerivStep);
-    Build_NumericHessian(app_, CurrentObjective, DerivStep);
+    EvaluationSequence eval(app_);
+    Calc_NumericDerivs(fw_, mq_, DerivStep, [&eval](const double* x) { return eval.Counted(x); },
+                       Stencil_Progress(app_, opts_.Profiling));
+    Build_NumericHessian(fw_, CurrentObjective, DerivStep, [this] { app_.ports.DoEvents(); });
   } else {
     Get_AnalyticDerivs(app_, mq_);
   }

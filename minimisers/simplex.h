@@ -9,9 +9,9 @@
 // first, so what the fuse groups or the model do to it never reaches the
 // simplex.
 #include <cstdint>
-#include <functional>
 
 #include "framework/app.h"
+#include "minimisers/objective.h"
 #include "minimisers/state.h"
 
 namespace ostrivel {
@@ -22,8 +22,6 @@ namespace ostrivel {
 // evaluation sequence's Counted step (framework/evaluation.h).
 double Evaluate_Packed(App& app, const double* x);
 
-// The objective of a packed point, as the moves evaluate it.
-using PackedObjective = std::function<double(const double*)>;
 // Evaluate_Packed for `app`: what the search's moves use.
 PackedObjective Counted_Objective(App& app);
 
