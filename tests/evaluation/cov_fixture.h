@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "evaluation/cov_report.h"
 #include "evaluation/covariance.h"
@@ -114,7 +115,7 @@ class CovFixture : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   Objective objective;
   std::function<void()> onEvaluate;
   std::vector<int32_t> nfs;

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <cstdlib>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
@@ -46,7 +47,7 @@ class QtCovarianceTest : public ::testing::Test {
   }
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 TEST_F(QtCovarianceTest, AWholeRunShowsTheReportInAFixedPitchPane) {
