@@ -60,7 +60,7 @@ void BM_CovarianceRun(benchmark::State& state) {
   const int broods = static_cast<int>(state.range(0));
   ostrivel::bench::ConsolePorts ports(true);
   rt::HeadlessHost host;
-  Application app{ports, host};
+  ostrivel::Application app{ports, host};
   Wire(app);
   ostrivel::bench::Generate_Broods(app, broods);
   ostrivel::bench::Answer_CovarianceDefaults(app, ports);
@@ -134,7 +134,7 @@ void BM_InvertHessian(benchmark::State& state) {
   const long n = state.range(0);
   ostrivel::bench::ConsolePorts ports(true);
   rt::HeadlessHost host;
-  Application app{ports, host};
+  ostrivel::Application app{ports, host};
   Wire(app);
   app.Form<frmMain>().Load();
   auto& fw = app.fw;

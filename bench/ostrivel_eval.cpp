@@ -6,7 +6,8 @@
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
 //                 [--seed N] [--covariance FILE]
-//                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
+//                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]
+//                                 [--steps-grid G]]
 //                 [--bayes N [--points K] [--grid G]]
 //                 [--priors FILE]
 //
@@ -44,7 +45,8 @@
 //                            grid g = 1, 2, 3 (-1 where the grid failed)
 //
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
-// a fit when both are asked for); see bench/ml_profile_eval.h.
+// a fit and a covariance run when they are asked for; --steps-grid G then
+// takes the steps from covariance grid G); see bench/ml_profile_eval.h.
 //
 // --bayes N runs the Bayesian evaluation of parameter N (after a fit or a
 // profile when asked for), every other parameter with a step integrated;
@@ -99,7 +101,8 @@ constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE] [--covariance FILE]\n"
-    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n"
+    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
+    "                                     [--steps-grid G]]\n"
     "                     [--bayes N [--points K] [--grid G]]\n";
 
 struct Options {
@@ -208,6 +211,8 @@ Options Parse(int argc, char** argv) {
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
   if (o.profile.parameter == 0 && o.profile.marquardt)
     Fail(1, "--points and --minimiser go with --ml-profile");
+  if (o.profile.parameter == 0 && o.profile.stepsFrom != "N")
+    Fail(1, "--steps-grid goes with --ml-profile");
   if (o.profile.parameter == 0 && o.bayes.parameter == 0 && o.profile.points != 25)
     Fail(1, "--points goes with --ml-profile or --bayes");
   if (o.bayes.parameter == 0 && o.bayes.grid != 25) Fail(1, "--grid goes with --bayes");
