@@ -93,6 +93,11 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done);
 // stops at the first probe better than BestValue by more than the threshold.
 void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, int16_t& AxisPar,
                         bool& AxialImproved);
+// The same over the framework module, evaluating f and telling its progress
+// to panel (status panel i, text).
+void Search_SimplexAxes(modOstrivel& fw, MinimiserState& st, const double& BestValue,
+                        int16_t& AxisPar, bool& AxialImproved, const PackedObjective& f,
+                        const ProgressPanel& panel);
 
 // The initial block: the upper pane of frmSimplex and the log.
 void Log_InitialSimplex(App& app, MinimiserState& st);

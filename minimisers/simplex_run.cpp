@@ -163,9 +163,15 @@ void Show_SimplexIteration(App& app, MinimiserState& st, double Min, double Max)
 
 void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, int16_t& AxisPar,
                         bool& AxialImproved) {
-  auto& fw = app.fw;
+  Search_SimplexAxes(app.fw, st, BestValue, AxisPar, AxialImproved, Counted_Objective(app),
+                     [&app](int i, const std::string& text) { Set_ProgressPanel(app, i, text); });
+}
+
+void Search_SimplexAxes(modOstrivel& fw, MinimiserState& st, const double& BestValue,
+                        int16_t& AxisPar, bool& AxialImproved, const PackedObjective& f,
+                        const ProgressPanel& panel) {
   const long n = fw.NAdj;
-  Set_ProgressPanel(app, 3, "");
+  panel(3, "");
   AxialImproved = false;
   // "Better" means better by more than the tolerance; a relative tolerance is
   // taken of the best value's size, whatever its sign.
@@ -176,21 +182,21 @@ void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, i
     t = std::fabs(fw.ConvergenceTC) * std::fabs(BestValue);
   const double srf = fw.StepReductionFraction;
   const std::string of = " of " + rt::Format(static_cast<double>(2 * n), "###0");
-  double* v = Vertex(app, st.ILo);
+  double* v = Vertex(fw, st.ILo);
   long k = 0;
   for (long j = 1; j <= n; ++j) {
     bool better = false;
     v[j - 1] = v[j - 1] + srf * fw.AdjSteps(j);
     ++k;
-    double f = Evaluate_Packed(app, v);
-    if (f < BestValue - t) {
+    double F = f(v);
+    if (F < BestValue - t) {
       better = true;
     } else {
-      Set_ProgressPanel(app, 2, "Axial function call " + rt::Format(k, "###0") + of);
+      panel(2, "Axial function call " + rt::Format(k, "###0") + of);
       v[j - 1] = v[j - 1] - 2 * srf * fw.AdjSteps(j);
       ++k;
-      f = Evaluate_Packed(app, v);
-      if (f < BestValue - t) better = true;
+      F = f(v);
+      if (F < BestValue - t) better = true;
     }
     if (better) {
       for (long i = 1; i <= n; ++i) fw.TrialVertex(i) = v[i - 1];
@@ -198,10 +204,10 @@ void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, i
       AxisPar = fw.AdjMap(j);
       break;
     }
-    Set_ProgressPanel(app, 2, "Axial function call " + rt::Format(k, "###0") + of);
+    panel(2, "Axial function call " + rt::Format(k, "###0") + of);
     v[j - 1] = v[j - 1] + srf * fw.AdjSteps(j);
   }
-  Set_ProgressPanel(app, 2, " ");
+  panel(2, " ");
 }
 
 void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
