@@ -8,6 +8,7 @@
 //                 [--seed N]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
 //                 [--bayes N [--points K] [--grid G]]
+//                 [--priors FILE]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -40,6 +41,11 @@
 // profile when asked for), every other parameter with a step integrated;
 // see bench/bayes_eval.h.
 //
+// --priors FILE reads a Bayesian priors file after the algorithm data, with
+// the covariance constant 2: the objective (and the fit's) then includes the
+// prior penalty, printed as prior_penalty=...; a file that cannot be used
+// (malformed, another parameter count) ends the tool with status 2.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -57,6 +63,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_marquardt.h"
+#include "bench/eval_priors.h"
 #include "bench/ml_profile_eval.h"
 #include "bench/bayes_eval.h"
 #include "framework/alg_file.h"
@@ -78,7 +85,7 @@ using ostrivel::App;
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N]\n"
+    "                     [--seed N] [--priors FILE]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n"
     "                     [--bayes N [--points K] [--grid G]]\n";
 
@@ -92,6 +99,7 @@ struct Options {
   bool fitSimplex = false;
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
+  std::string priors;
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
 };
@@ -161,6 +169,8 @@ Options Parse(int argc, char** argv) {
       if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
       o.fitSimplex = method == "simplex";
       o.fitMarquardt = method == "marquardt";
+    } else if (a == "--priors") {
+      o.priors = value();
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
     } else if (a == "-h" || a == "--help") {
@@ -275,11 +285,16 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   }
   if (fw.InputFailed != 0) Fail(2, "the algorithm data file " + o.alg + " could not be read");
 
-  // One evaluation of the vector as its fuse groups make it.
+  if (!o.priors.empty() && !ostrivel::bench::Load_PriorsFile(app, o.priors))
+    Fail(2, "the priors file " + o.priors + " could not be used (see the message above)");
+
+  // One evaluation of the vector as its fuse groups make it (with the prior
+  // penalty while priors are on).
   ostrivel::Setup_Fuses(app);
-  const double objective = ostrivel::EvaluationSequence(app).Model(fw.ParValue, o.task);
+  const double objective = ostrivel::EvaluationSequence(app).In_Place(fw.ParValue, o.task);
   std::printf("objective=%.17g\npenalty=%.17g\nnobs=%ld\n", objective, m.Penalty,
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
+  if (!o.priors.empty()) std::printf("prior_penalty=%.17g\n", fw.PriorPenalty);
   if (o.fitSimplex) {
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);
