@@ -21,6 +21,7 @@
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
+#include "model/data/frmInitialize.h"
 #include "platform/forms/qt_host.h"
 #include "platform/testing/scripted_ports.h"
 #include "plots/frmBivarPlot.h"
@@ -33,6 +34,13 @@ namespace ostrivel::testing {
 namespace {
 
 constexpr const char* kBP = "Bayesian parameter estimate evaluation";
+
+// With OSTRIVEL_SHOTS set, the widget as a picture in that folder.
+void Save(QWidget* w, const char* name) {
+  QApplication::processEvents();
+  if (const char* dir = std::getenv("OSTRIVEL_SHOTS"))
+    w->grab().save(QString(dir) + "/" + name + ".png");
+}
 
 class QtBayesTest : public ::testing::Test {
  protected:
@@ -73,11 +81,6 @@ class QtBayesTest : public ::testing::Test {
     QApplication::processEvents();
   }
   QWidget* Main() { return host.WindowOf(app.Form<frmMain>()); }
-  static void Save(QWidget* w, const char* name) {
-    QApplication::processEvents();
-    if (const char* dir = std::getenv("OSTRIVEL_SHOTS"))
-      w->grab().save(QString(dir) + "/" + name + ".png");
-  }
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
   App app{ports, host};
@@ -184,6 +187,99 @@ TEST_F(QtBayesTest, TheInterruptMenuStopsTheIntegration) {
   EXPECT_EQ(app.fw.NProfilePoints, 0);
   EXPECT_FALSE(app.IsLoaded<frmBayesian>());
   EXPECT_EQ(app.fw.ParStep(1), 0.4 / 24);
+}
+
+// The example data read without a covariate, the three-parameter algorithm
+// file, a Simplex fit from the menu, then the Bayesian evaluation of
+// parameter 16 with parameter 11 integrated (the user sets parameter 5's
+// step to 0 in the editor): the real model behind every window.
+class QtBayesExampleTest : public ::testing::Test {
+ protected:
+  QtBayesExampleTest() {
+    Wire(app);
+    Install_Plots(app, plotting);
+    app.Form<frmMain>().Load();
+    Main()->resize(1280, 900);
+    Main()->show();
+    QApplication::processEvents();
+  }
+  QWidget* Main() { return host.WindowOf(app.Form<frmMain>()); }
+  rt::testing::ScriptedPorts ports;
+  rt::QtFormHost host;
+  App app{ports, host};
+  std::shared_ptr<plots::Plotting> plotting = std::make_shared<plots::Plotting>(host, app.fw);
+};
+
+TEST_F(QtBayesExampleTest, AfterAFitOnTheExampleData) {
+  auto& menu = app.Form<frmMenu>();
+  menu.cmdInitialize.Click();
+  frmInitialize& init = app.Form<frmInitialize>();
+  ports.Open(std::string(OSTRIVEL_EXAMPLES) + "/broods.dat");
+  init.cmdLoadData.Click();
+  init.cboStartYear.UserSetText("1995");
+  init.cboEndYear.UserSetText("1997");
+  ports.Msg("At least one clutch lacks clutch age data!", rt::vbOK)
+      .Msg("Analysis update", rt::vbOK);
+  init.cmdDone.Click();
+  ASSERT_EQ(app.fw.NPar, 34);
+  ports.Msg("Load algorithm data", rt::vbYes).Open(std::string(OSTRIVEL_TESTS) + "/bench/fit3.alg");
+  menu.cmdLoadAlg.Click();
+  ASSERT_EQ(app.fw.InputFailed, 0);
+  ports.Msg("Just checking", rt::vbYes).Msg("Simplex minimum", rt::vbOK);
+  menu.cmdSimplex.Click();
+  ASSERT_TRUE(ports.Done());
+
+  // In the editor the user fixes parameter 5 and narrows the two steps
+  // (the fit's steps span far beyond the posterior).
+  Hook<EditorHook>(app).on.Show_AlgoEditor = [this] {
+    app.fw.ParStep(5) = 0;
+    app.fw.ParStep(16) = 0.01;
+    app.fw.ParStep(11) = 0.02;
+    app.fw.WaitFormClosed = true;
+  };
+  app.Form<frmMenu>().cmdParEstimate.Click();
+  ports.Msg(kBP, rt::vbOK).Msg(kBP, rt::vbYes);
+  ports.Input("Enter constant", "0.5").Input(kBP, "16").Input(kBP, "25").Input(kBP, "15");
+  ports.Msg("Bivariate plot", rt::vbYes);
+  ports.Save(std::nullopt);  // the grid file is not wanted
+  ports.Msg("A friendly reminder", rt::vbOK);
+  bool progress = false;
+  ports.onYield = [&] {
+    if (!progress && app.fw.ProfilePoint == 10) {
+      progress = true;
+      Save(Main(), "example_progress");
+    }
+  };
+  bool distSeen = false, bivarSeen = false;
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    plots::frmDistPlot& f = plotting->DistPlot();
+    if (f.IsLoaded() && !distSeen) {
+      distSeen = true;
+      f.listVar.SetListIndex(1);
+      f.cmdPlot.Click();
+      Save(host.WindowOf(f), "example_distplot");
+      f.cmdDone.Click();
+      return;
+    }
+    plots::frmBivarPlot& b = plotting->BivarPlot();
+    if (b.IsLoaded() && !bivarSeen) {
+      bivarSeen = true;
+      Save(host.WindowOf(b), "example_bivariate");
+      b.cmdDone.Click();
+    }
+  });
+  closer.start();
+  app.Form<frmParEvals>().cmdBP.Click();
+  closer.stop();
+  ports.onYield = nullptr;
+  EXPECT_TRUE(ports.Done());
+  EXPECT_TRUE(distSeen);
+  EXPECT_TRUE(bivarSeen);
+  ASSERT_TRUE(app.IsLoaded<frmBayesian>());
+  EXPECT_EQ(app.fw.NProfilePoints, 25);
+  Save(Main(), "example_table");
 }
 
 }  // namespace
