@@ -21,6 +21,7 @@ struct RecordingPlots final : PlotsService {
   int distPlots = 0, bivariatePlots = 0;
   std::vector<std::string> order;  // "dist", "bivariate"
   std::string bayesMode;
+  std::function<void()> onDist;  // runs while the distribution plot is up
   double ev = 0, se = 0, estimate = 0, zmax = 0, xpeak = 0, ypeak = 0;
   int16_t n = 0, first = 0, second = 0, nx = 0, ny = 0;
   void Setup_DistPlot(const rt::Array<double>&, double ev_, double, double estimate_, double se_,
@@ -30,6 +31,7 @@ struct RecordingPlots final : PlotsService {
                       const std::string& BayesModeOn, const std::string&) override {
     ++distPlots;
     order.push_back("dist");
+    if (onDist) onDist();
     ev = ev_;
     se = se_;
     estimate = estimate_;

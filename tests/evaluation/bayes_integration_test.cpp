@@ -39,7 +39,11 @@ TEST_F(BayesIntegration, ProfileOnlyEvaluatesEachPointOnce) {
       panel4.push_back(Panel(main().stbMain5, 1));
     }
   };
+  std::string atPlot = "none";
+  plots->onDist = [&] { atPlot = Panel(main().stbMain5, 1); };
   Run("1", "3");
+  // No integrated parameter: no "Integrations completed" text.
+  EXPECT_EQ(atPlot.rfind("Integrations completed at ", 0), std::string::npos) << atPlot;
   ASSERT_EQ(vectors.size(), 3u);
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(vectors[k][1], 1 + (k - 1) * 0.25);
   EXPECT_EQ(nfs, (std::vector<int32_t>{1, 1, 1}));
@@ -56,7 +60,6 @@ TEST_F(BayesIntegration, ProfileOnlyEvaluatesEachPointOnce) {
   EXPECT_EQ(plots->distPlots, 1);
   EXPECT_EQ(plots->bayesMode, "on");
   EXPECT_EQ(tables, 1);
-  // No integrated parameter: no "Integrations completed" text was shown.
   EXPECT_EQ(Panel(main().stbMain5, 1), "");
   EXPECT_EQ(app.fw.LastEvalKind, "BP");
   EXPECT_EQ(app.fw.LastEvalValid, 1);
@@ -80,7 +83,10 @@ TEST_F(BayesIntegration, TwoIntegratedParametersWalkTheDeepestFastest) {
       level.push_back(Panel(main().stbMain4, 1));
     }
   };
+  std::string atPlot;
+  plots->onDist = [&] { atPlot = Panel(main().stbMain5, 1); };
   Run("1", "5", "3");
+  EXPECT_EQ(atPlot, "Integrations completed at 09:05:00");
   ASSERT_EQ(vectors.size(), 1u + 45u);
   // The reference at the centre, then points 1..5, each over 3 x 3.
   EXPECT_EQ(vectors[0], (std::vector<double>{0, 0, 10, 20}));

@@ -127,10 +127,13 @@ TEST_F(BayesPosterior, ReplayShowsTheLastResultsWithoutAModelCall) {
   app.fw.ProfiledEstimate = 99;  // whatever another routine left there
   const std::size_t first = ports.transcript.size();
 
+  std::string atPlot = "none";
+  plots->onDist = [&] { atPlot = Panel(main().stbMain5, 1); };
   Opening(true, rt::vbNo);
   ports.Msg("Bivariate plot", rt::vbYes);
   Evaluate();
   EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(atPlot, "");  // no status text
   EXPECT_EQ(evaluations, before);
   EXPECT_EQ(ports.transcript[first + 2].text,
             "Do you want to perform integrations now?\r\n\r\nChoosing 'NO' will give you the "
