@@ -318,6 +318,22 @@ TEST_F(BayesIntegration, AModelFailureEndsTheProfileAtThatPoint) {
   EXPECT_EQ(tables, 1);
 }
 
+TEST_F(BayesIntegration, AFusedFollowerTakesTheProfiledValueAtEveryPoint) {
+  // Parameters 1 and 3 share a fuse code: 3 follows 1, also while 1 is
+  // fixed at each profile point; parameter 2 is integrated.
+  objective = [](const rt::Array<double>& P) { return P(1) * P(1) + P(2) * P(2); };
+  app.fw.ParFuse.ReDim(0, 3, "~~");
+  app.fw.ParFuse(1) = "AA";
+  app.fw.ParFuse(3) = "AA";
+  Parameters({0.5, 0, 9}, {0.25, 1, 0.3});
+  EXPECT_EQ(app.fw.ParStep(3), 0);
+  Run("1", "3", "3", rt::vbNo);
+  ASSERT_EQ(vectors.size(), 1u + 9u);
+  for (const auto& v : vectors) EXPECT_DOUBLE_EQ(v[3], v[1]);
+  EXPECT_DOUBLE_EQ(vectors[1][1], 0.25);
+  EXPECT_DOUBLE_EQ(vectors[9][1], 0.75);
+}
+
 TEST_F(BayesIntegration, TheTimeLeftText) {
   struct Case {
     double elapsed, calls, total;
