@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "evaluation/frmBayesian.h"
 #include "evaluation/frmParEvals.h"
@@ -83,7 +84,7 @@ class QtBayesTest : public ::testing::Test {
   QWidget* Main() { return host.WindowOf(app.Form<frmMain>()); }
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
   std::shared_ptr<plots::Plotting> plotting = std::make_shared<plots::Plotting>(host, app.fw);
 };
 
@@ -206,7 +207,7 @@ class QtBayesExampleTest : public ::testing::Test {
   QWidget* Main() { return host.WindowOf(app.Form<frmMain>()); }
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
   std::shared_ptr<plots::Plotting> plotting = std::make_shared<plots::Plotting>(host, app.fw);
 };
 
