@@ -86,6 +86,11 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq);
 // CurrentObjective by more than the tolerance moves MarquardtTrial and
 // ParValue on its parameter and its objective goes to CurrentObjective.
 void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImproved);
+// The same over the framework module: f evaluates a probe (uncounted), panel
+// shows the progress (status panel i, text), yield runs after each probe.
+void Search_MarquardtAxes(modOstrivel& fw, double& CurrentObjective, bool& AxialImproved,
+                          const PackedObjective& f, const ProgressPanel& panel,
+                          const std::function<void()>& yield);
 
 // Whether a probe value F counts as better than the reference Fb: by more
 // than ConvergenceTC (absolute) or by a relative change of more than

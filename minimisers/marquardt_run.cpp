@@ -414,15 +414,24 @@ bool Marquardt_ProbeBetter(double F, double Fb, double ConvergenceTC) {
 // ---------------------------------------------------------------- verification
 
 void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImproved) {
-  auto& fw = app.fw;
+  EvaluationSequence eval(app);
+  Search_MarquardtAxes(
+      app.fw, CurrentObjective, AxialImproved,
+      [&eval](const double* x) { return eval.Uncounted(x, 1); },
+      [&app](int i, const std::string& text) { Set_ProgressPanel(app, i, text); },
+      [&app] { app.ports.DoEvents(); });
+}
+
+void Search_MarquardtAxes(modOstrivel& fw, double& CurrentObjective, bool& AxialImproved,
+                          const PackedObjective& f, const ProgressPanel& panel,
+                          const std::function<void()>& yield) {
   const double Fb = CurrentObjective;
-  Set_ProgressPanel(app, 4, "");
+  panel(4, "");
   double BestAxisValue = Fb;
   long BestAxis = 0;
   long k = 0;
   AxialImproved = false;
   const std::string of = " of " + rt::Format(static_cast<double>(2 * fw.NAdj), "###0");
-  EvaluationSequence eval(app);
   // Every probe is the current point with one parameter moved; the
   // parameters with a non-zero step are the adjustable ones, in order.
   std::vector<double> x(static_cast<std::size_t>(fw.NAdj));
@@ -437,23 +446,21 @@ void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImprove
       x[static_cast<std::size_t>(j)] =
           fw.MarquardtTrial(p) + sign * fw.StepReductionFraction * fw.ParStep(p);
       ++k;
-      const double F = eval.Uncounted(x.data(), 1);
-      Set_ProgressPanel(app, 3,
-                        "Axial function call " + rt::Format(static_cast<double>(k), "###0") + of);
+      const double F = f(x.data());
+      panel(3, "Axial function call " + rt::Format(static_cast<double>(k), "###0") + of);
       if (Marquardt_ProbeBetter(F, Fb, fw.ConvergenceTC)) {
         if (F < BestAxisValue) {
           BestAxisValue = F;
           BestAxis = sign * p;
         }
         AxialImproved = true;
-        Set_ProgressPanel(app, 4,
-                          "Last failure of convergence verification caused by parameter # " +
-                              std::to_string(std::labs(BestAxis)));
+        panel(4, "Last failure of convergence verification caused by parameter # " +
+                     std::to_string(std::labs(BestAxis)));
       }
-      app.ports.DoEvents();
+      if (yield) yield();
     }
   }
-  Set_ProgressPanel(app, 3, "");
+  panel(3, "");
   if (AxialImproved) {
     const long q = std::labs(BestAxis);
     const double sgn = BestAxis > 0 ? 1 : -1;
@@ -461,7 +468,7 @@ void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImprove
     fw.ParValue(q) = fw.MarquardtTrial(q);
     CurrentObjective = BestAxisValue;
   }
-  Apply_Fuses(app, fw.MarquardtTrial);
+  Apply_Fuses(fw, fw.MarquardtTrial);
 }
 
 // ---------------------------------------------------------------- driver
