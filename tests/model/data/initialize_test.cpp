@@ -374,6 +374,17 @@ TEST_F(InitializeTest, ContinueAfterAFailedReadStillInitialises) {
   EXPECT_EQ(main().stbMain0.Props().panels[0], "Brood data file name: /no/such/folder/nests.dat");
 }
 
+TEST_F(InitializeTest, ARefusedFileTellsTheReasonTheReaderNamed) {
+  frmInitialize& w = Open();
+  w.txtDataInput.SetText(Fixture("overflow.dat"));
+  ports.Msg("Problem finding data file or reading data",
+            "The #EorJ field on line 3 of " + Fixture("overflow.dat") +
+                " (99999) lies outside the range -32768 to 32767 that the field can hold",
+            rt::vbOK);
+  w.cmdDone.Click();
+  EXPECT_EQ(ports.transcript.back().style, 16);
+}
+
 TEST_F(InitializeTest, AFatalDataErrorEndsTheProgramInsideContinue) {
   frmInitialize& w = Open();
   w.txtDataInput.SetText(Fixture("increase.dat"));
