@@ -217,7 +217,9 @@ class TextBoxEvents : public QObject {
 }  // namespace
 
 struct QtFormHost::Window {
-  QWidget* top = nullptr;      // what is shown: main window, sub-window or top-level widget
+  // What is shown: main window, sub-window or top-level widget (a child's
+  // goes with the main window when that is deleted first).
+  QPointer<QWidget> top;
   QWidget* canvas = nullptr;   // where the controls live
   QMenuBar* menuBar = nullptr;
   std::map<std::string, QPointer<QAction>> actions;  // menu items
@@ -230,7 +232,12 @@ QtFormHost::QtFormHost() {
   RegisterKind(CtlKind::Grid, MakeGridWidget, UpdateGridWidget);
   RegisterKind(kFormMouseKind, MakeFormMouseWidget, UpdateFormMouseWidget);
 }
-QtFormHost::~QtFormHost() = default;
+QtFormHost::~QtFormHost() {
+  // Windows unloaded since the event loop last ran are still waiting to be
+  // deleted; nothing will run the loop again.
+  if (QCoreApplication::instance())
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void QtFormHost::RegisterKind(CtlKind kind, WidgetFactory make, WidgetUpdater update) {
   kinds_[kind] = {std::move(make), std::move(update)};
@@ -318,16 +325,47 @@ void QtFormHost::OnUnload(Form& f) {
   auto it = modal_.find(&f);
   if (it != modal_.end()) it->second->quit();
   for (Control* c : f.Controls()) c->view = nullptr;
-  win->top->removeEventFilter(nullptr);
-  win->top->hide();
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(win->top); sub && mdi_) mdi_->removeSubWindow(sub);
-  win->top->deleteLater();  // a handler of one of its controls may still be running
+  if (QWidget* top = win->top) {
+    top->hide();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && mdi_) mdi_->removeSubWindow(sub);
+    top->deleteLater();  // a handler of one of its controls may still be running
+  }
   if (f.WindowKind() == Form::Kind::MdiParent) {
     mdi_ = nullptr;
     mainWindow_ = nullptr;
   }
   delete win;
   f.view = nullptr;
+}
+
+void QtFormHost::OnDestroy(Form& f) {
+  Window* win = W(f);
+  if (!win) return;
+  f.view = nullptr;
+  if (auto it = modal_.find(&f); it != modal_.end()) {
+    it->second->quit();
+    modal_.erase(it);
+  }
+  if (QWidget* top = win->top) {
+    // The form and its controls are gone: nothing of the window may call
+    // back into them while it is taken down. The helpers that forward its
+    // events to the form (plain QObjects installed as event filters) go
+    // first; then no widget of it emits a signal any more.
+    std::vector<QPointer<QObject>> helpers;
+    for (QObject* o : top->findChildren<QObject*>())
+      if (o->metaObject() == &QObject::staticMetaObject) helpers.emplace_back(o);
+    for (QPointer<QObject>& o : helpers) delete o.data();
+    for (QObject* o : top->findChildren<QObject*>()) o->blockSignals(true);
+    top->blockSignals(true);
+    top->hide();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && mdi_) mdi_->removeSubWindow(sub);
+    delete top;
+  }
+  if (f.WindowKind() == Form::Kind::MdiParent) {
+    mdi_ = nullptr;
+    mainWindow_ = nullptr;
+  }
+  delete win;
 }
 
 // The open child windows, listed below a menu's own items each time it opens;
