@@ -8,6 +8,7 @@
 #include "model/simulation/install.h"
 #include "model/summary/install.h"
 #include "multimodel/install.h"
+#include "plots/install.h"
 #include "priors/install.h"
 
 namespace ostrivel {
@@ -21,6 +22,7 @@ void Wire(App& app) {
   Install_Evaluation(app);
   Install_Priors(app);
   Install_Multimodel(app);
+  Install_Plots(app);
   Install_Editor(app);
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,22 @@ struct ToyData {
   std::vector<double> x, y;
 };
 
+// A likelihood that adds the time spent in the model to `inside`.
+class TimedModel final : public LikelihoodService {
+ public:
+  TimedModel(double& inside, std::function<void(const ModelTask&)> model)
+      : inside_(inside), model_(std::move(model)) {}
+  void Evaluate_Model(const ModelTask& t) override {
+    const auto t0 = Clock::now();
+    model_(t);
+    inside_ += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+
+ private:
+  double& inside_;
+  std::function<void(const ModelTask&)> model_;
+};
+
 void BM_SimplexFit(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ToyData data(n);
@@ -66,13 +83,9 @@ void BM_SimplexFit(benchmark::State& state) {
   auto st = std::make_shared<MinimiserState>();
   Install_Minimisers(app, st);
   double inside = 0;
-  app.services.Evaluate_Model = [&](double& Objective, rt::Array<double>& P, rt::Array<double>&,
-                                    rt::Array<std::string>&, rt::Array<std::string>&, int16_t&,
-                                    int32_t&, int32_t&, int32_t&) {
-    const auto t0 = Clock::now();
-    Objective = data.Objective(P);
-    inside += std::chrono::duration<double>(Clock::now() - t0).count();
-  };
+  app.services.likelihood = std::make_unique<TimedModel>(inside, [&](const ModelTask& t) {
+    t.Objective = data.Objective(t.P);
+  });
   app.Form<frmMain>().Load();
 
   auto& fw = app.fw;
@@ -151,16 +164,9 @@ void BM_SimplexFitModel(benchmark::State& state) {
   Install_Minimisers(app, st);
   ostrivel::bench::Generate_Broods(app, broods);
   double inside = 0;
-  const TaskProc model = app.services.Evaluate_Model;
-  app.services.Evaluate_Model = [&](double& Objective, rt::Array<double>& P,
-                                    rt::Array<double>& ParStep,
-                                    rt::Array<std::string>& ParDescription,
-                                    rt::Array<std::string>& ParFuse, int16_t& NPar, int32_t& NF,
-                                    int32_t& NResiduals, int32_t& NObs) {
-    const auto t0 = Clock::now();
-    model(Objective, P, ParStep, ParDescription, ParFuse, NPar, NF, NResiduals, NObs);
-    inside += std::chrono::duration<double>(Clock::now() - t0).count();
-  };
+  std::shared_ptr<ostrivel::LikelihoodService> model = std::move(app.services.likelihood);
+  app.services.likelihood =
+      std::make_unique<TimedModel>(inside, [model](const ModelTask& t) { model->Evaluate_Model(t); });
   app.Form<frmMain>().Load();
 
   auto& fw = app.fw;

@@ -8,6 +8,7 @@
 
 #include "framework/app.h"
 #include "model/data/model_data.h"
+#include "model/layout.h"
 
 namespace ostrivel::bench {
 
@@ -27,10 +28,10 @@ inline void Generate_Broods(App& app, int broods, std::uint32_t seed = 20261214)
   m.MaxBroods = static_cast<int16_t>(broods);
   m.MaxVisits = kGeneratedVisits;
   m.NCov = 0;
-  m.NMainPar = 30;
+  m.NMainPar = par::kMainCount;
   Dim_DataArrays(app);
-  for (auto* a : {&m.VisitYear, &m.VisitDay, &m.ObsCount}) a->Fill(-999);
-  m.VisitAge.Fill(-999);
+  for (auto* a : {&m.VisitYear, &m.VisitDay, &m.ObsCount}) a->Fill(kMissing);
+  m.VisitAge.Fill(kMissing);
   m.ClutchAgeKnown.Fill(1);
   m.BroodAgeKnown.Fill(1);
   std::mt19937 rng(seed);
@@ -54,7 +55,7 @@ inline void Generate_Broods(App& app, int broods, std::uint32_t seed = 20261214)
     }
   }
   auto& fw = app.fw;
-  const long n = 34;
+  const long n = par::Count(0);
   fw.NPar = static_cast<int16_t>(n);
   m.BestParams.ReDim(0, n);
   for (auto* a : {&fw.ParValue, &fw.ParStep, &fw.AdjValues, &fw.AdjSteps, &fw.WorkParams,
@@ -89,7 +90,7 @@ inline long Generated_Intervals(const App& app) {
   long n = 0;
   for (long b = 1; b <= m.NBroodsInYear(y); ++b)
     for (long v = 2; v <= kGeneratedVisits; ++v)
-      if (m.VisitPred(b, v, y) != -999 && m.ObsCount(b, v - 1, y) >= 1) ++n;
+      if (m.VisitPred(b, v, y) != kMissing && m.ObsCount(b, v - 1, y) >= 1) ++n;
   return n;
 }
 

@@ -4,7 +4,8 @@
 // applies its fuse groups and evaluates the model once.
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
-//                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex]
+//                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
+//                 [--seed N]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -21,10 +22,21 @@
 // The function-call limit question is answered No, so a fit ends at the
 // limit (reported on standard error) instead of running on.
 //
+// --seed N fixes the seed of every re-seed of the random generator (simulated
+// data, randomisations, bootstraps, temporary file names), so a run repeats
+// exactly; it prints "seed=N" first. Without it the generator is re-seeded
+// from the clock.
+//
+// --fit marquardt runs the main menu's Marquardt command the same way, with
+// numerical derivatives and no pause, and prints after "fit=marquardt" the
+// objective, the estimates, iterations= and calls=.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
 // step is 0).
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -34,7 +46,9 @@
 
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/eval_marquardt.h"
 #include "framework/alg_file.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "framework/frmMenu.h"
@@ -52,7 +66,8 @@ using ostrivel::App;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
-    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex]\n";
+    "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
+    "                     [--seed N]\n";
 
 struct Options {
   std::string data, alg;
@@ -62,6 +77,8 @@ struct Options {
   bool censorEggs = false, censorJuveniles = false;
   int task = 2;
   bool fitSimplex = false;
+  std::optional<uint64_t> seed;
+  bool fitMarquardt = false;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -117,9 +134,18 @@ Options Parse(int argc, char** argv) {
       const std::string v = value();
       if (v != "1" && v != "2") Fail(1, "--task wants 2 or 1");
       o.task = v == "1" ? 1 : 2;
+    } else if (a == "--seed") {
+      const std::string v = value();
+      uint64_t seed = 0;
+      const auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (v.empty() || err != std::errc() || end != v.data() + v.size())
+        Fail(1, "--seed wants a whole number from 0 to 18446744073709551615");
+      o.seed = seed;
     } else if (a == "--fit") {
-      if (value() != "simplex") Fail(1, "--fit wants simplex");
-      o.fitSimplex = true;
+      const std::string method = value();
+      if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
+      o.fitSimplex = method == "simplex";
+      o.fitMarquardt = method == "marquardt";
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -193,6 +219,10 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   auto& fw = app.fw;
   auto& m = app.tal;
   app.Form<ostrivel::frmMain>().Load();
+  if (o.seed) {
+    app.random.FixSeed(*o.seed);
+    std::printf("seed=%llu\n", static_cast<unsigned long long>(*o.seed));
+  }
 
   // Task 0 through the initialisation window, as the user would run it.
   int first = 0, last = 0;
@@ -230,14 +260,17 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
 
   // One evaluation of the vector as its fuse groups make it.
   ostrivel::Setup_Fuses(app);
-  ostrivel::Apply_Fuses(app, fw.ParValue);
-  double objective = 0;
-  ostrivel::MODEL_On(app, objective, fw.ParValue, o.task);
+  const double objective = ostrivel::EvaluationSequence(app).Model(fw.ParValue, o.task);
   std::printf("objective=%.17g\npenalty=%.17g\nnobs=%ld\n", objective, m.Penalty,
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
   if (o.fitSimplex) {
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);
+  }
+  if (o.fitMarquardt) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Fit_Marquardt(app, st);
+    if (status != 0) std::exit(status);
   }
 }
 
@@ -247,7 +280,9 @@ int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
   ostrivel::bench::ConsolePorts ports;
   bool limitReached = false;
-  ports.answerFor = [&](const std::string& prompt, int, const std::string&) -> std::optional<int> {
+  ports.answerFor = [&](const std::string& prompt, int style,
+                         const std::string& title) -> std::optional<int> {
+    if (auto a = ostrivel::bench::Marquardt_Answer(prompt, style, title)) return a;
     if (prompt != kLimitQuestion) return std::nullopt;
     limitReached = true;
     return rt::vbNo;

@@ -4,13 +4,38 @@
 
 namespace ostrivel {
 
+namespace {
+class EvaluationStandIn final : public EvaluationService {
+ public:
+  explicit EvaluationStandIn(App& app) : app_(app) {}
+  void Calc_Covariance() override {
+    Size_CovarianceArrays(app_.fw);
+    Report_NotAvailable(app_, "The covariance calculator");
+  }
+  void ShowCovDisplay() override { Report_NotAvailable(app_, "The covariance results window"); }
+  void ShowParEvals() override {
+    Report_NotAvailable(app_, "The evaluation of single parameter estimates");
+  }
+
+ private:
+  App& app_;
+};
+}  // namespace
+
+void Size_CovarianceArrays(modOstrivel& fw) {
+  const long n = fw.NPar;
+  fw.ModelHessian.ReDim(0, n, 0, n);
+  fw.HessianMatrix.ReDim(0, n, 0, n);
+  fw.InverseWork.ReDim(0, n, 0, n);
+  fw.CholeskyWork.ReDim(0, n, 0, n);
+  fw.ModelGradient.ReDim(0, n);
+  fw.Gradient.ReDim(0, n);
+  fw.GridValues.ReDim(0, n, 0, n, 0, 2);
+  fw.CovResults.ReDim(0, n, 0, n, 0, 3);
+}
+
 void Install_Evaluation(App& app) {
-  auto& s = app.services;
-  s.Calc_Covariance = [&app] { Report_NotAvailable(app, "The covariance calculator"); };
-  s.ShowCovDisplay = [&app] { Report_NotAvailable(app, "The covariance results window"); };
-  s.ShowParEvals = [&app] {
-    Report_NotAvailable(app, "The evaluation of single parameter estimates");
-  };
+  app.services.evaluation = std::make_unique<EvaluationStandIn>(app);
 }
 
 }  // namespace ostrivel

@@ -9,9 +9,18 @@
 
 namespace ostrivel {
 
-void Install_Editor(App& app) {
-  app.services.Show_AlgoEditor = [&app] { Show_AlgoEditor(app); };
-}
+namespace {
+class Editor final : public EditorService {
+ public:
+  explicit Editor(App& app) : app_(app) {}
+  void Show_AlgoEditor() override { ostrivel::Show_AlgoEditor(app_); }
+
+ private:
+  App& app_;
+};
+}  // namespace
+
+void Install_Editor(App& app) { app.services.editor = std::make_unique<Editor>(app); }
 
 void Show_AlgoEditor(App& app) {
   frmAlgo& editor = app.Form<frmAlgo>();

@@ -12,7 +12,7 @@ namespace ostrivel {
 // Where the walks' input boxes stand on the screen, in twips.
 inline constexpr long kWalkBoxLeft = 8000, kWalkBoxTop = 1500;
 
-// Installs Show_AlgoEditor into the services.
+// Installs the editor's interface (Show_AlgoEditor).
 void Install_Editor(App& app);
 
 // Loads the editor when it is not loaded, shows it without waiting and gives

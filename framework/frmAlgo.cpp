@@ -312,7 +312,7 @@ void frmAlgo::Form_Unload(int& Cancel) {
     app_.Form<frmMenu>().SetVisible(true);
     fw.EditFromMenuOn = "off";
   }
-  if (fw.EditFromRankOn == "on" && app_.services.ReturnToRank) app_.services.ReturnToRank();
+  if (fw.EditFromRankOn == "on") app_.services.multimodel->ReturnToRank();
   if (fw.EditFromCovOn == "on") fw.EditFromCovOn = "off";
 }
 
@@ -430,7 +430,9 @@ void frmAlgo::cmdOpenLog_Click() {
   rq.mustExist = false;
   std::string chosen;
   try {
-    chosen = rt::ShowOpen(app_.ports, rq);
+    // The log is written, so this is a save dialog (with its "Save" button
+    // and its question before an existing file is emptied).
+    chosen = rt::ShowSave(app_.ports, rq);
   } catch (const rt::CancelError&) {
     return;
   }
@@ -456,9 +458,12 @@ void frmAlgo::cmdOpenLog_Click() {
 void frmAlgo::cmdCloseLog_Click() {
   Commit_OpenEdit();
   auto& fw = app_.fw;
+  // The message names the file that was open: loading or saving algorithm
+  // data since may have changed LogFileName (the name proposed next time).
+  const std::string closed = fw.LogFile.IsOpen() ? fw.LogFile.Path() : fw.LogFileName;
   Close_MinimisationLog(app_);
   fw.MsgTitle = "Log file management";
-  fw.MsgText = "The old log file " + fw.LogFileName + " is now closed for input";
+  fw.MsgText = "The old log file " + closed + " is now closed for input";
   fw.MsgStyle = 64;
   app_.ShowMsg();
   cmdCloseLog.SetEnabled(false);

@@ -120,9 +120,7 @@ void frmMain::mnuCredits_Click() {
 }
 
 bool Run_QuitDialogue(App& app) {
-  return Run_QuitDialogue(app, [&app] {
-    if (app.services.Save_Priors) app.services.Save_Priors();
-  });
+  return Run_QuitDialogue(app, [&app] { app.services.priors->Save_Priors(); });
 }
 
 bool Run_QuitDialogue(App& app, const Action& savePriors) {

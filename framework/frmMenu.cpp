@@ -2,6 +2,7 @@
 
 #include "framework/alg_file.h"
 #include "framework/controls.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "framework/model_entry.h"
@@ -150,7 +151,7 @@ void frmMenu::Apply_ButtonSet() {
 }
 
 void frmMenu::CloseMinimiserWindows() {
-  if (app_.services.UnloadMinimiserWindows) app_.services.UnloadMinimiserWindows();
+  app_.services.minimisers->UnloadMinimiserWindows();
 }
 
 // Before a long operation: the minimiser windows, then this window, are
@@ -181,7 +182,7 @@ void frmMenu::cmdInitialize_Click() {
       return;
     }
   }
-  app_.services.ShowInitialize();
+  app_.services.data->ShowInitialize();
   SetEnabled(false);
   Unload();
   fw.InBootstrap = false;
@@ -200,7 +201,7 @@ void frmMenu::cmdLoadAlg_Click() {
     const int answer = app_.ShowMsg();
     if (answer != rt::vbYes && answer != rt::vbNo) return;
     if (answer == rt::vbNo) {
-      app_.services.Set_Default_AlgValues();
+      app_.services.data->Set_Default_AlgValues();
       fw.AlgFileName = rt::DateTimeName(app_.ports.Now()) + ".alg";
       fw.AlgBaseName = fw.AlgFileName;
       fw.MsgTitle = "Default Algorithm Values";
@@ -246,7 +247,7 @@ void frmMenu::cmdEditAlg_Click() {
   fw.EditFromMenuOn = "on";
   CloseMinimiserWindows();
   for (long i = 1; i <= 9; ++i) fw.EditSectionLocked(i) = 0;
-  app_.services.Show_AlgoEditor();
+  app_.services.editor->Show_AlgoEditor();
   Apply_ButtonSet();
   (app_.tal.SimulateMode ? cmdUserSummary : cmdOneFunction).SetFocus();
   Hide();
@@ -255,7 +256,7 @@ void frmMenu::cmdEditAlg_Click() {
 void frmMenu::Save_Alg() { ostrivel::Save_Alg(app_, AlgWriter::Menu); }
 
 void frmMenu::Save_Priors() {
-  if (app_.services.Save_Priors) app_.services.Save_Priors();
+  app_.services.priors->Save_Priors();
 }
 
 void frmMenu::cmdSaveAlg_Click() {
@@ -271,7 +272,7 @@ void frmMenu::cmdOneFunction_Click() {
   Setup_Fuses(app_);
   Pack_Adjustable(app_);
   fw.OneFunctionRunning = true;
-  app_.services.Do_OneFunctionCall();
+  app_.services.minimisers->Do_OneFunctionCall();
   fw.OneFunctionRunning = false;
   main.mnuApplication.SetEnabled(true);
 }
@@ -305,19 +306,9 @@ void frmMenu::cmdSimplex_Click() {
     ReportNothingToDo();
     return;
   }
-  if (fw.MinArraysReady == 0) {
-    fw.InverseWork.ReDim(0, 1, 0, 1);
-    fw.HessianMatrix.ReDim(0, 1, 0, 1);
-    fw.ModelHessian.ReDim(0, 1, 0, 1);
-    fw.GridValues.ReDim(0, 1, 0, 1, 0, 1);
-    fw.CovResults.ReDim(0, 1, 0, 1, 0, 1);
-    fw.Gradient.ReDim(0, 1);
-    fw.ModelGradient.ReDim(0, 1);
-    fw.SimplexP.ReDim(0, fw.NPar, 0, fw.NPar + 2);
-  }
   fw.CovResultsOn = "off";
   fw.OptimisticSEs = false;
-  app_.services.Run_Simplex();
+  app_.services.minimisers->Run_Simplex();
   Show();
   main.mnuApplication.SetEnabled(true);
   fw.SimplexRunning = false;
@@ -328,16 +319,7 @@ void frmMenu::cmdMarquardt_Click() {
   if (!ConfirmOneFunctionRun()) return;
   fw.MarquardtRunning = true;
   frmMain& main = StartOperation();
-  app_.services.Choose_Derivatives();
-  fw.InverseWork.ReDim(0, fw.NPar, 0, fw.NPar);
-  fw.HessianMatrix.ReDim(0, fw.NPar, 0, fw.NPar);
-  fw.Gradient.ReDim(0, fw.NPar);
-  if (fw.DerivMode == "N") fw.GridValues.ReDim(0, fw.NPar, 0, fw.NPar, 0, 2);
-  if (fw.DerivMode == "A") {
-    fw.ModelHessian.ReDim(0, fw.NPar, 0, fw.NPar);
-    fw.ModelGradient.ReDim(0, fw.NPar);
-  }
-  if (fw.DerivMode.empty()) {
+  if (app_.services.minimisers->Choose_Derivatives() == DerivativeChoice::Cancelled) {
     CloseMinimiserWindows();
     Show();
     return;
@@ -352,7 +334,7 @@ void frmMenu::cmdMarquardt_Click() {
   }
   fw.CovResultsOn = "off";
   fw.OptimisticSEs = false;
-  app_.services.Run_Marquardt();
+  app_.services.minimisers->Run_Marquardt();
   fw.MinArraysReady = 0;
   Show();
   main.mnuApplication.SetEnabled(true);
@@ -367,8 +349,7 @@ void frmMenu::cmdUserSummary_Click() {
   frmMain& main = StartOperation();
   if (!allZero) {
     main.stbMain5.SetPanel(1, "One moment please while one function call is executed...");
-    Apply_Fuses(app_, fw.ParValue);
-    MODEL_On(app_, fw.ScratchObjective, fw.ParValue, 1);
+    fw.ScratchObjective = EvaluationSequence(app_).Model(fw.ParValue, 1);
     main.stbMain5.SetPanel(1, "");
   }
   Apply_Fuses(app_, fw.ParValue);
@@ -385,20 +366,11 @@ void frmMenu::cmdCovariance_Click() {
     fw.MsgStyle = 36;
     if (app_.ShowMsg() == rt::vbYes) {
       fw.CovJustCalculated = "0";
-      app_.services.ShowCovDisplay();
+      app_.services.evaluation->ShowCovDisplay();
       return;
     }
   }
-  const long n = fw.NPar;
-  fw.ModelHessian.ReDim(0, n, 0, n);
-  fw.HessianMatrix.ReDim(0, n, 0, n);
-  fw.InverseWork.ReDim(0, n, 0, n);
-  fw.CholeskyWork.ReDim(0, n, 0, n);
-  fw.ModelGradient.ReDim(0, n);
-  fw.Gradient.ReDim(0, n);
-  fw.GridValues.ReDim(0, n, 0, n, 0, 2);
-  fw.CovResults.ReDim(0, n, 0, n, 0, 3);
-  app_.services.Calc_Covariance();
+  app_.services.evaluation->Calc_Covariance();
   fw.CovResultsOn = "on";
   main.mnuApplication.SetEnabled(true);
 }
@@ -407,19 +379,19 @@ void frmMenu::cmdBayesian_Click() {
   app_.fw.BayesFromMenuOn = "on";
   Unload();
   CloseMinimiserWindows();
-  app_.services.ShowLoadPriors();
+  app_.services.priors->ShowLoadPriors();
 }
 
 void frmMenu::cmdParEstimate_Click() {
   StartOperation();
   app_.fw.PriorPlotOn = "off";
-  app_.services.ShowParEvals();
+  app_.services.evaluation->ShowParEvals();
 }
 
 void frmMenu::cmdRank_Click() {
   Unload();
   app_.Form<frmMain>().mnuApplication.SetEnabled(false);
-  app_.services.ShowRank();
+  app_.services.multimodel->ShowRank();
 }
 
 void frmMenu::cmdQuit_Click() { Run_QuitDialogue(app_); }

@@ -84,7 +84,7 @@ void Apply_Fuses(App& app, rt::Array<double>& P) {
 
   // While an evaluation profiles a parameter held fixed, that parameter
   // becomes its group's source from its own position on.
-  const bool profiling = fw.MLModeOn != "off" || fw.BayesModeOn != "off";
+  const bool profiling = fw.MLModeOn.IsOn() || fw.BayesModeOn.IsOn();
   const long profiled = fw.ProfiledPar;
 
   for (long i = 1; i <= fw.NPar; ++i) {

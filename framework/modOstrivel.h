@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/switch.h"
 #include "platform/runtime/rarray.h"
 #include "platform/runtime/textfile.h"
 
@@ -47,13 +48,13 @@ struct modOstrivel {
   double ScratchObjective = 0;
 
   // Bayesian priors.
-  std::string BayesPriorsOn;
+  Switch BayesPriorsOn;
   rt::Array<std::string> PriorType;
   rt::Array<double> Prior1, Prior2;
   rt::Array<std::string> Prior3, Prior4;
   rt::Array<double> ParPenalty;
   double PriorPenalty = 0;
-  std::string BayesFromMenuOn, PriorPlotOn;
+  Switch BayesFromMenuOn, PriorPlotOn;
 
   // Stop and wait flags.
   bool InterruptSimplex = false, InterruptMarquardt = false, InterruptCovariance = false;
@@ -70,9 +71,12 @@ struct modOstrivel {
   int16_t I = 0, J = 0, K = 0;
 
   // Switches of the evaluations and the covariance calculator.
-  std::string CovResultsOn, CovJustCalculated;
-  std::string MLModeOn, BayesModeOn;
+  Switch CovResultsOn;
+  std::string CovJustCalculated;
+  Switch MLModeOn, BayesModeOn;
   int16_t ProfiledPar = 0;
+  // The profiled parameter's value at the mode of its profile.
+  double ProfiledEstimate = 0;
   bool OptimisticSEs = false;
   float ModelCovConstant = 0;
   // The reciprocal of the constant that makes the objective the -ln[likelihood]
@@ -81,10 +85,12 @@ struct modOstrivel {
   // The profile-point loop of the maximum-likelihood evaluation: the current
   // point, the number of points, and the point at which the user quit.
   int16_t ProfilePoint = 0, NProfilePoints = 0, InterruptedPoint = 0;
+  // Set when a decomposition failed silently during the bootstrap (which clears it).
+  bool LUFailedQuiet = false;
 
   // Algorithm data editor and the minimisation log (file number 203).
   rt::Array<int16_t> EditSectionLocked;
-  std::string EditFromMenuOn, EditFromRankOn, EditFromCovOn;
+  Switch EditFromMenuOn, EditFromRankOn, EditFromCovOn;
   bool LogFileOpen = false;
   rt::TextFile LogFile;
   double StepProportion = 0;
@@ -93,6 +99,8 @@ struct modOstrivel {
   int16_t MinArraysReady = 0;
   bool SimplexRunning = false, MarquardtRunning = false, OneFunctionRunning = false;
   std::string DerivMode, MarquardtPause;
+  // 0 while a paused Marquardt search waits, 1 when it is released.
+  int16_t MarquardtProceed = 0;
 
   bool InBootstrap = false;
   std::string ModelName;

@@ -12,18 +12,18 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
   (void)ModelHessian;
   auto& s = app.services;
   auto& m = app.tal;
+  const ModelTask task{Objective, P, ParStep, ParDescription, ParFuse, NPar, NF, NResiduals, NObs};
   if (NF == 0) {
-    s.Setup_Data(Objective, P, ParStep, ParDescription, ParFuse, NPar, NF, NResiduals, NObs);
+    s.data->Setup_Data(task);
   } else if (NF > 0) {
-    s.Evaluate_Model(Objective, P, ParStep, ParDescription, ParFuse, NPar, NF, NResiduals, NObs);
+    s.likelihood->Evaluate_Model(task);
   } else if (NF == -1 && !m.SimulateMode) {
-    s.Build_Results_Summary(Objective, P, ParStep, ParDescription, ParFuse, NPar, NF, NResiduals,
-                            NObs);
+    s.summary->Build_Results_Summary(task);
   } else if (NF == -1) {
     m.AbortRequested = false;
-    s.ShowAbortWindow("Abort randomizations?");
-    s.Simulate_Data();
-    s.CloseAbortWindow();
+    s.simulation->ShowAbortWindow("Abort randomizations?");
+    const SimulationOutcome sim = s.simulation->Simulate_Data();
+    s.simulation->CloseAbortWindow();
     // A warning for each series the simulation could not work out.
     auto warn = [&](const char* title, const char* firstLine) {
       m.ModelMsgTitle = title;
@@ -34,14 +34,14 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
       m.ModelMsgStyle = 16;
       app.ShowModelMsg();
     };
-    if (m.SimHatchSizeMissing)
+    if (sim.HatchSizeMissing)
       warn("Warning: Simulations as a function of E[brood size@hatch] are invalid!",
            "A lack of clutch visits means the E[brood size@hatch] cannot be calculated for at "
            "least some broods.");
-    if (m.SimHatchDayMissing)
+    if (sim.HatchDayMissing)
       warn("Warning: Simulations as a function of Hatch Day are invalid!",
            "A lack of data means that Hatch Day cannot be calculated for at least some broods.");
-    if (!m.AbortRequested) s.Write_Simulated_Data();
+    if (!m.AbortRequested) s.simulation->Write_Simulated_Data();
   }
   // NF = -2 (analytical derivatives, none here) and below: nothing.
 }

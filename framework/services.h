@@ -1,50 +1,184 @@
 #pragma once
-// What the subsystems provide to each other, wired once at start-up. The
-// framework calls these; each subsystem installs its own (or a stand-in that
-// says it is not available yet).
+// What the subsystems provide to each other: one interface per subsystem,
+// with its entry points, their arguments and their results. Each subsystem
+// installs its implementation once at start-up (app/wiring.cpp), or a stand-in
+// that says it is not available yet; the framework calls them through
+// App::services. An outcome the caller acts on is returned.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/runtime/rarray.h"
 
 namespace ostrivel {
 
-// The nine arguments the model's task procedures take.
-using TaskProc = std::function<void(double& Objective, rt::Array<double>& P,
-                                    rt::Array<double>& ParStep,
-                                    rt::Array<std::string>& ParDescription,
-                                    rt::Array<std::string>& ParFuse, int16_t& NPar, int32_t& NF,
-                                    int32_t& NResiduals, int32_t& NObs)>;
 using Action = std::function<void()>;
 
-struct Services {
-  // The model (tasks of MODEL, the defaults, the simulator).
-  TaskProc Setup_Data, Evaluate_Model, Build_Results_Summary;
-  Action Simulate_Data, Write_Simulated_Data, Set_Default_AlgValues;
-  std::function<void(const std::string& caption)> ShowAbortWindow;
-  Action CloseAbortWindow;
-  Action ShowInitialize;  // frmInitialize, without blocking
+// The nine arguments the model's task procedures take, by reference.
+struct ModelTask {
+  double& Objective;
+  rt::Array<double>& P;
+  rt::Array<double>& ParStep;
+  rt::Array<std::string>& ParDescription;
+  rt::Array<std::string>& ParFuse;
+  int16_t& NPar;
+  int32_t& NF;
+  int32_t& NResiduals;
+  int32_t& NObs;
+};
 
-  // Framework windows built with their own subsystem's work.
-  Action Show_AlgoEditor;
+// The model's data: task 0 of MODEL, the default algorithm values and the
+// initialisation window.
+class ModelDataService {
+ public:
+  virtual ~ModelDataService() = default;
+  virtual void Setup_Data(const ModelTask& t) = 0;
+  virtual void Set_Default_AlgValues() = 0;
+  // frmInitialize, shown without blocking.
+  virtual void ShowInitialize() = 0;
+};
 
-  // Minimisers.
-  Action Do_OneFunctionCall, Run_Simplex, Choose_Derivatives, Run_Marquardt;
-  Action UnloadMinimiserWindows;  // frmOneFunction, frmSimplex, frmMarquardt
+// The likelihood: MODEL tasks 1 and above.
+class LikelihoodService {
+ public:
+  virtual ~LikelihoodService() = default;
+  virtual void Evaluate_Model(const ModelTask& t) = 0;
+};
 
-  // Covariance and single-model evaluation.
-  Action Calc_Covariance, ShowCovDisplay, ShowParEvals;
+// What a simulation run left for its caller to report.
+struct SimulationOutcome {
+  bool HatchSizeMissing = false;  // E[brood size@hatch] could not be worked out
+  bool HatchDayMissing = false;   // Hatch Day could not be worked out
+};
 
-  // Bayesian priors.
-  Action ShowLoadPriors, Save_Priors;
-  std::function<void(rt::Array<double>& P)> Calc_PriorPenalty;
+// The simulator (MODEL task -1 in simulation mode) and its abort window.
+class SimulationService {
+ public:
+  virtual ~SimulationService() = default;
+  virtual void ShowAbortWindow(const std::string& caption) = 0;
+  virtual void CloseAbortWindow() = 0;
+  virtual SimulationOutcome Simulate_Data() = 0;
+  virtual void Write_Simulated_Data() = 0;
+};
 
-  // Multi-model statistics.
-  Action ShowRank;
+// The single-model results summary (MODEL task -1 otherwise).
+class SummaryService {
+ public:
+  virtual ~SummaryService() = default;
+  virtual void Build_Results_Summary(const ModelTask& t) = 0;
+};
+
+// The algorithm data editor.
+class EditorService {
+ public:
+  virtual ~EditorService() = default;
+  virtual void Show_AlgoEditor() = 0;
+};
+
+// How a search ended.
+enum class SearchOutcome {
+  Minimum,    // a verified minimum
+  Stopped,    // the user stopped it (or would not go past the call limit)
+  NextPoint,  // profile points: the user chose to go on with the next point
+  Failed,     // the model failed, or the tolerance could not be formed
+};
+
+// The derivatives chosen for the Marquardt search.
+enum class DerivativeChoice { Numerical, Analytical, Cancelled };
+
+// The minimisers.
+class MinimisersService {
+ public:
+  virtual ~MinimisersService() = default;
+  virtual void Do_OneFunctionCall() = 0;
+  virtual SearchOutcome Run_Simplex() = 0;
+  // Sets DerivMode ("N", "A", or "" when cancelled) and says what was chosen.
+  virtual DerivativeChoice Choose_Derivatives() = 0;
+  virtual SearchOutcome Run_Marquardt() = 0;
+  // frmOneFunction, frmSimplex, frmMarquardt.
+  virtual void UnloadMinimiserWindows() = 0;
+};
+
+// The covariance calculator and the single-model evaluations.
+class EvaluationService {
+ public:
+  virtual ~EvaluationService() = default;
+  virtual void Calc_Covariance() = 0;
+  virtual void ShowCovDisplay() = 0;
+  virtual void ShowParEvals() = 0;
+};
+
+// The Bayesian priors.
+class PriorsService {
+ public:
+  virtual ~PriorsService() = default;
+  virtual void ShowLoadPriors() = 0;
+  virtual void Save_Priors() = 0;
+  // ParPenalty and PriorPenalty for the full vector P; returns PriorPenalty.
+  virtual double Calc_PriorPenalty(const rt::Array<double>& P) = 0;
+};
+
+// Multi-model statistics.
+class MultimodelService {
+ public:
+  virtual ~MultimodelService() = default;
+  virtual void ShowRank() = 0;
   // The ranking window visible again, the focus on its cmdAICc (the editor
   // it opened has closed).
-  Action ReturnToRank;
+  virtual void ReturnToRank() = 0;
+};
+
+// The plots: three modal windows, each filled from its arguments and shown;
+// each call returns when the user has closed its window.
+class PlotsService {
+ public:
+  virtual ~PlotsService() = default;
+  // A one-parameter evaluation's profile and its six derived curves (rows
+  // 1..n); the drawing takes its x values, n and the estimate from
+  // ProfileParValues, NProfilePoints and ProfiledEstimate of the framework.
+  virtual void Setup_DistPlot(const rt::Array<double>& likelihood, double ev, double diff,
+                              double estimate, double se, int16_t n,
+                              const rt::Array<double>& distribution,
+                              const rt::Array<double>& modeRegion,
+                              const rt::Array<double>& meanRegion,
+                              const rt::Array<double>& cumulative,
+                              const rt::Array<double>& gaussian, const rt::Array<double>& x,
+                              const std::string& PriorPlotOn, const std::string& BayesModeOn,
+                              const std::string& MLModeOn) = 0;
+  // One page of a result series: the table (column, row; 1E-100 = no value),
+  // its limits, the row scale's title, the column names, the first and last
+  // row drawn, the number of columns offered, the page text and the X values
+  // of the first and last row. A one-row scale widened while plotting comes
+  // back widened. Returns false when the user quit the series ("Quit plots").
+  virtual bool Show_XYPlot(const rt::Array2<double>& PlotTable,
+                           const rt::Array<double>& PlotLowerLimits,
+                           const rt::Array<double>& PlotUpperLimits,
+                           const std::string& PlotTitle,
+                           const rt::Array<std::string>& PlotVarNames, double& PlotXLowScale,
+                           double& PlotXHighScale, double NPlotVars, const std::string& pageText,
+                           double& PlotXLow, double& PlotXHigh) = 0;
+  // A relative density z(0..nx, 0..ny) over x(1..nx) and y(1..ny) of two
+  // parameters; not shown when a range or zmax is 0.
+  virtual void Plot_Bivariate(const rt::Array<double>& x, const rt::Array<double>& y,
+                              const rt::Array2<double>& z, double zmax, int16_t firstPar,
+                              int16_t secondPar, int16_t nx, int16_t ny, double xpeak,
+                              double ypeak) = 0;
+};
+
+// The installed interfaces, one per subsystem. Each is set once by its
+// subsystem's Install_ function; a test may replace one with its own.
+struct Services {
+  std::unique_ptr<ModelDataService> data;
+  std::unique_ptr<LikelihoodService> likelihood;
+  std::unique_ptr<SimulationService> simulation;
+  std::unique_ptr<SummaryService> summary;
+  std::unique_ptr<EditorService> editor;
+  std::unique_ptr<MinimisersService> minimisers;
+  std::unique_ptr<EvaluationService> evaluation;
+  std::unique_ptr<PriorsService> priors;
+  std::unique_ptr<MultimodelService> multimodel;
+  std::unique_ptr<PlotsService> plots;
 };
 
 }  // namespace ostrivel

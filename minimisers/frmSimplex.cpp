@@ -80,6 +80,7 @@ void frmSimplex::Form_Unload(int& Cancel) {
 }
 
 void frmSimplex::cmdStop_Click() {
+  if (!SearchRunning) return;  // no run to interrupt
   app_.fw.InterruptSimplex = true;
   cmdStop.SetEnabled(false);
   app_.Form<frmMain>().stbMain5.SetPanel(1, "Interrupt pending...");

@@ -18,6 +18,8 @@ class frmSimplex : public rt::Form {
   // The splitter's width in twips (set at load) and whether it is being dragged.
   long SplitterGap = 0;
   bool Dragging = false;
+  // True while a search runs; the stop button does nothing otherwise.
+  bool SearchRunning = false;
 
   void cmdStop_Click();
   void Fit_Controls();

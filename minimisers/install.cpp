@@ -1,23 +1,41 @@
 #include "minimisers/install.h"
 
+#include "minimisers/frmMarquardt.h"
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/frmSimplex.h"
+#include "minimisers/marquardt.h"
 #include "minimisers/simplex.h"
 
 namespace ostrivel {
 
+namespace {
+class Minimisers final : public MinimisersService {
+ public:
+  Minimisers(App& app, std::shared_ptr<MinimiserState> state)
+      : app_(app), state_(std::move(state)) {}
+  void Do_OneFunctionCall() override { ostrivel::Do_OneFunctionCall(app_); }
+  SearchOutcome Run_Simplex() override { return ostrivel::Run_Simplex(app_, *state_); }
+  DerivativeChoice Choose_Derivatives() override { return ostrivel::Choose_Derivatives(app_); }
+  SearchOutcome Run_Marquardt() override {
+    Size_MarquardtArrays(app_.fw);
+    return ostrivel::Run_Marquardt(app_, state_->mq);
+  }
+  void UnloadMinimiserWindows() override {
+    app_.UnloadForm<frmOneFunction>();
+    app_.UnloadForm<frmSimplex>();
+    app_.UnloadForm<frmMarquardt>();
+  }
+
+ private:
+  App& app_;
+  std::shared_ptr<MinimiserState> state_;
+};
+}  // namespace
+
 void Install_Minimisers(App& app) { Install_Minimisers(app, std::make_shared<MinimiserState>()); }
 
 void Install_Minimisers(App& app, std::shared_ptr<MinimiserState> state) {
-  auto& s = app.services;
-  s.Do_OneFunctionCall = [&app] { Do_OneFunctionCall(app); };
-  s.Run_Simplex = [&app, state] { Run_Simplex(app, *state); };
-  s.UnloadMinimiserWindows = [&app] {
-    app.UnloadForm<frmOneFunction>();
-    app.UnloadForm<frmSimplex>();
-    // frmMarquardt joins here when the Marquardt search is built.
-  };
-  Install_MarquardtStandins(app);
+  app.services.minimisers = std::make_unique<Minimisers>(app, std::move(state));
 }
 
 }  // namespace ostrivel

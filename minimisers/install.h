@@ -6,12 +6,9 @@
 
 namespace ostrivel {
 
-// Installs the minimisers' services with a fresh state of their own.
+// Installs the minimisers' interface with a fresh state of their own.
 void Install_Minimisers(App& app);
 // The same with the state given (tests keep it to look inside).
 void Install_Minimisers(App& app, std::shared_ptr<MinimiserState> state);
-
-// The Marquardt search's stand-ins (it is not built yet).
-void Install_MarquardtStandins(App& app);
 
 }  // namespace ostrivel

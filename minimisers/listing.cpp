@@ -39,10 +39,15 @@ std::string Value_Lines(const modOstrivel& fw, const double* v) {
   return out;
 }
 
+double Relative_Change(double a, double b) {
+  if (b == 0) return a == b ? 0 : HUGE_VAL;
+  return std::fabs((a - b) / b);
+}
+
 std::string Spread_Figure(double a, double b, bool relative) {
   if (relative) {
     if (b == 0) return kUndefinedFigure;
-    return rt::Format(std::fabs((a - b) / b), kSpreadPattern);
+    return rt::Format(Relative_Change(a, b), kSpreadPattern);
   }
   return rt::Format(std::fabs(a - b), kSpreadPattern);
 }

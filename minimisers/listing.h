@@ -39,6 +39,11 @@ std::string Value_Lines(const modOstrivel& fw, const double* v);
 // kUndefinedFigure when a relative figure's divisor b is exactly 0.
 std::string Spread_Figure(double a, double b, bool relative);
 
+// |(a - b) / b|: the relative change from b to a. With b exactly 0 it is 0
+// when a is 0 too and infinite otherwise, so a relative tolerance test
+// passes only when nothing changed.
+double Relative_Change(double a, double b);
+
 // "<i> iterations, <c> function calls, and <r> restarts" (plain numbers).
 std::string Simplex_Counts(int32_t Iterations, int32_t FunctionCalls, int32_t Restarts);
 

@@ -90,6 +90,9 @@ void Write_LogBlock(App& app, const std::string& block) {
   if (!fw.LogFile.IsOpen()) return;
   try {
     fw.LogFile.Write(block);
+    // Each block reaches the disk as it is written, so the log can be
+    // followed while a search runs.
+    fw.LogFile.Flush();
   } catch (const rt::RuntimeError& e) {
     // A log that cannot be written (a full disk) is closed, as its close
     // button would, and the search goes on without it.

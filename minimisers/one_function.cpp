@@ -1,8 +1,7 @@
 // The one function call: one timed evaluation at the current parameter values.
 #include <vector>
 
-#include "framework/fuses.h"
-#include "framework/model_entry.h"
+#include "framework/evaluation.h"
 #include "minimisers/common.h"
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/listing.h"
@@ -25,15 +24,13 @@ void Do_OneFunctionCall(App& app) {
   // The model works on ParValue itself; should it fail, the values it had
   // before the call are put back.
   const std::vector<double> before = fw.ParValue.vec();
+  // The time the user spends answering the model's messages is not the
+  // evaluation's.
+  const double prompts0 = app.ports.PromptSeconds();
   const double t0 = app.ports.Timer();
   double f = 0;
   try {
-    Apply_Fuses(app, fw.ParValue);
-    MODEL_On(app, f, fw.ParValue, 1);
-    if (fw.BayesPriorsOn == "on") {
-      app.services.Calc_PriorPenalty(fw.ParValue);
-      f = f + fw.PriorPenalty;
-    }
+    f = EvaluationSequence(app).In_Place(fw.ParValue, 1);
   } catch (const rt::RuntimeError& e) {
     // A run-time error of the model: there is no result to show. The user
     // is told why, then the window closes, which brings the main menu back.
@@ -50,6 +47,8 @@ void Do_OneFunctionCall(App& app) {
   // The timer counts seconds since midnight: a call across midnight wraps.
   double dt = t1 - t0;
   if (dt < 0) dt += kSecondsPerDay;
+  dt -= app.ports.PromptSeconds() - prompts0;
+  if (dt < 0) dt = 0;
   const double seconds = rt::Int(dt * 100 + 0.5) / 100;
   app.ports.DoEvents();
 

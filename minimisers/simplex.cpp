@@ -1,27 +1,11 @@
 // The simplex: its vertices, its centroid and one Nelder-Mead move.
 #include "minimisers/simplex.h"
 
-#include "framework/fuses.h"
-#include "framework/model_entry.h"
+#include "framework/evaluation.h"
 
 namespace ostrivel {
 
-double Evaluate_Packed(App& app, const double* x) {
-  auto& fw = app.fw;
-  fw.FunctionCalls = fw.FunctionCalls + 1;
-  double* work = &fw.WorkParams(0);
-  const double* value = &fw.ParValue(0);
-  for (long i = 1; i <= fw.NPar; ++i) work[i] = value[i];
-  for (long j = 1; j <= fw.NAdj; ++j) work[fw.AdjMap(j)] = x[j - 1];
-  Apply_Fuses(app, fw.WorkParams);
-  double f = 0;
-  MODEL_On(app, f, fw.WorkParams, fw.FunctionCalls);
-  if (fw.BayesPriorsOn == "on") {
-    app.services.Calc_PriorPenalty(fw.WorkParams);
-    f = f + fw.PriorPenalty;
-  }
-  return f;
-}
+double Evaluate_Packed(App& app, const double* x) { return EvaluationSequence(app).Counted(x); }
 
 double* Vertex(App& app, long k) { return &app.fw.SimplexP(0, k) + 1; }
 
@@ -150,6 +134,10 @@ bool Simplex_ArraysFit(const modOstrivel& fw) {
          fw.TrialVertex.UBound() >= n && fw.ExpansionVertex.LBound() == 0 &&
          fw.ExpansionVertex.UBound() >= n && fw.WorkParams.LBound() == 0 &&
          fw.WorkParams.UBound() >= fw.NPar && fw.ParValue.UBound() >= fw.NPar;
+}
+
+void Fresh_SimplexArrays(modOstrivel& fw) {
+  if (fw.MinArraysReady == 0) fw.SimplexP.ReDim(0, fw.NPar, 0, fw.NPar + 2);
 }
 
 void Size_SimplexArrays(modOstrivel& fw) {

@@ -17,10 +17,8 @@ namespace ostrivel {
 
 // ---------------------------------------------------------------- geometry
 
-// The objective of a packed point (x[j - 1] is coordinate j): counts the call
-// in FunctionCalls, fills WorkParams from ParValue with the point's
-// coordinates in place, applies the fuse groups, calls MODEL with
-// FunctionCalls as task code and adds the prior penalty while priors are on.
+// The objective of a packed point (x[j - 1] is coordinate j), counted: the
+// evaluation sequence's Counted step (framework/evaluation.h).
 double Evaluate_Packed(App& app, const double* x);
 
 // Coordinates 1..NAdj of vertex k (contiguous).
@@ -62,8 +60,9 @@ inline constexpr const char* kReduction = "Reduction             ";
 // "Simplex error" message names the error and its likely cause, and
 // EvaluationFailed is set. In the maximum-likelihood evaluation it also ends
 // the loop over the profile points (InterruptedPoint := ProfilePoint,
-// ProfilePoint := NProfilePoints + 2). The caller sees an ordinary return.
-void Run_Simplex(App& app, MinimiserState& st);
+// ProfilePoint := NProfilePoints + 2). Returns how the search ended: Failed
+// after such an error (or a relative tolerance at a best value of 0).
+SearchOutcome Run_Simplex(App& app, MinimiserState& st);
 
 // After a passed tolerance test: the axial search around vertex ILo; a better
 // probe restarts the simplex around it (Done untouched), otherwise the minimum
@@ -82,6 +81,9 @@ void Show_SimplexIteration(App& app, MinimiserState& st, double Min, double Max)
 
 // True when the simplex work arrays are large enough for NAdj and NPar.
 bool Simplex_ArraysFit(const modOstrivel& fw);
+// Without a held simplex (MinArraysReady 0), the vertices' array fresh for
+// NPar; a held one is left as it is.
+void Fresh_SimplexArrays(modOstrivel& fw);
 // Sizes the simplex work arrays for NPar (fresh, zero).
 void Size_SimplexArrays(modOstrivel& fw);
 

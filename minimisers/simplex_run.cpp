@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "minimisers/common.h"
@@ -232,9 +233,10 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
     // last probe.
     const double* best = Vertex(app, st.ILo);
     for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
-    for (long i = 1; i <= fw.NPar; ++i) fw.WorkParams(i) = fw.ParValue(i);
-    Apply_Fuses(app, fw.WorkParams);
-    app.services.Calc_PriorPenalty(fw.WorkParams);
+    EvaluationSequence eval(app);
+    rt::Array<double>& work = eval.Fill_Work(best);
+    Apply_Fuses(app, work);
+    eval.Prior(work);
     Review_PriorLikelihoods(app);
   }
 }
@@ -244,10 +246,13 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
 namespace {
 
 // The search itself; Run_Simplex wraps it to handle a model that fails.
-void Drive_Simplex(App& app, MinimiserState& st) {
+SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
   auto& fw = app.fw;
   frmSimplex& win = app.Form<frmSimplex>();
   win.Show();
+  // A run starts with no interrupt pending (one pressed after an earlier run
+  // ended is not meant for this one).
+  fw.InterruptSimplex = false;
   win.rtbSimplexInitial.SetText("");
   win.rtbSimplex.SetText("");
   st.ICentroid = static_cast<int16_t>(fw.NAdj + 2);
@@ -255,6 +260,7 @@ void Drive_Simplex(App& app, MinimiserState& st) {
 
   // A held simplex is continued only when it still fits: built for this very
   // adjustable list, in arrays large enough for it.
+  Fresh_SimplexArrays(fw);
   bool build = fw.MinArraysReady == 0 || !Held_SimplexFits(app, st);
   if (!Simplex_ArraysFit(fw)) {
     Size_SimplexArrays(fw);
@@ -280,6 +286,7 @@ void Drive_Simplex(App& app, MinimiserState& st) {
   }
 
   Log_InitialSimplex(app, st);
+  SearchOutcome outcome = SearchOutcome::Minimum;
   st.TermCounter = fw.TerminalFreq;
   st.Iterations = 0;
   st.Restarts = 0;
@@ -311,6 +318,7 @@ void Drive_Simplex(App& app, MinimiserState& st) {
       } else {
         st.Done = 1;
         st.FinalShow = true;
+        outcome = SearchOutcome::Stopped;
         Set_ProgressPanel(app, 1, "One moment please...");
         for (int i = 2; i <= 4; ++i) Set_ProgressPanel(app, i, "");
       }
@@ -325,7 +333,7 @@ void Drive_Simplex(App& app, MinimiserState& st) {
       } else {
         if (best == 0) {
           Report_ZeroDivision(app);
-          return;
+          return SearchOutcome::Failed;
         }
         passed = st.TrialValue / std::fabs(best) < std::fabs(fw.ConvergenceTC);
       }
@@ -343,6 +351,7 @@ void Drive_Simplex(App& app, MinimiserState& st) {
                 36) == rt::vbYes) {
           st.Done = 1;
           st.FinalShow = true;
+          outcome = SearchOutcome::Stopped;
           Set_ProgressPanel(app, 1, "One moment please...");
           for (int i = 2; i <= 4; ++i) Set_ProgressPanel(app, i, "");
         } else {
@@ -352,12 +361,14 @@ void Drive_Simplex(App& app, MinimiserState& st) {
                      "Simplex interrupt", 36) == rt::vbYes) {
         st.Done = 1;
         st.FinalShow = true;
+        outcome = SearchOutcome::Stopped;
         fw.InterruptedPoint = fw.ProfilePoint;
         fw.ProfilePoint = static_cast<int16_t>(fw.NProfilePoints + 2);
       } else if (Ask(app, "Do you want to continue starting with the NEXT point?",
                      "Simplex interrupt", 292) == rt::vbYes) {
         st.Done = 1;
         st.FinalShow = false;
+        outcome = SearchOutcome::NextPoint;
       } else {
         st.FinalShow = true;
       }
@@ -373,7 +384,11 @@ void Drive_Simplex(App& app, MinimiserState& st) {
 
   const double* best = Vertex(app, st.ILo);
   for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
+  // Every member of a fuse group holds the group's estimate, so the values
+  // saved are those the minimum was found at.
+  Apply_Fuses(app, fw.ParValue);
   Clear_ProgressPanels(app);
+  return outcome;
 }
 
 // A run-time error raised by the model during an evaluation ends the search
@@ -405,13 +420,20 @@ void Abandon_Simplex(App& app, MinimiserState& st, const std::vector<double>& st
 
 }  // namespace
 
-void Run_Simplex(App& app, MinimiserState& st) {
+SearchOutcome Run_Simplex(App& app, MinimiserState& st) {
   st.EvaluationFailed = false;
   const std::vector<double> startValues = app.fw.ParValue.vec();
+  frmSimplex& win = app.Form<frmSimplex>();
+  struct Searching {
+    frmSimplex& w;
+    explicit Searching(frmSimplex& f) : w(f) { w.SearchRunning = true; }
+    ~Searching() { w.SearchRunning = false; }
+  } searching(win);
   try {
-    Drive_Simplex(app, st);
+    return Drive_Simplex(app, st);
   } catch (const rt::RuntimeError& e) {
     Abandon_Simplex(app, st, startValues, e);
+    return SearchOutcome::Failed;
   }
 }
 

@@ -12,7 +12,43 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/rarray.h"
+
 namespace ostrivel {
+
+// How the last Marquardt run ended.
+enum class MarquardtEnding {
+  None,             // not run yet
+  Converged,        // verified minimum
+  Stopped,          // the iteration limit or the user's stop after an accepted step
+  Frustrated,       // Lambda beyond 1E+20, the verification limit, or no better probe
+  LUFailure,        // the damped system could not be solved
+  NoDerivatives,    // analytical derivatives chosen, the model gave none
+  Interrupted,      // an immediate end after the user's answers
+  NextPoint,        // profile points: the user chose to go on with the next point
+  ModelError,       // the model raised a run-time error
+};
+
+// The Marquardt search's counters and the derivatives its latest step was
+// solved from; one instance lives beside the Simplex's state.
+struct MarquardtState {
+  int32_t Iterations = 0;
+  int16_t AnalyticDerivsFound = 0;
+  // The last stencil value (F at the minus point of the last parameter).
+  double ObjValue = 0;
+  // The packed point being evaluated (a stencil point, a probe, a trial).
+  std::vector<double> Point;
+  // Copies of Gradient and HessianMatrix as the last fresh derivatives left
+  // them (1..NAdj), listed by the progress window.
+  rt::Array<double> SavedGradient;
+  rt::Array2<double> SavedHessian;
+  // Of the last run: its damping factor, its verifications and how it ended.
+  double Lambda = 0;
+  int16_t VerifyCount = 0;
+  // The objective of the point the run left in ParValue (prior penalty included).
+  double Objective = 0;
+  MarquardtEnding Ending = MarquardtEnding::None;
+};
 
 struct MinimiserState {
   // Best and worst vertex and the column of the centroid (NAdj + 2).
@@ -40,6 +76,9 @@ struct MinimiserState {
   // True when the last run was abandoned because the model raised a run-time
   // error during an evaluation (reset at every start).
   bool EvaluationFailed = false;
+
+  // The Marquardt search.
+  MarquardtState mq;
 };
 
 }  // namespace ostrivel

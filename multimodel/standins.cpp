@@ -4,8 +4,20 @@
 
 namespace ostrivel {
 
+namespace {
+class MultimodelStandIn final : public MultimodelService {
+ public:
+  explicit MultimodelStandIn(App& app) : app_(app) {}
+  void ShowRank() override { Report_NotAvailable(app_, "Multi-model statistics"); }
+  void ReturnToRank() override {}
+
+ private:
+  App& app_;
+};
+}  // namespace
+
 void Install_Multimodel(App& app) {
-  app.services.ShowRank = [&app] { Report_NotAvailable(app, "Multi-model statistics"); };
+  app.services.multimodel = std::make_unique<MultimodelStandIn>(app);
 }
 
 }  // namespace ostrivel

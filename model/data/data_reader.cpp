@@ -26,6 +26,7 @@
 #include "model/data/excel_convert.h"
 #include "model/data/frmInitialize.h"
 #include "model/data/model_data.h"
+#include "model/layout.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
@@ -34,7 +35,6 @@ namespace ostrivel {
 
 namespace {
 
-constexpr int16_t kMissing = -999;
 constexpr int16_t kCountingLimit = 32000;  // broods a year, visits a brood
 
 // Columns of a record (first column, width).

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "framework/numeric.h"
+#include "model/layout.h"
 #include "platform/runtime/format.h"
 
 namespace ostrivel {
 
 namespace {
-
-constexpr double kNoValue = -999;
 
 // Texts of the rules.
 const char* const kP5 = "DO NOT ESTIMATE (MUST=0) Overdispersion Theta_NC^2 for eggs";
@@ -98,7 +97,7 @@ class Rules {
   void Run() {
     const long nCov = m_.NCov, nMain = m_.NMainPar;
     // 1, 2: random mortality takes the binomial distribution only.
-    for (long i : {1L, 2L}) {
+    for (long i : {par::kDistEggRandom, par::kDistJuvRandom}) {
       if (P_(i) == 2) {
         P_(i) = 1;
         S_(i) = 0;
@@ -106,109 +105,117 @@ class Rules {
     }
     // 3 .. 6: no overdispersion without the beta-binomial, no attenuation
     // without overdispersion.
-    if (P_(3) == 1) {
-      Fix0(5, kP5);
-      Fix0(6, kP6);
+    if (P_(par::kDistEggCorr) == 1) {
+      Fix0(par::kThetaNC2, kP5);
+      Fix0(par::kThetaAttenN, kP6);
     }
-    if (P_(4) == 1) {
-      Fix0(7, kP7);
-      Fix0(8, kP8);
+    if (P_(par::kDistJuvCorr) == 1) {
+      Fix0(par::kThetaBC2, kP7);
+      Fix0(par::kThetaAttenB, kP8);
     }
-    if (P_(5) == 0) Fix0(6, kP6);
-    if (P_(7) == 0) Fix0(8, kP8);
+    if (P_(par::kThetaNC2) == 0) Fix0(par::kThetaAttenN, kP6);
+    if (P_(par::kThetaBC2) == 0) Fix0(par::kThetaAttenB, kP8);
     // 7: no correlated egg mortality.
-    if (P_(11) == 0) {
-      Fix0(5, kP5);
-      Fix0(6, kP6);
-      Fix0(12, kP12);
-      Fix0(19, kP19Fix);
-      Fix1(20, kP20);
-      MakePositive(15, kP15Pos);
+    if (P_(par::kCN) == 0) {
+      Fix0(par::kThetaNC2, kP5);
+      Fix0(par::kThetaAttenN, kP6);
+      Fix0(par::kFN, kP12);
+      Fix0(par::kAlphaNC, kP19Fix);
+      Fix1(par::kBetaNC, kP20);
+      MakePositive(par::kAlphaNR, kP15Pos);
     }
     // 8: all egg mortality correlated.
-    if (P_(11) == 1 && P_(12) == 0) {
-      Fix0(15, kP15Fix);
-      Fix1(16, kP16);
-      MakePositive(19, kP19Pos);
+    if (P_(par::kCN) == 1 && P_(par::kFN) == 0) {
+      Fix0(par::kAlphaNR, kP15Fix);
+      Fix1(par::kBetaNR, kP16);
+      MakePositive(par::kAlphaNC, kP19Pos);
     }
     // 9: no correlated juvenile mortality.
-    if (P_(13) == 0) {
-      Fix0(7, kP7);
-      Fix0(8, kP8);
-      Fix0(14, kP14);
-      Fix0(21, kP21Fix);
-      MakePositive(17, kP17Pos);
+    if (P_(par::kCB) == 0) {
+      Fix0(par::kThetaBC2, kP7);
+      Fix0(par::kThetaAttenB, kP8);
+      Fix0(par::kFB, kP14);
+      Fix0(par::kAlphaBC, kP21Fix);
+      MakePositive(par::kAlphaBR, kP17Pos);
       HatchDataScan();
-      for (long i = 27; i <= 30; ++i) Fix0(i, kCovariates);
-      for (long k = 1; k <= nCov; ++k) Fix0(30 + nCov + k, kCovariatesCorr);
-      for (long k = 1; k <= nCov; ++k) Fix0(30 + 3 * nCov + k, kCovariatesCorr);
-      Fix0(nMain + 3, kInteractionsCorr);
-      Fix0(nMain + 4, kInteractionsCorr);
-      for (long j = 1; j <= 4 * nCov; ++j) Fix0(nMain + 4 + 4 * nCov + j, kInteractionsCorr);
-      Fix1(22, kP22);
+      for (long i = par::ZetaBC(1); i <= par::GammaBC(2); ++i) Fix0(i, kCovariates);
+      for (long k = 1; k <= nCov; ++k)
+        Fix0(par::Covariate(par::kZetaBCBlock, nCov, k), kCovariatesCorr);
+      for (long k = 1; k <= nCov; ++k)
+        Fix0(par::Covariate(par::kGammaBCBlock, nCov, k), kCovariatesCorr);
+      Fix0(par::SizeDay(nMain, 3), kInteractionsCorr);
+      Fix0(par::SizeDay(nMain, 4), kInteractionsCorr);
+      for (long j = 1; j <= 4 * nCov; ++j)
+        Fix0(par::Interaction(nMain, nCov, 4, j), kInteractionsCorr);
+      Fix1(par::kBetaBC, kP22);
     }
     // 10: all juvenile mortality correlated.
-    if (P_(13) == 1 && P_(14) == 0) {
-      Fix0(17, kP17Fix);
-      MakePositive(21, kP21Pos);
-      for (long i = 23; i <= 26; ++i) Fix0(i, kCovariatesRandom);
-      for (long k = 1; k <= nCov; ++k) Fix0(30 + k, kCovariatesRandom);
-      for (long k = 1; k <= nCov; ++k) Fix0(30 + 2 * nCov + k, kCovariatesRandom);
-      Fix0(nMain + 1, kInteractionsRandom);
-      Fix0(nMain + 2, kInteractionsRandom);
-      for (long j = 1; j <= 4 * nCov; ++j) Fix0(nMain + 4 + j, kInteractionsRandom);
-      Fix1(18, kP18);
+    if (P_(par::kCB) == 1 && P_(par::kFB) == 0) {
+      Fix0(par::kAlphaBR, kP17Fix);
+      MakePositive(par::kAlphaBC, kP21Pos);
+      for (long i = par::ZetaBR(1); i <= par::GammaBR(2); ++i) Fix0(i, kCovariatesRandom);
+      for (long k = 1; k <= nCov; ++k)
+        Fix0(par::Covariate(par::kZetaBRBlock, nCov, k), kCovariatesRandom);
+      for (long k = 1; k <= nCov; ++k)
+        Fix0(par::Covariate(par::kGammaBRBlock, nCov, k), kCovariatesRandom);
+      Fix0(par::SizeDay(nMain, 1), kInteractionsRandom);
+      Fix0(par::SizeDay(nMain, 2), kInteractionsRandom);
+      for (long j = 1; j <= 4 * nCov; ++j)
+        Fix0(par::Interaction(nMain, nCov, 0, j), kInteractionsRandom);
+      Fix1(par::kBetaBR, kP18);
     }
     // 11, 12: mixed mortality needs both scales.
-    if ((P_(11) > 0 && P_(11) < 1) || (P_(11) == 1 && P_(12) > 0)) {
-      MakePositive(19, kP19Pos);
-      MakePositive(15, kP15Pos);
+    if ((P_(par::kCN) > 0 && P_(par::kCN) < 1) || (P_(par::kCN) == 1 && P_(par::kFN) > 0)) {
+      MakePositive(par::kAlphaNC, kP19Pos);
+      MakePositive(par::kAlphaNR, kP15Pos);
     }
-    if ((P_(13) > 0 && P_(13) < 1) || (P_(13) == 1 && P_(14) > 0)) {
-      MakePositive(17, kP17Pos);
-      MakePositive(21, kP21Pos);
+    if ((P_(par::kCB) > 0 && P_(par::kCB) < 1) || (P_(par::kCB) == 1 && P_(par::kFB) > 0)) {
+      MakePositive(par::kAlphaBR, kP17Pos);
+      MakePositive(par::kAlphaBC, kP21Pos);
     }
     // 13: no egg-stage predictions.
     if (m_.NClutchPredictions == 0) {
-      Fix0(5, kP5);
-      Fix0(6, kP6);
-      Fix0(11, kP11);
-      Fix0(12, kP12);
-      Fix0(15, kP15Fix);
-      Fix0(19, kP19Fix);
-      Fix1(16, kP16);
-      Fix1(20, kP20);
+      Fix0(par::kThetaNC2, kP5);
+      Fix0(par::kThetaAttenN, kP6);
+      Fix0(par::kCN, kP11);
+      Fix0(par::kFN, kP12);
+      Fix0(par::kAlphaNR, kP15Fix);
+      Fix0(par::kAlphaNC, kP19Fix);
+      Fix1(par::kBetaNR, kP16);
+      Fix1(par::kBetaNC, kP20);
     }
     // 14: no juvenile-stage predictions.
     if (m_.NBroodPredictions == 0) {
-      Fix0(7, kP7);
-      Fix0(8, kP8);
-      Fix0(13, kP13);
-      Fix0(14, kP14);
-      Fix0(17, kP17Fix);
-      Fix0(21, kP21Fix);
-      for (long i = 23; i <= 30; ++i) Fix0(i, kAttributesBoth);
-      for (long i = 31; i <= n_; ++i) Fix0(i, kCovariatesBoth);
-      Fix1(18, kP18);
-      Fix1(22, kP22);
+      Fix0(par::kThetaBC2, kP7);
+      Fix0(par::kThetaAttenB, kP8);
+      Fix0(par::kCB, kP13);
+      Fix0(par::kFB, kP14);
+      Fix0(par::kAlphaBR, kP17Fix);
+      Fix0(par::kAlphaBC, kP21Fix);
+      for (long i = par::kFirstBuiltInCoef; i <= par::kLastBuiltInCoef; ++i)
+        Fix0(i, kAttributesBoth);
+      for (long i = par::kMainCount + 1; i <= n_; ++i) Fix0(i, kCovariatesBoth);
+      Fix1(par::kBetaBR, kP18);
+      Fix1(par::kBetaBC, kP22);
     }
     // 15: clutch ages lacking.
     if (!m_.ClutchAgesAvailable) {
-      Fix0(12, kP12);
-      Fix1(16, kP16Ages);
-      Fix1(20, kP20Ages);
+      Fix0(par::kFN, kP12);
+      Fix1(par::kBetaNR, kP16Ages);
+      Fix1(par::kBetaNC, kP20Ages);
     }
     // 16: brood ages lacking.
     if (!m_.BroodAgesAvailable) {
-      Fix0(14, kP14);
-      Fix1(18, kP18Ages);
-      Fix1(22, kP22Ages);
-      for (long i = 23; i <= 30; ++i) Fix0(i, kHatchTerms[i - 23]);
-      for (long i = 31; i <= n_; ++i) Fix0(i, kCovariatesInteractionsBoth);
+      Fix0(par::kFB, kP14);
+      Fix1(par::kBetaBR, kP18Ages);
+      Fix1(par::kBetaBC, kP22Ages);
+      for (long i = par::kFirstBuiltInCoef; i <= par::kLastBuiltInCoef; ++i)
+        Fix0(i, kHatchTerms[i - par::kFirstBuiltInCoef]);
+      for (long i = par::kMainCount + 1; i <= n_; ++i) Fix0(i, kCovariatesInteractionsBoth);
     }
     // 17: simulated data carry no brood covariates.
     if (m_.SimulateMode)
-      for (long i = 31; i <= n_; ++i) Fix0(i, kCovariatesInteractionsBoth);
+      for (long i = par::kMainCount + 1; i <= n_; ++i) Fix0(i, kCovariatesInteractionsBoth);
   }
 
  private:
@@ -246,26 +253,28 @@ class Rules {
         for (long v = 1, nv = m_.VisitAge.VisitHi(b, y); v <= nv; ++v) {
           m_.CurrentVisit = static_cast<int16_t>(v);
           const bool predicted =
-              m_.VisitPredRandom(b, v, y) != kNoValue || m_.VisitPredCorr(b, v, y) != kNoValue;
+              m_.VisitPredRandom(b, v, y) != kMissing || m_.VisitPredCorr(b, v, y) != kMissing;
           if (!predicted || !(m_.VisitAge(b, v, y) > 0)) continue;
-          const bool noSize = m_.PredHatched(b, y) == kNoValue;
+          const bool noSize = m_.PredHatched(b, y) == kMissing;
           const bool noDay = m_.BroodHatchDay(b, y) == 0;
           if (noSize) {
-            for (long g : {0L, 2L, 4L, 6L}) Fix0(23 + g, kHatchTerms[g]);
+            for (long g : {0L, 2L, 4L, 6L}) Fix0(par::kFirstBuiltInCoef + g, kHatchTerms[g]);
             for (long k = 1; k <= nCov; ++k) {
               m_.CovIndex = static_cast<int16_t>(k);
-              for (long g : {0L, 2L, 4L, 6L}) Fix0(nMain + 4 + g * nCov + k, InteractionText(g, k));
+              for (long g : {0L, 2L, 4L, 6L})
+                Fix0(par::Interaction(nMain, nCov, g, k), InteractionText(g, k));
             }
           }
           if (noDay) {
-            for (long g : {1L, 3L, 5L, 7L}) Fix0(23 + g, kHatchTerms[g]);
+            for (long g : {1L, 3L, 5L, 7L}) Fix0(par::kFirstBuiltInCoef + g, kHatchTerms[g]);
             for (long k = 1; k <= nCov; ++k) {
               m_.CovIndex = static_cast<int16_t>(k);
-              for (long g : {1L, 3L, 5L, 7L}) Fix0(nMain + 4 + g * nCov + k, InteractionText(g, k));
+              for (long g : {1L, 3L, 5L, 7L})
+                Fix0(par::Interaction(nMain, nCov, g, k), InteractionText(g, k));
             }
           }
           if (noSize || noDay)
-            for (long i = 0; i < 4; ++i) Fix0(nMain + 1 + i, kSizeDayTerms[i]);
+            for (long i = 0; i < 4; ++i) Fix0(par::SizeDay(nMain, 1 + i), kSizeDayTerms[i]);
         }
       }
     }

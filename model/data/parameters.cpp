@@ -4,6 +4,7 @@
 
 #include "framework/numeric.h"
 #include "model/data/model_data.h"
+#include "model/layout.h"
 #include "platform/runtime/format.h"
 
 namespace ostrivel {
@@ -11,7 +12,7 @@ namespace ostrivel {
 namespace {
 
 // Parameters 1 to 30.
-const char* const kMainDescription[30] = {
+const char* const kMainDescription[par::kMainCount] = {
     "Error dist'n for eggs      (random mortality):        Fix and DNE>         BI [1]",
     "Error dist'n for juveniles (random mortality):        Fix and DNE>         BI [1]",
     "Error dist'n for eggs      (correlated mortality):    Fix and DNE> BI [1]; BB [2]",
@@ -49,9 +50,11 @@ const struct {
   long n;
   const char* text;
 } kNoClutchAges[] = {
-    {12, "DO NOT ESTIMATE (MUST=0) Clutch age attenuation coef   (egg corr'd mortality) [0]"},
-    {16, "DO NOT ESTIMATE (MUST=1) Weibull parameter Beta_NR     (egg random mortality) [1]"},
-    {20, "DO NOT ESTIMATE (MUST=1) Weibull parameter Beta_NC     (egg corr'd mortality) [1]"},
+    {par::kFN, "DO NOT ESTIMATE (MUST=0) Clutch age attenuation coef   (egg corr'd mortality) [0]"},
+    {par::kBetaNR,
+     "DO NOT ESTIMATE (MUST=1) Weibull parameter Beta_NR     (egg random mortality) [1]"},
+    {par::kBetaNC,
+     "DO NOT ESTIMATE (MUST=1) Weibull parameter Beta_NC     (egg corr'd mortality) [1]"},
 };
 
 // Replacements when some juvenile visit lacks its brood age (14, 18, 22 to 30).
@@ -59,17 +62,27 @@ const struct {
   long n;
   const char* text;
 } kNoBroodAges[] = {
-    {14, "DO NOT ESTIMATE (MUST=0) Brood age attenuation coef    (juv corr'd mortality) [0]"},
-    {18, "DO NOT ESTIMATE (MUST=1) Weibull parameter Beta_BR  (juv random mortality)    [1]"},
-    {22, "DO NOT ESTIMATE (MUST=1) Weibull parameter Beta_BC  (juv corr'd mortality)    [1]"},
-    {23, "DO NOT ESTIMATE (MUST=0) Zeta_BR(01)  (on Alpha_BR): E[brood size@hatch]      [0]"},
-    {24, "DO NOT ESTIMATE (MUST=0) Zeta_BR(02)  (on Alpha_BR): Hatch date               [0]"},
-    {25, "DO NOT ESTIMATE (MUST=0) Gamma_BR(01) (on Beta_BR):  E[brood size@hatch]      [0]"},
-    {26, "DO NOT ESTIMATE (MUST=0) Gamma_BR(02) (on Beta_BR):  Hatch date               [0]"},
-    {27, "DO NOT ESTIMATE (MUST=0) Zeta_BC(01)  (on Alpha_BC): E[brood size@hatch]      [0]"},
-    {28, "DO NOT ESTIMATE (MUST=0) Zeta_BC(02)  (on Alpha_BC): Hatch date               [0]"},
-    {29, "DO NOT ESTIMATE (MUST=0) Gamma_BC(01) (on Beta_BC):  E[brood size@hatch]      [0]"},
-    {30, "DO NOT ESTIMATE (MUST=0) Gamma_BC(02) (on Beta_BC):  Hatch date               [0]"},
+    {par::kFB, "DO NOT ESTIMATE (MUST=0) Brood age attenuation coef    (juv corr'd mortality) [0]"},
+    {par::kBetaBR,
+     "DO NOT ESTIMATE (MUST=1) Weibull parameter Beta_BR  (juv random mortality)    [1]"},
+    {par::kBetaBC,
+     "DO NOT ESTIMATE (MUST=1) Weibull parameter Beta_BC  (juv corr'd mortality)    [1]"},
+    {par::ZetaBR(1),
+     "DO NOT ESTIMATE (MUST=0) Zeta_BR(01)  (on Alpha_BR): E[brood size@hatch]      [0]"},
+    {par::ZetaBR(2),
+     "DO NOT ESTIMATE (MUST=0) Zeta_BR(02)  (on Alpha_BR): Hatch date               [0]"},
+    {par::GammaBR(1),
+     "DO NOT ESTIMATE (MUST=0) Gamma_BR(01) (on Beta_BR):  E[brood size@hatch]      [0]"},
+    {par::GammaBR(2),
+     "DO NOT ESTIMATE (MUST=0) Gamma_BR(02) (on Beta_BR):  Hatch date               [0]"},
+    {par::ZetaBC(1),
+     "DO NOT ESTIMATE (MUST=0) Zeta_BC(01)  (on Alpha_BC): E[brood size@hatch]      [0]"},
+    {par::ZetaBC(2),
+     "DO NOT ESTIMATE (MUST=0) Zeta_BC(02)  (on Alpha_BC): Hatch date               [0]"},
+    {par::GammaBC(1),
+     "DO NOT ESTIMATE (MUST=0) Gamma_BC(01) (on Beta_BC):  E[brood size@hatch]      [0]"},
+    {par::GammaBC(2),
+     "DO NOT ESTIMATE (MUST=0) Gamma_BC(02) (on Beta_BC):  Hatch date               [0]"},
 };
 
 // The four interaction terms of the two built-in covariates (NMainPar + 1 .. + 4).
@@ -126,25 +139,27 @@ void Define_Parameters(App& app, rt::Array<std::string>& ParDescription, int16_t
   const long nCov = m.NCov, nMain = m.NMainPar;
   auto name12 = [&](long k) { return RJust(m.CovName(k), 12); };
 
-  for (long n = 1; n <= 30; ++n) ParDescription(n) = kMainDescription[n - 1];
+  for (long n = 1; n <= par::kMainCount; ++n) ParDescription(n) = kMainDescription[n - 1];
   for (long k = 1; k <= nCov; ++k)
     for (long b = 0; b < 4; ++b)
-      ParDescription(30 + b * nCov + k) = kCovariateBlock[b].head + Dd(k + 2) +
-                                           kCovariateBlock[b].tail + Dd(k) + kCovariateKind[b] +
-                                           name12(k) + " [0]";
-  for (long i = 1; i <= 4; ++i) ParDescription(nMain + i) = kBuiltInInteraction[i - 1];
+      ParDescription(par::Covariate(b, nCov, k)) = kCovariateBlock[b].head + Dd(k + 2) +
+                                                   kCovariateBlock[b].tail + Dd(k) +
+                                                   kCovariateKind[b] + name12(k) + " [0]";
+  for (long i = 1; i <= 4; ++i) ParDescription(par::SizeDay(nMain, i)) = kBuiltInInteraction[i - 1];
   for (long k = 1; k <= nCov; ++k)
     for (long g = 0; g < 8; ++g)
-      ParDescription(nMain + 4 + g * nCov + k) =
+      ParDescription(par::Interaction(nMain, nCov, g, k)) =
           kInteractionPrefix[g] + Dd(k + 2) + ")        " + name12(k) + " [0]";
 
   if (!m.ClutchAgesAvailable)
     for (const auto& r : kNoClutchAges) ParDescription(r.n) = r.text;
   if (!m.BroodAgesAvailable) {
     for (const auto& r : kNoBroodAges) ParDescription(r.n) = r.text;
-    for (long n = 31; n <= nMain; ++n) ParDescription(n) = kCovariatesDNE;
-    for (long i = 1; i <= 4; ++i) ParDescription(nMain + i) = kBuiltInInteractionDNE[i - 1];
-    for (long n = nMain + 5; n <= NPar; ++n) ParDescription(n) = kCovariateInteractionsDNE;
+    for (long n = par::kMainCount + 1; n <= nMain; ++n) ParDescription(n) = kCovariatesDNE;
+    for (long i = 1; i <= 4; ++i)
+      ParDescription(par::SizeDay(nMain, i)) = kBuiltInInteractionDNE[i - 1];
+    for (long n = par::Interaction(nMain, nCov, 0, 1); n <= NPar; ++n)
+      ParDescription(n) = kCovariateInteractionsDNE;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "framework/frmMenu.h"
 #include "model/data/frmInitialize.h"
 #include "model/data/model_data.h"
+#include "model/layout.h"
 #include "model/simulation/design.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/format.h"
@@ -14,8 +15,6 @@
 namespace ostrivel {
 
 namespace {
-
-constexpr double kMissing = -999;
 
 // The number a box shows, as a 16-bit setting (the window's checks keep it in range).
 int16_t Setting(const rt::Control& box) { return rt::CInt(rt::Val(box.Text())); }
@@ -107,9 +106,9 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
 
   if (!bootstrap) {
     Read_Window(app);
-    NPar = static_cast<int16_t>(4 * (2 * m.NCov + 1) + 4 * m.NCov + 30);
+    NPar = static_cast<int16_t>(par::Count(m.NCov));
     app.fw.ModelCovConstant = 0.5f;
-    m.NMainPar = static_cast<int16_t>(4 * m.NCov + 30);
+    m.NMainPar = static_cast<int16_t>(par::MainCount(m.NCov));
     m.BestParams.ReDim(0, NPar);
     P.ReDim(0, NPar);
     ParDescription.ReDim(0, NPar);

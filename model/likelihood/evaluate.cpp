@@ -34,7 +34,7 @@ void Check_Records(App& app) {
       for (long v = 1, nv = m.VisitAge.VisitHi(b, y); v <= nv; ++v) {
         m.CurrentVisit = static_cast<int16_t>(v);
         const double age = m.VisitAge(b, v, y);
-        if (!(age < m.LayingAge) || age == kNoValue) continue;
+        if (!(age < m.LayingAge) || age == kMissing) continue;
         std::string prompt = "Visit #" + std::to_string(v) + " of clutch #" + std::to_string(b) +
                              " in year " + std::to_string(y) + " is younger (" + rt::NumText(age) +
                              " days) than the laying day of " + std::to_string(m.LayingAge) +

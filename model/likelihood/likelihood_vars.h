@@ -7,6 +7,7 @@
 // intervals is an ordinary one.
 #include <cstdint>
 
+#include "model/layout.h"
 #include "platform/runtime/rarray.h"
 
 namespace ostrivel {
@@ -65,13 +66,12 @@ struct LikelihoodVars {
 // before the model module that holds the series is complete.)
 template <class Model>
 void Reset_LikelihoodSeries(Model& m) {
-  constexpr double kNotComputed = -999;
   for (auto* a : {&m.PredHatchedRandom, &m.BestPredHatchedRandom, &m.PredHatchedCorr,
                   &m.BestPredHatchedCorr, &m.BestPredHatched, &m.PredHatched, &m.HatchSpanTermA,
                   &m.HatchSpanTermB, &m.HatchSpanTermC, &m.HatchSpanTermD,
                   &m.BestHatchSpanTermA, &m.BestHatchSpanTermB, &m.BestHatchSpanTermC,
                   &m.BestHatchSpanTermD, &m.BroodCorrWeight, &m.BestBroodCorrWeight})
-    a->Fill(kNotComputed);
+    a->Fill(kMissing);
   for (auto* a : {&m.VisitVarRandom,   &m.VisitVarCorr,        &m.BestVisitVarRandom,
                   &m.BestVisitVarCorr, &m.BestVisitVar,        &m.PLiveNextVisit,
                   &m.PLiveNextVisitR,  &m.PLiveNextVisitC,     &m.PFledgeADR,
@@ -81,8 +81,8 @@ void Reset_LikelihoodSeries(Model& m) {
                   &m.VisitPredCorr,    &m.BestVisitPredRandom, &m.BestVisitPredCorr,
                   &m.VisitPred,        &m.BestVisitPred,       &m.VisitCorrWeight,
                   &m.VisitCorrWeight2, &m.BestVisitCorrWeight, &m.BestVisitCorrWeight2})
-    a->Fill(kNotComputed);
-  m.SimCount.Fill(static_cast<int16_t>(kNotComputed));
+    a->Fill(kMissing);
+  m.SimCount.Fill(static_cast<int16_t>(kMissing));
 }
 
 }  // namespace ostrivel

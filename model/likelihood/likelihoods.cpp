@@ -21,7 +21,7 @@ namespace {
 // keeps an exponential beyond its range from arising. For a known age the
 // run time's rules hold: an exponential out of range is an overflow error.
 double Attenuated(double theta0, double v, double age, double origin) {
-  if (age == kNoValue) {
+  if (age == kMissing) {
     const double x = -v * (age - origin);
     if (!(theta0 > 0)) return theta0;
     if (!(x < 700)) return 1;
@@ -94,22 +94,22 @@ void Do_Likelihoods(App& app, double& Objective, int32_t& NF) {
         vr[j] = 0;
         vc[j] = 0;
         // Visit 1 never ends an interval.
-        if (j >= 2 && (pr[j] != kNoValue || pc[j] != kNoValue)) m.PrevCount = obs[j - 1];
+        if (j >= 2 && (pr[j] != kMissing || pc[j] != kMissing)) m.PrevCount = obs[j - 1];
         if (m.PrevCount < 1) continue;
         // A missing count ends no interval that can be evaluated.
         const int16_t K = obs[j];
-        if (K == kNoValue) continue;
+        if (K == kMissing) continue;
 
         const int16_t N = m.PrevCount;
         const int16_t s0 = st[j - 1], s1 = st[j];
         const double a1 = age[j];
         if (s0 == -1 && (s1 == -1 || a1 == 0)) {
           // Egg interval (or the last egg visit to a visit on the hatch day).
-          if (!(m.CN >= 1 && m.FN <= 0) && pr[j] != kNoValue) {
+          if (!(m.CN >= 1 && m.FN <= 0) && pr[j] != kMissing) {
             double theta = m.ThetaNR2;
             Calc_Random_Probs(m.DistEggRandom, theta, N, K, pr[j], vr[j], m.PObsRandom);
           }
-          if (m.CN > 0 && pc[j] != kNoValue) {
+          if (m.CN > 0 && pc[j] != kMissing) {
             double theta = Attenuated(m.ThetaNC2, m.ThetaAttenN, age[j - 1], m.LayingAge);
             Calc_Random_Probs(m.DistEggCorr, theta, N, K, pc[j], vc[j], m.PObsCorr);
           }
@@ -117,11 +117,11 @@ void Do_Likelihoods(App& app, double& Objective, int32_t& NF) {
           StoreDeviance(m, (1 - w) * m.PObsRandom + w * m.PObsCorr, dev[j]);
         } else if (s0 == 1 && s1 == 1) {
           // Juvenile interval.
-          if (!(m.CB >= 1 && m.FB <= 0) && pr[j] != kNoValue) {
+          if (!(m.CB >= 1 && m.FB <= 0) && pr[j] != kMissing) {
             double theta = m.ThetaBR2;
             Calc_Random_Probs(m.DistJuvRandom, theta, N, K, pr[j], vr[j], m.PObsRandom);
           }
-          if (m.CB > 0 && pc[j] != kNoValue) {
+          if (m.CB > 0 && pc[j] != kMissing) {
             double theta = Attenuated(m.ThetaBC2, m.ThetaAttenB, age[j - 1], 0);
             Calc_Random_Probs(m.DistJuvCorr, theta, N, K, pc[j], vc[j], m.PObsCorr);
           }
@@ -133,10 +133,10 @@ void Do_Likelihoods(App& app, double& Objective, int32_t& NF) {
           const bool eggAllCorr = m.CN >= 1 && m.FN <= 0, juvAllCorr = m.CB >= 1 && m.FB <= 0;
           const double spanA = m.HatchSpanTermA(b, y), spanB = m.HatchSpanTermB(b, y);
           const double spanC = m.HatchSpanTermC(b, y), spanD = m.HatchSpanTermD(b, y);
-          const bool skipA = eggAllCorr || juvAllCorr || spanA == kNoValue;
-          const bool skipB = juvAllCorr || m.CN <= 0 || spanB == kNoValue;
-          const bool skipC = eggAllCorr || m.CB <= 0 || spanC == kNoValue;
-          const bool skipD = m.CN <= 0 || m.CB <= 0 || spanD == kNoValue;
+          const bool skipA = eggAllCorr || juvAllCorr || spanA == kMissing;
+          const bool skipB = juvAllCorr || m.CN <= 0 || spanB == kMissing;
+          const bool skipC = eggAllCorr || m.CB <= 0 || spanC == kMissing;
+          const bool skipD = m.CN <= 0 || m.CB <= 0 || spanD == kMissing;
           for (auto* vec : {&m.ProbVecA, &m.ProbVecB, &m.ProbVecC, &m.ProbVecD}) vec->ReDim(0, N);
           const double a0 = age[j - 1];
           const bool needN = !skipB || !skipD, needB = !skipC || !skipD;
@@ -179,7 +179,7 @@ void Do_Likelihoods(App& app, double& Objective, int32_t& NF) {
           }
         }
         // Closing of the visit.
-        if (pred[j] != kNoValue) {
+        if (pred[j] != kMissing) {
           Objective += dev[j];
           if (s0 == -1)
             AddAtRisk(m.EvalEggs, obs[j - 1]);

@@ -21,10 +21,10 @@ void Reset_BroodPredictions(modTALIV& m, long b, long y) {
   const long nv = m.VisitPred.VisitHi(b, y);
   for (auto* a : {&m.VisitPredRandom, &m.VisitPredCorr, &m.VisitPred, &m.VisitCorrWeight,
                   &m.VisitCorrWeight2})
-    std::fill_n(a->Visits(b, y), nv, kNoValue);
+    std::fill_n(a->Visits(b, y), nv, kMissing);
   for (auto* a : {&m.PredHatched, &m.PredHatchedRandom, &m.PredHatchedCorr, &m.BroodCorrWeight,
                   &m.HatchSpanTermA, &m.HatchSpanTermB, &m.HatchSpanTermC, &m.HatchSpanTermD})
-    (*a)(b, y) = kNoValue;
+    (*a)(b, y) = kMissing;
 }
 
 // The linear predictor of a juvenile term on the brood covariates: with
@@ -146,7 +146,7 @@ void Prep_Clutch_KnownAge(App& app, int16_t& year, int16_t& brood) {
   const double laying = m.LayingAge;
   for (long j = 1; j <= nv; ++j) {
     const double a = age[j];
-    if (a == kNoValue || !(a >= laying)) continue;
+    if (a == kMissing || !(a >= laying)) continue;
     if (j == 1 && a == 0) {
       const double count = obs[1];
       m.PredHatched(b, y) = count;
@@ -155,7 +155,7 @@ void Prep_Clutch_KnownAge(App& app, int16_t& year, int16_t& brood) {
     }
     if (j == 1) continue;
     const double a0 = age[j - 1];
-    if (!(a0 < 0 && a0 != kNoValue)) continue;
+    if (!(a0 < 0 && a0 != kMissing)) continue;
     const double t1 = a0 - laying;
     const double n = obs[j - 1];
     if (a >= 0) {
@@ -188,7 +188,7 @@ void Prep_Clutch_UnknownAge(App& app, int16_t& year, int16_t& brood) {
   const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
   const auto pred = RunOf(m.VisitPred, b, y), cw = RunOf(m.VisitCorrWeight, b, y);
   for (long j = 2; j <= nv; ++j) {
-    if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kNoValue) continue;
+    if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kMissing) continue;
     Calc_IntervalSurvival(app, m.AlphaNR, 1, m.AlphaNC, 1, day[j - 1], day[j], m.CN, m.FN, cw[j],
                           obs[j - 1], pr[j], pc[j], pred[j]);
     ++m.NClutchPredictions;
@@ -212,31 +212,31 @@ void Prep_Brood_KnownAge(App& app, int16_t& year, int16_t& brood) {
       m.PredHatchedCorr(b, y) = 0;
     }
     // Juvenile visits after the hatch day and before fledging end an interval.
-    if (!((a < fledge || m.FledgeAge == 0) && a > 0 && a != kNoValue && j >= 2)) continue;
+    if (!((a < fledge || m.FledgeAge == 0) && a > 0 && a != kMissing && j >= 2)) continue;
 
     // The brood's covariate-adjusted juvenile terms, with their penalties, at
     // every such visit.
     if (j == 2) {
-      if (m.PredHatched(b, y) == kNoValue && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
+      if (m.PredHatched(b, y) == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
       if (m.BroodHatchDay(b, y) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
     }
     terms.Known();
 
     const double a0 = age[j - 1];
-    if (a0 == kNoValue) continue;
+    if (a0 == kMissing) continue;
     if (a0 < 0) {
       // The interval spans hatch: the juvenile stage runs from hatch (age 0)
       // from the numbers predicted hatched.
-      if (m.PredHatched(b, y) == kNoValue) continue;
+      if (m.PredHatched(b, y) == kMissing) continue;
       double& A = m.HatchSpanTermA(b, y);
       double& B = m.HatchSpanTermB(b, y);
       double& C = m.HatchSpanTermC(b, y);
       double& D = m.HatchSpanTermD(b, y);
       const double hr = m.PredHatchedRandom(b, y), hc = m.PredHatchedCorr(b, y);
-      if (hr != kNoValue)
+      if (hr != kMissing)
         Calc_IntervalSurvival(app, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0,
                               a, m.CB, m.FB, cw2[j], hr, A, C, pr[j]);
-      if (hc != kNoValue)
+      if (hc != kMissing)
         Calc_IntervalSurvival(app, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0,
                               a, m.CB, m.FB, cw2[j], hc, B, D, pc[j]);
       const double wE = m.BroodCorrWeight(b, y), wJ = cw2[j];
@@ -262,7 +262,7 @@ void Prep_Brood_UnknownAge(App& app, int16_t& year, int16_t& brood) {
   const auto pred = RunOf(m.VisitPred, b, y), cw2 = RunOf(m.VisitCorrWeight2, b, y);
   BroodTerms terms(m, b, y);
   for (long j = 2; j <= nv; ++j) {
-    if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kNoValue) continue;
+    if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kMissing) continue;
     terms.Unknown();
     Calc_IntervalSurvival(app, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, day[j - 1], day[j], m.CB, m.FB,
                           cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);

@@ -2,6 +2,7 @@
 // and mixed mortality, with the floor of the mixture and its penalty.
 #include <cmath>
 
+#include "model/layout.h"
 #include "model/likelihood/likelihood.h"
 #include "platform/runtime/errors.h"
 
@@ -9,7 +10,6 @@ namespace ostrivel {
 
 namespace {
 
-constexpr double kMissing = -999;
 constexpr double kFloor = 1E-08;
 
 // Arithmetic that fails where the run time failed: an overflow of a sum or a

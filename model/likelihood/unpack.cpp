@@ -3,6 +3,7 @@
 // penalties.
 #include <cmath>
 
+#include "model/layout.h"
 #include "model/likelihood/likelihood.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
@@ -35,15 +36,15 @@ void Unpack_Parameters(App& app, int16_t& NPar, rt::Array<double>& P, rt::Array<
 
   size = false;
   day = false;
-  for (long i = 1; i <= NPar && i <= 22; ++i) P(i) = std::fabs(P(i));
-  for (long i = 1; i <= 4; ++i)
+  for (long i = 1; i <= NPar && i <= par::kLastWeibull; ++i) P(i) = std::fabs(P(i));
+  for (long i = par::kDistEggRandom; i <= par::kDistJuvCorr; ++i)
     if (P(i) != 1 && P(i) != 2) P(i) = 1;
-  m.DistEggRandom = rt::CInt(P(1));
-  m.DistJuvRandom = rt::CInt(P(2));
-  m.DistEggCorr = rt::CInt(P(3));
-  m.DistJuvCorr = rt::CInt(P(4));
+  m.DistEggRandom = rt::CInt(P(par::kDistEggRandom));
+  m.DistJuvRandom = rt::CInt(P(par::kDistJuvRandom));
+  m.DistEggCorr = rt::CInt(P(par::kDistEggCorr));
+  m.DistJuvCorr = rt::CInt(P(par::kDistJuvCorr));
 
-  for (long i : {5L, 7L}) {
+  for (long i : {par::kThetaNC2, par::kThetaBC2}) {
     if (P(i) > 1) {
       AddRangePenalty(m, P(i) - 1);
       P(i) = 1;
@@ -51,25 +52,25 @@ void Unpack_Parameters(App& app, int16_t& NPar, rt::Array<double>& P, rt::Array<
   }
   m.ThetaNR2 = 0;
   m.ThetaBR2 = 0;
-  m.ThetaNC2 = P(5) > 0.999999 ? 0.999999 : P(5);
-  m.ThetaAttenN = P(6);
-  m.ThetaBC2 = P(7) > 0.999999 ? 0.999999 : P(7);
-  m.ThetaAttenB = P(8);
+  m.ThetaNC2 = P(par::kThetaNC2) > 0.999999 ? 0.999999 : P(par::kThetaNC2);
+  m.ThetaAttenN = P(par::kThetaAttenN);
+  m.ThetaBC2 = P(par::kThetaBC2) > 0.999999 ? 0.999999 : P(par::kThetaBC2);
+  m.ThetaAttenB = P(par::kThetaAttenB);
 
-  P(9) = -P(9);
-  m.LayingAge = rt::CInt(P(9));
-  m.FledgeAge = rt::CInt(P(10));
+  P(par::kLayingAge) = -P(par::kLayingAge);
+  m.LayingAge = rt::CInt(P(par::kLayingAge));
+  m.FledgeAge = rt::CInt(P(par::kFledgeAge));
 
-  for (long i : {11L, 13L}) {
+  for (long i : {par::kCN, par::kCB}) {
     if (P(i) > 1) {
       AddRangePenalty(m, P(i) - 1);
       P(i) = 1;
     }
   }
-  m.CN = P(11);
-  m.FN = P(12);
-  m.CB = P(13);
-  m.FB = P(14);
+  m.CN = P(par::kCN);
+  m.FN = P(par::kFN);
+  m.CB = P(par::kCB);
+  m.FB = P(par::kFB);
 
   // Weibull terms; the egg shapes are capped at 10 (the caller keeps its value).
   auto capShape = [&](double v) {
@@ -79,52 +80,55 @@ void Unpack_Parameters(App& app, int16_t& NPar, rt::Array<double>& P, rt::Array<
     }
     return v;
   };
-  m.AlphaNR = P(15);
-  m.BetaNR = capShape(P(16));
-  m.AlphaBR = P(17);
-  m.BetaBR = P(18);
-  m.AlphaNC = P(19);
-  m.BetaNC = capShape(P(20));
-  m.AlphaBC = P(21);
-  m.BetaBC = P(22);
+  m.AlphaNR = P(par::kAlphaNR);
+  m.BetaNR = capShape(P(par::kBetaNR));
+  m.AlphaBR = P(par::kAlphaBR);
+  m.BetaBR = P(par::kBetaBR);
+  m.AlphaNC = P(par::kAlphaNC);
+  m.BetaNC = capShape(P(par::kBetaNC));
+  m.AlphaBC = P(par::kAlphaBC);
+  m.BetaBC = P(par::kBetaBC);
 
   // The two built-in brood covariates: 1 E[brood size@hatch], 2 hatch date.
   for (long k = 1; k <= 2; ++k) {
-    m.ZetaBR(k) = P(22 + k);
-    m.GammaBR(k) = P(24 + k);
+    m.ZetaBR(k) = P(par::ZetaBR(k));
+    m.GammaBR(k) = P(par::GammaBR(k));
   }
-  flagSize(23);
-  flagDay(24);
-  flagSize(25);
-  flagDay(26);
+  flagSize(par::ZetaBR(1));
+  flagDay(par::ZetaBR(2));
+  flagSize(par::GammaBR(1));
+  flagDay(par::GammaBR(2));
   for (long k = 1; k <= 2; ++k) {
-    m.ZetaBC(k) = P(26 + k);
-    m.GammaBC(k) = P(28 + k);
+    m.ZetaBC(k) = P(par::ZetaBC(k));
+    m.GammaBC(k) = P(par::GammaBC(k));
   }
-  flagSize(27);
-  flagDay(28);
-  flagSize(29);
-  flagDay(30);
+  flagSize(par::ZetaBC(1));
+  flagDay(par::ZetaBC(2));
+  flagSize(par::GammaBC(1));
+  flagDay(par::GammaBC(2));
 
   // The brood covariates of the data file.
-  for (long k = 1; k <= nCov; ++k) m.ZetaBR(k + 2) = P(30 + k);
-  for (long k = 1; k <= nCov; ++k) m.ZetaBC(k + 2) = P(30 + nCov + k);
-  for (long k = 1; k <= nCov; ++k) m.GammaBR(k + 2) = P(30 + 2 * nCov + k);
-  for (long k = 1; k <= nCov; ++k) m.GammaBC(k + 2) = P(30 + 3 * nCov + k);
+  for (long k = 1; k <= nCov; ++k) m.ZetaBR(k + 2) = P(par::Covariate(par::kZetaBRBlock, nCov, k));
+  for (long k = 1; k <= nCov; ++k) m.ZetaBC(k + 2) = P(par::Covariate(par::kZetaBCBlock, nCov, k));
+  for (long k = 1; k <= nCov; ++k)
+    m.GammaBR(k + 2) = P(par::Covariate(par::kGammaBRBlock, nCov, k));
+  for (long k = 1; k <= nCov; ++k)
+    m.GammaBC(k + 2) = P(par::Covariate(par::kGammaBCBlock, nCov, k));
 
   // Size x day interactions.
   rt::Array2<double>* const inter[4] = {&m.ZetaBRx, &m.GammaBRx, &m.ZetaBCx, &m.GammaBCx};
   for (long g = 0; g < 4; ++g) {
-    (*inter[g])(1, 2) = P(nMain + 1 + g);
-    flagSize(nMain + 1 + g);
-    flagDay(nMain + 1 + g);
+    const long i = par::SizeDay(nMain, 1 + g);
+    (*inter[g])(1, 2) = P(i);
+    flagSize(i);
+    flagDay(i);
   }
   // Interactions of a built-in covariate with brood covariate k: group g takes
   // the matrix g / 2, row 1 (size) for even g and row 2 (day) for odd g.
   for (long k = 1; k <= nCov; ++k) {
     m.CovIndex = static_cast<int16_t>(k);
     for (long g = 0; g < 8; ++g) {
-      const long i = nMain + 4 + g * nCov + k;
+      const long i = par::Interaction(nMain, nCov, g, k);
       const long row = g % 2 == 0 ? 1 : 2;
       (*inter[g / 2])(row, k + 2) = P(i);
       if (row == 1)

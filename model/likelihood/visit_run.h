@@ -1,11 +1,10 @@
 #pragma once
 // One brood's visits of a per-visit array as a plain run, indexed by the
 // visit number (bounds checked once, when the run is taken).
+#include "model/layout.h"
 #include "model/modTALIV.h"
 
 namespace ostrivel {
-
-inline constexpr double kNoValue = -999;  // missing datum, or no prediction
 
 template <class T>
 struct VisitRun {

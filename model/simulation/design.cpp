@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/layout.h"
 #include "platform/runtime/convert.h"
 
 namespace ostrivel {
@@ -35,7 +36,7 @@ void Make_Simulation_Design(App& app) {
           m.ObsCount(b, 1, y) = m.SimInitSize;
           m.VisitAge(b, 1, y) = m.SimInitAge;
         } else {
-          m.ObsCount(b, v, y) = -999;
+          m.ObsCount(b, v, y) = kMissing;
           m.VisitAge(b, v, y) = m.VisitAge(b, v - 1, y) + 1;
         }
         const double age = m.VisitAge(b, v, y);

@@ -4,15 +4,26 @@
 
 namespace ostrivel {
 
+namespace {
+class SimulationStandIn final : public SimulationService {
+ public:
+  explicit SimulationStandIn(App& app) : app_(app) {}
+  void ShowAbortWindow(const std::string&) override {}
+  void CloseAbortWindow() override {}
+  SimulationOutcome Simulate_Data() override {
+    app_.tal.SimHatchSizeMissing = false;
+    app_.tal.SimHatchDayMissing = false;
+    return {};
+  }
+  void Write_Simulated_Data() override { Report_NotAvailable(app_, "Simulating a data set"); }
+
+ private:
+  App& app_;
+};
+}  // namespace
+
 void Install_Simulation(App& app) {
-  auto& s = app.services;
-  s.ShowAbortWindow = [](const std::string&) {};
-  s.CloseAbortWindow = [] {};
-  s.Simulate_Data = [&app] {
-    app.tal.SimHatchSizeMissing = false;
-    app.tal.SimHatchDayMissing = false;
-  };
-  s.Write_Simulated_Data = [&app] { Report_NotAvailable(app, "Simulating a data set"); };
+  app.services.simulation = std::make_unique<SimulationStandIn>(app);
 }
 
 }  // namespace ostrivel

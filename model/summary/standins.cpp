@@ -4,12 +4,19 @@
 
 namespace ostrivel {
 
-void Install_Summary(App& app) {
-  app.services.Build_Results_Summary = [&app](double&, rt::Array<double>&, rt::Array<double>&,
-                                              rt::Array<std::string>&, rt::Array<std::string>&,
-                                              int16_t&, int32_t&, int32_t&, int32_t&) {
-    Report_NotAvailable(app, "The single model results summary");
-  };
-}
+namespace {
+class SummaryStandIn final : public SummaryService {
+ public:
+  explicit SummaryStandIn(App& app) : app_(app) {}
+  void Build_Results_Summary(const ModelTask&) override {
+    Report_NotAvailable(app_, "The single model results summary");
+  }
+
+ private:
+  App& app_;
+};
+}  // namespace
+
+void Install_Summary(App& app) { app.services.summary = std::make_unique<SummaryStandIn>(app); }
 
 }  // namespace ostrivel

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QWindow>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QMenu>
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/qt_grid.h"
+#include "platform/forms/qt_picture.h"
 #include "platform/forms/qt_form_mouse.h"
 #include "platform/forms/qt_ports.h"
 
@@ -231,6 +233,8 @@ struct QtFormHost::Window {
 QtFormHost::QtFormHost() {
   RegisterKind(CtlKind::Grid, MakeGridWidget, UpdateGridWidget);
   RegisterKind(kFormMouseKind, MakeFormMouseWidget, UpdateFormMouseWidget);
+  RegisterKind(CtlKind::Picture, MakePictureWidget, UpdatePictureWidget);
+  RegisterKind(CtlKind::Line, MakeLineWidget, UpdateLineWidget);
 }
 QtFormHost::~QtFormHost() {
   // Windows unloaded since the event loop last ran are still waiting to be
@@ -435,6 +439,7 @@ void QtFormHost::OnFormChanged(Form& f, Prop what) {
   switch (what) {
     case Prop::Visible:
       if (f.VisibleState()) {
+        KeepAboveMainWindow(win->top);
         win->top->show();
         win->top->raise();
       } else {
@@ -706,6 +711,8 @@ void QtFormHost::Apply(Control& c, Prop what) {
     case Prop::Geometry:
       w->setGeometry(Px(p.left), Px(p.top), Px(p.width), Px(p.height));
       FitCaption(c, w);
+      if (auto it = kinds_.find(c.Kind()); it != kinds_.end() && it->second.second)
+        it->second.second(c, w, what);  // a registered kind may refine its geometry
       break;
     case Prop::Caption:
       if (auto* g = qobject_cast<QGroupBox*>(w))
@@ -813,14 +820,44 @@ void QtFormHost::Apply(Control& c, Prop what) {
   }
 }
 
+// The size a label's caption takes in the font it is drawn with, and a pixel
+// to spare on each side so that it is never wrapped or cut.
+void QtFormHost::TextExtent(const Control& c, const std::string& text, long& width,
+                            long& height) {
+  QFont font = QApplication::font();
+  if (const QWidget* w = WidgetOf(c)) {
+    font = WantedFont(w);
+  } else if (c.Props().fontSize > 0) {
+    font.setPointSizeF(c.Props().fontSize);
+  }
+  const QFontMetrics fm(font);
+  const QString shown = Shown(DisplayText(text));
+  const QRect need = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20),
+                                     Qt::AlignLeft | Qt::AlignTop, shown);
+  width = static_cast<long>(need.width() + 2) * kTwipsPerPixel;
+  height = static_cast<long>(std::max(need.height(), fm.height()) + 2) * kTwipsPerPixel;
+}
+
 void QtFormHost::OnFocus(Control& c) {
   if (QWidget* w = WidgetOf(c)) w->setFocus();
+}
+
+// A window of its own (About, help, chooser, plot) belongs to the main window:
+// the window manager keeps it above the main window, so clicking the main
+// window never hides a window the user has to answer.
+void QtFormHost::KeepAboveMainWindow(QWidget* top) {
+  if (!mainWindow_ || !top->isWindow() || top == mainWindow_->top) return;
+  if (qobject_cast<QMdiSubWindow*>(top)) return;
+  top->winId();  // the native windows exist from here on
+  mainWindow_->top->winId();
+  if (QWindow* w = top->windowHandle()) w->setTransientParent(mainWindow_->top->windowHandle());
 }
 
 void QtFormHost::RunModal(Form& f) {
   Window* win = W(f);
   if (!win) return;
   win->top->setWindowModality(Qt::ApplicationModal);
+  KeepAboveMainWindow(win->top);
   win->top->show();
   QEventLoop loop;
   modal_[&f] = &loop;

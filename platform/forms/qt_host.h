@@ -36,6 +36,7 @@ class QtFormHost : public FormHost {
   void OnFocus(Control& c) override;
   void RunModal(Form& f) override;
   void Arrange(int how) override;
+  void TextExtent(const Control& c, const std::string& text, long& width, long& height) override;
 
   void RegisterKind(CtlKind kind, WidgetFactory make, WidgetUpdater update);
 
@@ -55,6 +56,7 @@ class QtFormHost : public FormHost {
   void BuildStatusBars(Form& f, QWidget* holder);
   void SyncGeometry(Form& f);
   void ResolveShortcuts(QMdiSubWindow* active);
+  void KeepAboveMainWindow(QWidget* top);
   void ListChildWindows(QMenu* menu);
 
   QMdiArea* mdi_ = nullptr;

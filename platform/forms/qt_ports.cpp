@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <cstdio>
@@ -41,10 +42,21 @@ QStringList NameFilters(const std::string& filter) {
   return out;
 }
 
+QWidget* DialogOwner() {
+  // The window the user is answering, else the active one, else the main
+  // window: a box never opens behind the window that waits for it.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+  return nullptr;
+}
+
 QtPorts::QtPorts() { sinceYield_.start(); }
 
 int QtPorts::MsgBox(const std::string& prompt, int style, const std::string& title) {
-  QMessageBox box(QApplication::activeWindow());
+  PromptClock clock(*this);
+  QMessageBox box(DialogOwner());
   box.setWindowTitle(QString::fromStdString(title));
   box.setText(DisplayText(prompt));
   switch (style & 0x70) {
@@ -89,8 +101,9 @@ int QtPorts::MsgBox(const std::string& prompt, int style, const std::string& tit
 
 std::string QtPorts::InputBox(const std::string& prompt, const std::string& title,
                               const std::string& defaultText) {
+  PromptClock clock(*this);
   bool ok = false;
-  const QString s = QInputDialog::getText(QApplication::activeWindow(),
+  const QString s = QInputDialog::getText(DialogOwner(),
                                           QString::fromStdString(title), DisplayText(prompt),
                                           QLineEdit::Normal, QString::fromStdString(defaultText),
                                           &ok);
@@ -99,7 +112,8 @@ std::string QtPorts::InputBox(const std::string& prompt, const std::string& titl
 
 std::string QtPorts::InputBoxAt(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText, long left, long top) {
-  QInputDialog dlg(QApplication::activeWindow());
+  PromptClock clock(*this);
+  QInputDialog dlg(DialogOwner());
   dlg.setWindowTitle(QString::fromStdString(title));
   dlg.setLabelText(DisplayText(prompt));
   dlg.setTextValue(QString::fromStdString(defaultText));
@@ -108,7 +122,8 @@ std::string QtPorts::InputBoxAt(const std::string& prompt, const std::string& ti
 }
 
 std::optional<std::string> QtPorts::FileDialog(const FileDialogRequest& r) {
-  QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(r.title));
+  PromptClock clock(*this);
+  QFileDialog dlg(DialogOwner(), QString::fromStdString(r.title));
   dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(r.save || !r.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = NameFilters(r.filter);

@@ -2,6 +2,7 @@
 // The ports on Qt: message and input boxes, file dialogs, yielding, waiting,
 // the clock and ending the program.
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include "platform/runtime/ports.h"
 
@@ -32,6 +33,9 @@ class QtPorts : public Ports {
 
 // "All files (*.*)|*.*|Algorithm files (*.alg)|*.alg|" as Qt name filters.
 QStringList NameFilters(const std::string& filter);
+// The window a message box or dialog belongs to: the modal window being
+// answered, else the active window, else the main window.
+QWidget* DialogOwner();
 // Message text with the run time's CR LF line breaks, for display.
 QString DisplayText(const std::string& s);
 

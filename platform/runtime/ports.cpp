@@ -14,6 +14,12 @@ int DefaultAnswer(int style) {
   return answers[buttons][def];
 }
 
+Ports::PromptClock::~PromptClock() {
+  double seconds = ports_.Timer() - start_;
+  if (seconds < 0) seconds += 86400;  // the timer wraps at midnight
+  ports_.promptSeconds_ += seconds;
+}
+
 std::string ShowOpen(Ports& ports, FileDialogRequest request) {
   request.save = false;
   auto r = ports.FileDialog(request);

@@ -63,6 +63,28 @@ class Ports {
   virtual DateTime Now() = 0;
   // The folder files "in the program folder" go to.
   virtual std::string ProgramFolder() = 0;
+
+  // Seconds the user has spent answering message boxes, input boxes and file
+  // dialogs so far (Timer seconds), so that a timing can leave them out.
+  double PromptSeconds() const { return promptSeconds_; }
+
+ protected:
+  // Held by an implementation for as long as a prompt is up: the time counts
+  // to PromptSeconds.
+  class PromptClock {
+   public:
+    explicit PromptClock(Ports& ports) : ports_(ports), start_(ports.Timer()) {}
+    ~PromptClock();
+    PromptClock(const PromptClock&) = delete;
+    PromptClock& operator=(const PromptClock&) = delete;
+
+   private:
+    Ports& ports_;
+    double start_;
+  };
+
+ private:
+  double promptSeconds_ = 0;
 };
 
 // The file-dialog call as the run time made it: Cancel raises an error the

@@ -19,10 +19,18 @@ uint64_t Mix(uint64_t z) {
 Random::Random() : gen_(std::mt19937_64::default_seed) {}
 
 void Random::Randomize() {
-  const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  const uint64_t base =
+      fixed_ ? *fixed_
+             : static_cast<uint64_t>(
+                   std::chrono::high_resolution_clock::now().time_since_epoch().count());
   // The reseed counter keeps two re-seeds within one clock tick apart.
   ++reseeds_;
-  gen_.seed(Mix(static_cast<uint64_t>(now) ^ Mix(reseeds_)));
+  gen_.seed(Mix(base ^ Mix(reseeds_)));
+}
+
+void Random::FixSeed(std::optional<uint64_t> seed) {
+  fixed_ = seed;
+  reseeds_ = 0;
 }
 
 void Random::Seed(uint64_t seed) { gen_.seed(seed); }

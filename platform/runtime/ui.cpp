@@ -25,6 +25,15 @@ void Control::SetCaption(const std::string& s) {
   if (p_.caption == s) return;
   p_.caption = s;
   Changed(Prop::Caption);
+  if (p_.autoSize && kind_ == CtlKind::Label) {
+    long w = 0, h = 0;
+    owner_.Host().TextExtent(*this, s, w, h);
+    if (w != p_.width || h != p_.height) {
+      p_.width = w;
+      p_.height = h;
+      Changed(Prop::Geometry);
+    }
+  }
 }
 
 std::string Control::Text() const { Touch(); return p_.text; }
@@ -329,6 +338,25 @@ Control* Form::FindControl(const std::string& name) const {
   auto it = std::find_if(controls_.begin(), controls_.end(),
                          [&](Control* c) { return c->Name() == name; });
   return it == controls_.end() ? nullptr : *it;
+}
+
+void FormHost::TextExtent(const Control& c, const std::string& text, long& width,
+                          long& height) {
+  // About half an em a character and 1.2 em a line.
+  const double points = c.Props().fontSize > 0 ? c.Props().fontSize : 8.5;
+  std::size_t longest = 0, lines = 1, run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' || text[i] == '\r') {
+      ++lines;
+      run = 0;
+      continue;
+    }
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++run;  // UTF-8 lead bytes
+    longest = std::max(longest, run);
+  }
+  width = static_cast<long>(longest * points * 10 + 30);
+  height = static_cast<long>(lines * points * 24 + 30);
 }
 
 void HeadlessHost::RunModal(Form& f) {

@@ -32,6 +32,7 @@ struct ControlProps {
   std::string parent;           // the containing frame, or the parent menu
   bool enabled = true, visible = true, locked = false, multiLine = false, checked = false;
   bool separator = false;       // a menu item that is a dividing line
+  bool autoSize = false;        // a label whose width and height follow its caption
   bool windowList = false;      // a menu that lists the open child windows below its items
   long rightMargin = 0;         // rich text: lines wrap at this width in twips; 0 never wraps
   int value = 0;                // check box / option button
@@ -155,6 +156,9 @@ class FormHost {
   virtual void RunModal(Form& f) = 0;
   // Child-window arrangement: 0 cascade, 1 tile horizontally, 2 tile vertically, 3 icons.
   virtual void Arrange(int how) = 0;
+  // The size in twips that a text takes in a control's font (auto-sized
+  // labels). Without a screen: an estimate from the font size.
+  virtual void TextExtent(const Control& c, const std::string& text, long& width, long& height);
 };
 
 class Form {

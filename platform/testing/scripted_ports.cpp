@@ -49,6 +49,8 @@ ScriptedPorts::Step ScriptedPorts::Next(Shown::Kind kind, const std::string& tit
 }
 
 int ScriptedPorts::MsgBox(const std::string& prompt, int style, const std::string& title) {
+  PromptClock clock(*this);
+  if (onPrompt) onPrompt();
   transcript.push_back({Shown::Message, title, prompt, style, {}});
   if (script_.empty() && defaults_) return DefaultAnswer(style);
   try {
@@ -62,6 +64,8 @@ int ScriptedPorts::MsgBox(const std::string& prompt, int style, const std::strin
 
 std::string ScriptedPorts::InputBox(const std::string& prompt, const std::string& title,
                                     const std::string& defaultText) {
+  PromptClock clock(*this);
+  if (onPrompt) onPrompt();
   transcript.push_back({Shown::Input, title, prompt, 0, {}});
   try {
     return *Next(Shown::Input, title, prompt).reply;
@@ -80,6 +84,8 @@ std::string ScriptedPorts::InputBoxAt(const std::string& prompt, const std::stri
 }
 
 std::optional<std::string> ScriptedPorts::FileDialog(const FileDialogRequest& request) {
+  PromptClock clock(*this);
+  if (onPrompt) onPrompt();
   transcript.push_back({Shown::Dialog, request.title, request.fileName, 0, request});
   if (script_.empty() || script_.front().kind != Shown::Dialog ||
       script_.front().save != request.save) {

@@ -67,6 +67,7 @@ class ScriptedPorts : public Ports {
   long yields = 0;
   std::function<void()> onYield;          // runs at each DoEvents
   std::function<void()> onWait;           // runs while WaitUntil waits; must make ready() true
+  std::function<void()> onPrompt;         // runs while a prompt is up (the user reading it)
 
  private:
   struct Step {

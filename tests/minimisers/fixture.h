@@ -18,6 +18,7 @@
 #include "minimisers/install.h"
 #include "minimisers/simplex.h"
 #include "platform/testing/scripted_ports.h"
+#include "tests/support/service_hooks.h"
 
 namespace ostrivel::testing {
 
@@ -48,14 +49,11 @@ class MinimiserFixture : public ::testing::Test {
     Wire(app);
     state = std::make_shared<MinimiserState>();
     Install_Minimisers(app, state);
-    app.services.Evaluate_Model = [this](double& Objective, rt::Array<double>& P,
-                                         rt::Array<double>&, rt::Array<std::string>&,
-                                         rt::Array<std::string>&, int16_t&, int32_t& NF, int32_t&,
-                                         int32_t&) {
+    Hook<LikelihoodHook>(app).on.Evaluate_Model = [this](const ModelTask& t) {
       ++evaluations;
-      nfs.push_back(NF);
-      if (keepVectors) vectors.push_back(P.vec());
-      Objective = objective ? objective(P) : 0;
+      nfs.push_back(t.NF);
+      if (keepVectors) vectors.push_back(t.P.vec());
+      t.Objective = objective ? objective(t.P) : 0;
     };
     app.Form<frmMain>().Load();
   }
@@ -95,10 +93,11 @@ class MinimiserFixture : public ::testing::Test {
     fw.MinArraysReady = 0;
   }
 
-  void Run() {
+  SearchOutcome Run() {
     app.fw.SimplexRunning = true;
-    Run_Simplex(app, *state);
+    const SearchOutcome outcome = Run_Simplex(app, *state);
     app.fw.SimplexRunning = false;
+    return outcome;
   }
 
   std::string Panel(int i) { return app.Form<frmMain>().stbMain5.Props().panels[i - 1]; }

@@ -196,5 +196,25 @@ TEST_F(MinimisationLogTest, ALogThatCannotBeWrittenIsClosedAndTheSearchGoesOn) {
   EXPECT_NEAR(app.fw.ParValue(1), 1, 1e-3);
 }
 
+
+// Each block reaches the disk as it is written: the log can be followed
+// during a run (here: read while the Simplex asks its closing question).
+TEST_F(MinimisationLogTest, EachBlockIsOnDiskWhileTheRunGoesOn) {
+  objective = Bowl;
+  Parameters({0.75, -1.25, 3.75}, {0.5, 0.5, 0.5});
+  app.fw.ConvergenceTC = 1;
+  app.fw.FileFreq = 1;
+  OpenLog();
+  std::string during;
+  ports.AnswerDefaults();
+  ports.onYield = [&] { during = ReadAll(path); };
+  Run();
+  ports.onYield = nullptr;
+  const std::string whole = CloseLog();
+  // The last yield comes after the result block was written.
+  ASSERT_FALSE(during.empty());
+  EXPECT_EQ(during, whole);
+}
+
 }  // namespace
 }  // namespace ostrivel::testing

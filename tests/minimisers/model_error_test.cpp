@@ -65,7 +65,7 @@ TEST_F(ModelErrorTest, TheSimplexStopsWhereverTheModelFailsAndKeepsTheParameterS
         },
         c.raise);
     ports.Msg("Simplex error", rt::vbOK);
-    Run();
+    EXPECT_EQ(Run(), SearchOutcome::Failed);
     ASSERT_TRUE(ports.Done());
     EXPECT_EQ(ports.transcript.back().style, 48);
     EXPECT_NE(LastText().find(c.cause), std::string::npos) << LastText();
@@ -101,9 +101,10 @@ TEST_F(ModelErrorTest, AFailureAfterTheMinimumWasWrittenStillGivesTheStartingVal
   objective = Bowl;
   Parameters({0.25, 0.5}, {0.5, 0.5});
   app.fw.BayesPriorsOn = "on";
-  app.services.Calc_PriorPenalty = [this](rt::Array<double>&) {
+  Hook<PriorsHook>(app).on.Calc_PriorPenalty = [this](const rt::Array<double>&) {
     app.fw.PriorPenalty = 0;
     if (!ports.transcript.empty()) throw rt::OverflowError();  // after "Minimum found"
+    return 0.0;
   };
   ports.Msg("Simplex minimum", rt::vbOK).Msg("Simplex error", rt::vbOK);
   Run();
@@ -131,10 +132,9 @@ TEST_F(ModelErrorTest, TheOneFunctionCallReportsTheErrorAndRestoresWhatTheModelC
   Parameters({-25, 3, 4}, {0.5, 0.5, 0.5});
   // Like the brood survival model with an age at laying out of range: the
   // vector is rewritten in place before the conversion fails.
-  app.services.Evaluate_Model = [this](double&, rt::Array<double>& P, rt::Array<double>&,
-                                       rt::Array<std::string>&, rt::Array<std::string>&, int16_t&,
-                                       int32_t& NF, int32_t&, int32_t&) {
-    nfs.push_back(NF);
+  Hook<LikelihoodHook>(app).on.Evaluate_Model = [this](const ModelTask& t) {
+    rt::Array<double>& P = t.P;
+    nfs.push_back(t.NF);
     P(1) = -P(1);
     P(2) = 1e9;
     throw rt::OverflowError();
@@ -178,7 +178,7 @@ TEST_F(ModelErrorTest, InTheMaximumLikelihoodEvaluationAFailureEndsTheLoopOverTh
     Pack_Adjustable(app);
     fw.MinArraysReady = 0;
     evaluations = 0;
-    app.services.Run_Simplex();
+    app.services.minimisers->Run_Simplex();
     ++runs;
   }
   fw.MLModeOn = "off";

@@ -91,6 +91,24 @@ TEST_F(OneFunctionTest, ElapsedTimeIsRoundedToHundredths) {
   }
 }
 
+// The time the user spends in the model's message boxes is not the
+// evaluation's: 0.25 s of work around a box left open for 100 s.
+TEST_F(OneFunctionTest, TimeInMessageBoxesIsLeftOutOfTheTiming) {
+  Parameters({1}, {0.1});
+  ports.onPrompt = [&] { ports.timer += 100; };
+  objective = [&](const rt::Array<double>&) {
+    ports.timer += 0.125;
+    app.ports.MsgBox("A first-call notice", 64, "Model notice");
+    ports.timer += 0.125;
+    return 0.0;
+  };
+  ports.Msg("Model notice", rt::vbOK);
+  Do_OneFunctionCall(app);
+  const std::string text = result().rtbOneFunction.Props().text;
+  EXPECT_NE(text.find("requires about 0.25 seconds"), std::string::npos) << text;
+  EXPECT_DOUBLE_EQ(ports.PromptSeconds(), 100);
+}
+
 TEST_F(OneFunctionTest, WithPriorsOnThePenaltyIsAdded) {
   Parameters({5, 1}, {0.1, 0.1});
   app.fw.PriorType(1) = "N";

@@ -133,7 +133,7 @@ TEST_F(PriorPenaltyTest, SumsEveryParameterAndScalesByTheConstant) {
   EXPECT_EQ(fw.PriorPenalty, 4);
   // The service the minimisers call scales by the same constant.
   fw.PriorPenalty = 0;
-  app.services.Calc_PriorPenalty(fw.ParValue);
+  EXPECT_EQ(app.services.priors->Calc_PriorPenalty(fw.ParValue), 4);
   EXPECT_EQ(fw.PriorPenalty, 4);
   // Until the constant is entered it is 0, and so is the penalty.
   fw.CovConstant = 0;

@@ -184,6 +184,36 @@ TEST_F(SimplexRunTest, FunctionCallLimitAsksAndCountsAfreshAfterYes) {
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(Panel(i), "");
 }
 
+// An interrupt left over from before (the stop button pressed while no run
+// was going on, or the flag left set) does not stop the next run.
+TEST_F(SimplexRunTest, ARunStartsWithNoInterruptPending) {
+  objective = Bowl;
+  Parameters({0, 0}, {0.5, 0.5});
+  simplex().cmdStop.Click();  // after an earlier run ended
+  app.fw.InterruptSimplex = true;  // and a flag left set
+  ports.Msg("Simplex minimum", rt::vbOK);
+  Run();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_NEAR(app.fw.ParValue(1), 1, 1e-3);
+  EXPECT_NEAR(app.fw.ParValue(2), -2, 1e-3);
+}
+
+// After the write-back every member of a fuse group holds the group's
+// estimate: a saved file has one value per group.
+TEST_F(SimplexRunTest, FusedFollowersHoldTheirGroupsEstimate) {
+  objective = [](const rt::Array<double>& P) {
+    const double a = P(1) - 1, b = P(2) + P(3) - 3;  // minimum with P(2) = P(3) = 1.5
+    return a * a + b * b;
+  };
+  app.fw.ParFuse.ReDim(0, 3, "~~");
+  app.fw.ParFuse(2) = app.fw.ParFuse(3) = "A";
+  Parameters({0, 0, 0}, {0.5, 0.5, 0.5});
+  ports.Msg("Simplex minimum", rt::vbOK);
+  Run();
+  EXPECT_NEAR(app.fw.ParValue(2), 1.5, 1e-3);
+  EXPECT_EQ(app.fw.ParValue(3), app.fw.ParValue(2));
+}
+
 TEST_F(SimplexRunTest, StopAnsweredNoGoesOnAndYesEndsWithTheBestVertex) {
   objective = Bowl;
   Parameters({0, 0, 5}, {0.5, 0.5, 0});  // parameter 3 fixed
@@ -234,7 +264,7 @@ class ProfileDriverTest : public SimplexRunTest {
       Setup_Fuses(app);
       Pack_Adjustable(app);
       fw.MinArraysReady = 0;
-      app.services.Run_Simplex();
+      outcomes.push_back(app.services.minimisers->Run_Simplex());
       ++runs;
     }
     fw.MLModeOn = "off";
@@ -246,6 +276,7 @@ class ProfileDriverTest : public SimplexRunTest {
     return v;
   }
   int runs = 0;
+  std::vector<SearchOutcome> outcomes;
 };
 
 TEST_F(ProfileDriverTest, EachPointStoresItsMinimumSilently) {
@@ -292,6 +323,8 @@ TEST_F(ProfileDriverTest, StopAnsweredNoThenYesEndsOnlyThisPoint) {
   EXPECT_EQ(L[1], -1);  // this point ended without a minimum
   EXPECT_NEAR(L[2], 2, 1e-6);
   EXPECT_EQ(app.fw.InterruptedPoint, 0);
+  EXPECT_EQ(outcomes, (std::vector<SearchOutcome>{SearchOutcome::Minimum, SearchOutcome::NextPoint,
+                                                  SearchOutcome::Minimum}));
 }
 
 TEST_F(ProfileDriverTest, StopAnsweredYesEndsTheWholeEvaluation) {
@@ -308,6 +341,8 @@ TEST_F(ProfileDriverTest, StopAnsweredYesEndsTheWholeEvaluation) {
   Evaluate(2, {-3, -2, -1});
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(app.fw.InterruptedPoint, 2);
+  EXPECT_EQ(outcomes,
+            (std::vector<SearchOutcome>{SearchOutcome::Minimum, SearchOutcome::Stopped}));
   const auto L = Likelihoods();
   EXPECT_NEAR(L[0], 2, 1e-6);
   EXPECT_EQ(L[1], -1);

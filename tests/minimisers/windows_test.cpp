@@ -105,9 +105,17 @@ TEST_F(WindowsTest, DraggingTheSplitterResizesTheUpperPane) {
   EXPECT_EQ(w.MousePointer(), 0);
 }
 
-TEST_F(WindowsTest, StopButtonRaisesTheFlag) {
+TEST_F(WindowsTest, StopButtonRaisesTheFlagOnlyDuringARun) {
   Parameters({0, 0}, {1, 1});
+  // No run going on: the button does nothing.
   simplex().cmdStop.Click();
+  EXPECT_FALSE(app.fw.InterruptSimplex);
+  EXPECT_TRUE(simplex().cmdStop.Props().enabled);
+  EXPECT_EQ(Panel(1), "");
+
+  simplex().SearchRunning = true;  // as during a run
+  simplex().cmdStop.Click();
+  simplex().SearchRunning = false;
   EXPECT_TRUE(app.fw.InterruptSimplex);
   EXPECT_FALSE(simplex().cmdStop.Props().enabled);
   EXPECT_EQ(Panel(1), "Interrupt pending...");

@@ -440,7 +440,7 @@ TEST_F(AlgFileTest, DefaultsReplaceTheWholeParameterSet) {
   fw.FileFreq = 10;
   fw.LogFileName = "keep.vlg";
   fw.StepReductionFraction = 0.7;
-  app.services.Set_Default_AlgValues();
+  app.services.data->Set_Default_AlgValues();
 
   ASSERT_EQ(fw.ParValue.UBound(), 46);
   ASSERT_EQ(fw.ParStep.UBound(), 46);

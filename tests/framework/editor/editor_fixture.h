@@ -15,6 +15,7 @@
 #include "framework/parameter_set.h"
 #include "platform/runtime/palette.h"
 #include "platform/testing/scripted_ports.h"
+#include "tests/support/service_hooks.h"
 
 namespace ostrivel::testing {
 

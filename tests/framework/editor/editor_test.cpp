@@ -190,7 +190,7 @@ TEST_F(EditorTest, EachCallerFindsItsSectionsAndLogControls) {
 TEST_F(EditorTest, AWaitingEvaluationResumesWhenTheEditorCloses) {
   auto& fw = app.fw;
   fw.WaitFormClosed = false;
-  app.services.Show_AlgoEditor();
+  app.services.editor->Show_AlgoEditor();
   ASSERT_TRUE(algo().IsLoaded());
   int waited = 0;
   ports.onWait = [&] {
@@ -205,7 +205,7 @@ TEST_F(EditorTest, AWaitingEvaluationResumesWhenTheEditorCloses) {
 
 TEST_F(EditorTest, ClosingAnEditOfTheRankingWindowReturnsToIt) {
   int returned = 0;
-  app.services.ReturnToRank = [&] { ++returned; };
+  Hook<MultimodelHook>(app).on.ReturnToRank = [&] { ++returned; };
   app.fw.EditFromRankOn = "on";
   LockOptions(1);
   Show_AlgoEditor(app);
@@ -403,7 +403,7 @@ TEST_F(LogTest, OpeningTheProposedLogEmptiesItAndClosingKeepsTheName) {
   }
   OpenFromMenu();
   const std::string name = Path("minimize.vlg");
-  ports.Open(name).Msg("Log file management", "The log file " + name + " is now open for output",
+  ports.Save(name).Msg("Log file management", "The log file " + name + " is now open for output",
                        rt::vbOK);
   algo().cmdOpenLog.Click();
   const auto& dialog = ports.transcript[ports.transcript.size() - 2].dialog;
@@ -412,7 +412,7 @@ TEST_F(LogTest, OpeningTheProposedLogEmptiesItAndClosingKeepsTheName) {
   EXPECT_EQ(dialog.filterIndex, 2);
   EXPECT_EQ(dialog.fileName, "minimize.vlg");
   EXPECT_TRUE(dialog.overwritePrompt);
-  EXPECT_FALSE(dialog.save);
+  EXPECT_TRUE(dialog.save);  // a save dialog: its button says "Save"
   EXPECT_FALSE(dialog.mustExist);
   auto& fw = app.fw;
   EXPECT_TRUE(fw.LogFileOpen);
@@ -450,6 +450,21 @@ TEST_F(LogTest, OpeningTheProposedLogEmptiesItAndClosingKeepsTheName) {
   EXPECT_EQ(fs::file_size(name), 7u);  // "block" CR LF
 }
 
+// Loading or saving algorithm data while a log is open changes the proposed
+// log name; closing names the file that was open.
+TEST_F(LogTest, ClosingNamesTheFileThatWasOpen) {
+  OpenFromMenu();
+  const std::string name = Path("run7.vlg");
+  ports.Save(name).Msg("Log file management", rt::vbOK);
+  algo().cmdOpenLog.Click();
+  app.fw.LogFileName = "minimize.vlg";  // as a load of algorithm data leaves it
+  ports.Msg("Log file management", "The old log file " + name + " is now closed for input",
+            rt::vbOK);
+  algo().cmdCloseLog.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.LogFileName, "minimize.vlg");
+}
+
 TEST_F(LogTest, TheLogNameGetsItsExtensionExactly) {
   struct Case {
     const char* chosen;
@@ -459,7 +474,7 @@ TEST_F(LogTest, TheLogNameGetsItsExtensionExactly) {
   OpenFromMenu();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
-    ports.Open(Path(c.chosen)).Msg("Log file management", rt::vbOK);
+    ports.Save(Path(c.chosen)).Msg("Log file management", rt::vbOK);
     algo().cmdOpenLog.Click();
     EXPECT_EQ(app.fw.LogFileName, Path(c.opened));
     EXPECT_TRUE(fs::exists(Path(c.opened)));
@@ -472,14 +487,14 @@ TEST_F(LogTest, TheLogNameGetsItsExtensionExactly) {
 
 TEST_F(LogTest, CancelOrAnUnwritableFileLeavesTheLogAsItWas) {
   OpenFromMenu();
-  ports.Open(std::nullopt);
+  ports.Save(std::nullopt);
   algo().cmdOpenLog.Click();
   EXPECT_FALSE(app.fw.LogFileOpen);
   EXPECT_EQ(app.fw.LogFileName, "minimize.vlg");
   EXPECT_TRUE(algo().cmdOpenLog.Props().enabled);
 
   const std::string bad = Path("no_such_folder/run.vlg");
-  ports.Open(bad).Msg("Log file management",
+  ports.Save(bad).Msg("Log file management",
                       "The log file " + bad + " cannot be opened for output", rt::vbOK);
   algo().cmdOpenLog.Click();
   EXPECT_EQ(ports.transcript.back().style, 48);
@@ -494,7 +509,7 @@ TEST_F(LogTest, CancelOrAnUnwritableFileLeavesTheLogAsItWas) {
 TEST_F(LogTest, OpeningAgainWhileTheLogIsOpenChangesNothing) {
   OpenFromMenu();
   const std::string first = Path("first.vlg");
-  ports.Open(first).Msg("Log file management", rt::vbOK);
+  ports.Save(first).Msg("Log file management", rt::vbOK);
   algo().cmdOpenLog.Click();
   Finish();
   // An evaluation after an edit from the ranking window: the log buttons keep
@@ -503,7 +518,7 @@ TEST_F(LogTest, OpeningAgainWhileTheLogIsOpenChangesNothing) {
   Show_AlgoEditor(app);
   ASSERT_TRUE(algo().cmdOpenLog.Props().enabled);
   const std::string second = Path("second.vlg");
-  ports.Open(second).Msg("Log file management",
+  ports.Save(second).Msg("Log file management",
                          "The log file " + second + " cannot be opened for output", rt::vbOK);
   algo().cmdOpenLog.Click();
   EXPECT_TRUE(app.fw.LogFileOpen);
@@ -517,14 +532,14 @@ TEST_F(LogTest, OpeningAgainWhileTheLogIsOpenChangesNothing) {
 TEST_F(LogTest, ANameReadFromTheFileIsProposedWithoutItsBlanks) {
   app.fw.LogFileName = "  minimize.vlg";
   OpenFromMenu();
-  ports.Open(std::nullopt);
+  ports.Save(std::nullopt);
   algo().cmdOpenLog.Click();
   EXPECT_EQ(ports.transcript.back().dialog.fileName, "minimize.vlg");
 }
 
 TEST_F(LogTest, QuittingClosesAnOpenLog) {
   OpenFromMenu();
-  ports.Open(Path("q.vlg")).Msg("Log file management", rt::vbOK);
+  ports.Save(Path("q.vlg")).Msg("Log file management", rt::vbOK);
   algo().cmdOpenLog.Click();
   ASSERT_TRUE(app.fw.LogFile.IsOpen());
   ports.Msg("Exit Ostrivel", rt::vbYes).Msg("What about algorithm data?", rt::vbNo);

@@ -13,6 +13,7 @@
 #include "framework/parameter_set.h"
 #include "platform/testing/scripted_ports.h"
 #include "tests/support/menu_states.h"
+#include "tests/support/service_hooks.h"
 
 namespace ostrivel::testing {
 

@@ -1,6 +1,7 @@
 // The main window's start-up state and the main menu's enabled-state rules.
 #include "fixture.h"
 #include "minimisers/frmOneFunction.h"
+#include "minimisers/simplex.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(MenuTest, InitializeWithAlgorithmDataAsksFirst) {
   Initialised();
   app.fw.AlgFileName = "x.alg";
   bool opened = false;
-  app.services.ShowInitialize = [&] { opened = true; };
+  Hook<ModelDataHook>(app).on.ShowInitialize = [&] { opened = true; };
 
   ports.Msg("Initialize",
             "Algorithm data will be lost during this initialization.\r\n\r\n"
@@ -190,7 +191,10 @@ TEST_F(MenuTest, SimplexWithNothingAdjustableReturnsTheMenuWithApplicationDisabl
   menu().Unload();
   menu().Show();
   bool ran = false;
-  app.services.Run_Simplex = [&] { ran = true; };
+  Hook<MinimisersHook>(app).on.Run_Simplex = [&] {
+    ran = true;
+    return SearchOutcome::Minimum;
+  };
   ports.Msg("Just checking", "Have you run '1 Function Call' as required?", rt::vbYes)
       .Msg("There is nothing to do", "All step sizes are zero", rt::vbOK);
   menu().cmdSimplex.Click();
@@ -205,10 +209,13 @@ TEST_F(MenuTest, SimplexRunsWithAStepAndResizesOnlyWithoutAHeldSimplex) {
   app.fw.AlgFileName = "x.alg";
   app.fw.ParStep(2) = 0.1;
   int runs = 0;
-  app.services.Run_Simplex = [&] {
+  // The search starts by sizing its arrays.
+  Hook<MinimisersHook>(app).on.Run_Simplex = [&] {
+    Fresh_SimplexArrays(app.fw);
     ++runs;
     app.fw.MinArraysReady = 1;
     app.fw.SimplexP(1, 1) = 42;
+    return SearchOutcome::Minimum;
   };
   ports.Msg("Just checking", rt::vbYes);
   menu().cmdSimplex.Click();
@@ -247,17 +254,20 @@ TEST_F(MenuTest, OperationsStartWithTheMenuClosedAfterTheMinimiserWindows) {
     seen = {menu().IsLoaded(), main().mnuApplication.Props().enabled,
             app.IsLoaded<frmOneFunction>()};
   };
-  auto& s = app.services;
-  s.Do_OneFunctionCall = note;
-  s.Run_Simplex = note;
-  s.Run_Marquardt = note;
-  s.Build_Results_Summary = [&](double&, rt::Array<double>&, rt::Array<double>&,
-                                rt::Array<std::string>&, rt::Array<std::string>&, int16_t&,
-                                int32_t&, int32_t&, int32_t&) { note(); };
-  s.Calc_Covariance = note;
-  s.ShowParEvals = note;
-  s.ShowRank = note;
-  s.ShowLoadPriors = note;
+  auto search = [&] {
+    note();
+    return SearchOutcome::Minimum;
+  };
+  auto& minimisers = Hook<MinimisersHook>(app).on;
+  minimisers.Do_OneFunctionCall = note;
+  minimisers.Run_Simplex = search;
+  minimisers.Run_Marquardt = search;
+  minimisers.Choose_Derivatives = [] { return DerivativeChoice::Numerical; };
+  Hook<SummaryHook>(app).on.Build_Results_Summary = [&](const ModelTask&) { note(); };
+  Hook<EvaluationHook>(app).on.Calc_Covariance = note;
+  Hook<EvaluationHook>(app).on.ShowParEvals = note;
+  Hook<MultimodelHook>(app).on.ShowRank = note;
+  Hook<PriorsHook>(app).on.ShowLoadPriors = note;
 
   struct Case {
     const char* name;
@@ -312,7 +322,7 @@ TEST_F(MenuTest, SaveAndEditApplyTheButtonSetOfTheMode) {
   Initialised(3);
   app.fw.AlgFileName = "x.alg";
   int editorOpened = 0;
-  app.services.Show_AlgoEditor = [&] {
+  Hook<EditorHook>(app).on.Show_AlgoEditor = [&] {
     ++editorOpened;
     app.UnloadForm<frmMenu>();  // as the editor's load does
   };
@@ -346,13 +356,12 @@ TEST_F(MenuTest, SaveAndEditApplyTheButtonSetOfTheMode) {
 TEST_F(MenuTest, SummaryButtonSkipsTheEvaluationWhenEveryValueIsZero) {
   Initialised(4);
   std::vector<int> tasks;
-  app.services.Evaluate_Model = [&](double&, rt::Array<double>&, rt::Array<double>&,
-                                    rt::Array<std::string>&, rt::Array<std::string>&, int16_t&,
-                                    int32_t& nf, int32_t&, int32_t&) { tasks.push_back(nf); };
-  app.services.Build_Results_Summary = [&](double&, rt::Array<double>&, rt::Array<double>&,
-                                           rt::Array<std::string>&, rt::Array<std::string>&,
-                                           int16_t&, int32_t& nf, int32_t&,
-                                           int32_t&) { tasks.push_back(nf); };
+  Hook<LikelihoodHook>(app).on.Evaluate_Model = [&](const ModelTask& t) {
+    tasks.push_back(t.NF);
+  };
+  Hook<SummaryHook>(app).on.Build_Results_Summary = [&](const ModelTask& t) {
+    tasks.push_back(t.NF);
+  };
   menu().cmdUserSummary.Click();
   EXPECT_EQ(tasks, std::vector<int>({-1}));
   EXPECT_FALSE(menu().IsLoaded());
@@ -370,8 +379,13 @@ TEST_F(MenuTest, CovarianceOffersTheLastResults) {
   Initialised(3);
   app.fw.CovResultsOn = "on";
   bool shown = false, calculated = false;
-  app.services.ShowCovDisplay = [&] { shown = true; };
-  app.services.Calc_Covariance = [&] { calculated = true; };
+  auto& evaluation = Hook<EvaluationHook>(app);
+  evaluation.on.ShowCovDisplay = [&] { shown = true; };
+  // The covariance calculator sizes its own arrays.
+  evaluation.on.Calc_Covariance = [&] {
+    calculated = true;
+    evaluation.real->Calc_Covariance();
+  };
   ports.Msg("Covariance", "View the last set of calculated covariance results?", rt::vbYes);
   menu().cmdCovariance.Click();
   EXPECT_TRUE(shown);
@@ -380,7 +394,7 @@ TEST_F(MenuTest, CovarianceOffersTheLastResults) {
   EXPECT_FALSE(main().mnuApplication.Props().enabled);
 
   main().mnuMenu.Click();
-  ports.Msg("Covariance", rt::vbNo);
+  ports.Msg("Covariance", rt::vbNo).Msg("The covariance calculator", rt::vbOK);
   menu().cmdCovariance.Click();
   EXPECT_TRUE(calculated);
   EXPECT_EQ(app.fw.GridValues.UBound(3), 2);

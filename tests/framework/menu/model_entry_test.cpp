@@ -9,23 +9,12 @@ class ModelEntryTest : public AppFixture {
  protected:
   ModelEntryTest() {
     auto record = [this](const char* name) {
-      return [this, name](double&, rt::Array<double>&, rt::Array<double>&,
-                          rt::Array<std::string>&, rt::Array<std::string>&, int16_t&, int32_t&,
-                          int32_t&, int32_t&) { calls.push_back(name); };
+      return [this, name](const ModelTask&) { calls.push_back(name); };
     };
-    auto& s = app.services;
-    s.Setup_Data = record("setup");
-    s.Evaluate_Model = record("evaluate");
-    s.Build_Results_Summary = record("summary");
-    s.ShowAbortWindow = [this](const std::string& caption) { calls.push_back("abort:" + caption); };
-    s.CloseAbortWindow = [this] { calls.push_back("close abort"); };
-    s.Simulate_Data = [this] {
-      calls.push_back("simulate");
-      app.tal.SimHatchSizeMissing = hatchSizeMissing;
-      app.tal.SimHatchDayMissing = hatchDayMissing;
-      if (abort) app.tal.AbortRequested = true;
-    };
-    s.Write_Simulated_Data = [this] { calls.push_back("write"); };
+    Hook<ModelDataHook>(app).on.Setup_Data = record("setup");
+    Hook<LikelihoodHook>(app).on.Evaluate_Model = record("evaluate");
+    Hook<SummaryHook>(app).on.Build_Results_Summary = record("summary");
+    app.services.simulation = std::make_unique<Simulation>(*this);
     app.fw.ModelGradient.ReDim(0, 2);
     app.fw.ModelHessian.ReDim(0, 2, 0, 2);
     app.fw.ModelGradient(1) = 7;
@@ -39,6 +28,22 @@ class ModelEntryTest : public AppFixture {
     EXPECT_EQ(objective, 123);
     return calls;
   }
+
+  // The simulator, recording its calls.
+  struct Simulation final : SimulationService {
+    explicit Simulation(ModelEntryTest& t) : t_(t) {}
+    void ShowAbortWindow(const std::string& caption) override {
+      t_.calls.push_back("abort:" + caption);
+    }
+    void CloseAbortWindow() override { t_.calls.push_back("close abort"); }
+    SimulationOutcome Simulate_Data() override {
+      t_.calls.push_back("simulate");
+      if (t_.abort) t_.app.tal.AbortRequested = true;
+      return {t_.hatchSizeMissing, t_.hatchDayMissing};
+    }
+    void Write_Simulated_Data() override { t_.calls.push_back("write"); }
+    ModelEntryTest& t_;
+  };
 
   std::vector<std::string> calls;
   bool hatchSizeMissing = false, hatchDayMissing = false, abort = false;

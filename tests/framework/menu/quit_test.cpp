@@ -35,7 +35,7 @@ TEST_F(QuitTest, APriorOtherThanUniformAddsTheThirdQuestion) {
   Initialised(5);
   app.fw.PriorType(4) = "N";
   int priorSaves = 0;
-  app.services.Save_Priors = [&] { ++priorSaves; };
+  Hook<PriorsHook>(app).on.Save_Priors = [&] { ++priorSaves; };
   ports.Msg("Exit Ostrivel", rt::vbYes)
       .Msg("What about algorithm data?", rt::vbNo)
       .Msg("What about Bayesian priors?", "Save Bayesian priors?", rt::vbYes);

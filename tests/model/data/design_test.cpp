@@ -57,6 +57,31 @@ TEST_F(DesignTest, DrawsTheHatchDayThenTheFirstCountOfEachBrood) {
   EXPECT_EQ(m.CurrentVisit, 7);
 }
 
+// The design is drawn afresh from the clock each time, unless a seed is given:
+// then the same seed gives the same design.
+TEST_F(DesignTest, AGivenSeedRepeatsTheDesign) {
+  auto& m = app.tal;
+  m.SimMinHatchDay = 100;
+  m.SimMaxHatchDay = 200;
+  m.SimMinInitSize = 1;
+  m.SimMaxInitSize = 30;
+  auto drawn = [&] {
+    Design(20, -3, 2);
+    std::vector<int> v;
+    for (long b = 1; b <= 20; ++b) {
+      v.push_back(m.BroodHatchDay(b, 1998));
+      v.push_back(m.ObsCount(b, 1, 1998));
+    }
+    return v;
+  };
+  app.random.FixSeed(7);
+  const auto first = drawn();
+  app.random.FixSeed(7);
+  EXPECT_EQ(drawn(), first);
+  app.random.FixSeed(8);
+  EXPECT_NE(drawn(), first);
+}
+
 TEST_F(DesignTest, VisitDaysAreNotWrappedIntoTheYear) {
   auto& m = app.tal;
   m.SimMinHatchDay = m.SimMaxHatchDay = 10;

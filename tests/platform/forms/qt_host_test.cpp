@@ -11,12 +11,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "app/wiring.h"
 #include "framework/frmAbout.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "platform/forms/qt_host.h"
+#include "platform/forms/qt_ports.h"
 #include "platform/testing/scripted_ports.h"
 
 namespace ostrivel {
@@ -153,6 +155,29 @@ TEST_F(QtHostTest, TheHelpPaneWrapsOnlyAtItsRightMargin) {
   EXPECT_EQ(pane->lineWrapMode(), QTextEdit::FixedPixelWidth);
   EXPECT_EQ(pane->lineWrapColumnOrWidth(), 28000 / 15);
   EXPECT_EQ(pane->toPlainText(), "Help text");
+}
+
+// Windows of their own and message boxes belong to the main window: the
+// window manager keeps them above it (the main window cannot be raised over
+// "Default names and values etc." and leave the program disabled with no
+// window to answer).
+TEST_F(QtHostTest, OwnWindowsAndMessageBoxesBelongToTheMainWindow) {
+  QMainWindow* mw = MainWindow();
+  mw->show();
+  app.Form<frmMain>().mnuDefaultNames.Click();
+  QApplication::processEvents();
+  QWidget* defaults = host.WindowOf(app.Form<frmDefaults>());
+  ASSERT_NE(defaults, nullptr);
+  ASSERT_TRUE(defaults->isVisible());
+  ASSERT_NE(defaults->windowHandle(), nullptr);
+  EXPECT_EQ(defaults->windowHandle()->transientParent(), mw->windowHandle());
+  app.Form<frmDefaults>().Unload();
+
+  // With no active window (the user is in another program), a message box
+  // still belongs to the main window.
+  if (QWidget* active = QApplication::activeWindow()) active->clearFocus();
+  QApplication::setActiveWindow(nullptr);
+  EXPECT_EQ(rt::DialogOwner(), mw);
 }
 
 // A child window with its own Ctrl+X (as the algorithm editor has).

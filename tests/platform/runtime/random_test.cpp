@@ -45,6 +45,36 @@ TEST(RandomTest, QuickReseedsDiffer) {
   EXPECT_NE(Draw(other, 3), first);
 }
 
+// With a fixed seed every re-seed point repeats from run to run, while the
+// re-seeds of one run still give different streams; without it, the clock.
+TEST(RandomTest, AFixedSeedMakesEveryReseedRepeatable) {
+  Random a, b;
+  a.FixSeed(42);
+  b.FixSeed(42);
+  a.Randomize();
+  b.Randomize();
+  const auto first = Draw(a, 5);
+  EXPECT_EQ(Draw(b, 5), first);
+  a.Randomize();
+  b.Randomize();
+  const auto second = Draw(a, 5);
+  EXPECT_EQ(Draw(b, 5), second);
+  EXPECT_NE(second, first);
+  // Fixing the seed again starts the run over.
+  a.FixSeed(42);
+  a.Randomize();
+  EXPECT_EQ(Draw(a, 5), first);
+  // Another seed, another run; no seed, the clock again.
+  Random c;
+  c.FixSeed(43);
+  c.Randomize();
+  EXPECT_NE(Draw(c, 5), first);
+  c.FixSeed(std::nullopt);
+  EXPECT_FALSE(c.FixedSeed());
+  c.Randomize();
+  EXPECT_NE(Draw(c, 5), first);
+}
+
 TEST(RandomTest, InjectedSequenceCyclesWithoutTouchingTheGenerator) {
   Random r;
   r.Seed(7);

@@ -1,0 +1,97 @@
+#pragma once
+// The Marquardt search: a damped Newton search over the adjustable
+// parameters with numerical (or the model's analytical) first and second
+// derivatives, an axial verification of its minimum, and the texts of its
+// progress window.
+//
+// The derivative arrays (Gradient, HessianMatrix, GridValues, StencilParams,
+// ModelGradient, ModelHessian), the trial vector MarquardtTrial and the
+// right-hand side MarquardtRHS live in the framework module; the counters and
+// the saved derivatives of the current or last run in MarquardtState.
+#include <cstdint>
+#include <string>
+
+#include "framework/app.h"
+#include "minimisers/state.h"
+
+namespace ostrivel {
+
+// Every evaluation goes through the evaluation sequence on a packed point:
+// the trials and the stencil points counted (the count is the task code),
+// the axial probes and the final evaluation with task code 1, uncounted.
+
+// The search's work arrays, fresh, for NPar parameters and the chosen
+// derivatives (DerivMode): the Hessian and its inverse, the gradient, the
+// stencil table for numerical derivatives, the model's own Hessian and
+// gradient for analytical ones.
+void Size_MarquardtArrays(modOstrivel& fw);
+
+// ---------------------------------------------------------------- derivatives
+
+// The model's own derivatives (task code -2) at ParValue, copied into
+// Gradient and HessianMatrix by adjustable index when the model gave a
+// non-zero second derivative (AnalyticDerivsFound 1); otherwise nothing is
+// copied.
+void Get_AnalyticDerivs(App& app, MarquardtState& mq);
+// The stencil around the current point (ParValue, AdjValues): NAdj (NAdj + 1)
+// evaluations stored in GridValues, the central-difference gradient in
+// Gradient. DerivStep is the relative step; it comes back as it went in.
+void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjective,
+                        double& DerivStep);
+// The second derivatives from the stored stencil values, without further
+// evaluations; called right after Calc_NumericDerivs with the same arguments.
+void Build_NumericHessian(App& app, const double& CurrentObjective, const double& DerivStep);
+
+// The step of adjustable parameter i at relative step f: f times its value,
+// or f itself at a value of 0.
+double Stencil_Step(const modOstrivel& fw, long i, double f);
+
+// ---------------------------------------------------------------- choice
+
+// The start dialogue: analytical or numerical derivatives (DerivMode "A", "N"
+// or "" when cancelled) and whether to pause after each step (MarquardtPause).
+DerivativeChoice Choose_Derivatives(App& app);
+
+// ---------------------------------------------------------------- search
+
+// The search from ParValue; on return ParValue holds the best point reached.
+// How it ended is in mq.Ending; the outcome its callers act on is returned
+// (a verified minimum; stopped, also for frustration and the user's stop; the
+// next profile point; failed for a system that cannot be solved, missing
+// analytical derivatives or an error of the model).
+//
+// A run-time error raised by the model (or the prior penalty) during an
+// evaluation ends the run as it does the Simplex's: ParValue is put back as
+// it was at the start, the status panels are cleared and a "Marquardt error"
+// message names the error and its likely cause (Ending ModelError). In the
+// maximum-likelihood evaluation it also ends the loop over the profile points.
+SearchOutcome Run_Marquardt(App& app, MarquardtState& mq);
+
+// The axial verification: probes every parameter with a non-zero step a
+// reduced step either side of MarquardtTrial; the best probe better than
+// CurrentObjective by more than the tolerance moves MarquardtTrial and
+// ParValue on its parameter and its objective goes to CurrentObjective.
+void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImproved);
+
+// Whether a probe value F counts as better than the reference Fb: by more
+// than ConvergenceTC (absolute) or by a relative change of more than
+// |ConvergenceTC| (negative tolerance); never at a tolerance of 0.
+bool Marquardt_ProbeBetter(double F, double Fb, double ConvergenceTC);
+// Whether an accepted step from Fp to Fn passes the tolerance test.
+bool Marquardt_Converged(double Fn, double Fp, double ConvergenceTC);
+
+// ---------------------------------------------------------------- window texts
+
+// The derivative listing of SavedGradient and SavedHessian (empty for a
+// DerivMode other than "N" or "A"); yields after each second-derivative line.
+std::string Marquardt_DerivativeListing(App& app, const MarquardtState& mq);
+// The text after an accepted step; pauses (waits for the window's buttons)
+// while MarquardtPause is "yes" outside the maximum-likelihood evaluation.
+void Show_MarquardtIteration(App& app, MarquardtState& mq, double& Fn, double& Fp);
+// The final report of a converged run.
+void Show_MarquardtResult(App& app, MarquardtState& mq, double& F);
+
+// Caption of the pause box and the messages of the search.
+inline constexpr const char* kMarquardtTitle = "Marquardt minimization";
+
+}  // namespace ostrivel

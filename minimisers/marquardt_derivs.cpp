@@ -1,0 +1,157 @@
+// The Marquardt search's derivatives (the model's own, or numerical from a
+// symmetric stencil) and its start dialogue.
+#include <vector>
+
+#include "framework/evaluation.h"
+#include "minimisers/common.h"
+#include "minimisers/marquardt.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/ports.h"
+
+namespace ostrivel {
+
+// ---------------------------------------------------------------- analytical
+
+void Get_AnalyticDerivs(App& app, MarquardtState& mq) {
+  auto& fw = app.fw;
+  // The model's derivatives never include the prior, and the call is not counted.
+  EvaluationSequence(app).Model(fw.ParValue, -2);  // the objective is not used
+  app.ports.DoEvents();
+
+  const long n = fw.NAdj;
+  mq.AnalyticDerivsFound = 0;
+  // Only the entries whose first index is the same or a later adjustable
+  // parameter than the second count.
+  for (long i = 1; i <= n; ++i)
+    for (long j = i; j <= n; ++j)
+      if (fw.ModelHessian(fw.AdjMap(j), fw.AdjMap(i)) != 0) mq.AnalyticDerivsFound = 1;
+  if (mq.AnalyticDerivsFound == 0) return;
+  for (long i = 1; i <= n; ++i) {
+    for (long j = 1; j <= n; ++j)
+      fw.HessianMatrix(i, j) = fw.ModelHessian(fw.AdjMap(i), fw.AdjMap(j));
+    fw.Gradient(i) = fw.ModelGradient(fw.AdjMap(i));
+  }
+}
+
+// ---------------------------------------------------------------- numerical
+
+double Stencil_Step(const modOstrivel& fw, long i, double f) {
+  const double v = fw.AdjValues(i);
+  return v != 0 ? f * v : f;
+}
+
+void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjective,
+                        double& DerivStep) {
+  (void)CurrentObjective;  // the Hessian uses it; the gradient needs only the stencil
+  auto& fw = app.fw;
+  const long n = fw.NAdj;
+  EvaluationSequence eval(app);
+  std::vector<double>& x = mq.Point;
+  x.resize(static_cast<std::size_t>(n));
+  const std::string of = " of " + rt::Format(static_cast<double>((n + 1) * n), "###0");
+  long k = 0;
+  for (long i = 1; i <= n; ++i) {
+    for (long j = i; j <= n; ++j) {
+      for (int s = 1; s <= 2; ++s) {
+        const double hi = Stencil_Step(fw, i, DerivStep);
+        const double hj = Stencil_Step(fw, j, DerivStep);
+        // The previous point's offsets undone.
+        for (long m = 1; m <= n; ++m) x[static_cast<std::size_t>(m - 1)] = fw.AdjValues(m);
+        x[static_cast<std::size_t>(i - 1)] += hi;
+        if (j != i) x[static_cast<std::size_t>(j - 1)] += hj;
+        if (fw.MLModeOn != "on") {
+          ++k;
+          Set_ProgressPanel(app, 1,
+                            "Hessian function call " + rt::Format(static_cast<double>(k), "###0") +
+                                of);
+          app.ports.DoEvents();
+        }
+        mq.ObjValue = eval.Counted(x.data());
+        if (j == i && s == 2) {
+          // hi is the minus phase's step here; the difference is over the plus one.
+          fw.Gradient(i) = (fw.GridValues(i, i, 1) - mq.ObjValue) / (2 * -hi);
+        }
+        fw.GridValues(i, j, s) = mq.ObjValue;
+        DerivStep = -DerivStep;
+      }
+    }
+  }
+}
+
+void Build_NumericHessian(App& app, const double& CurrentObjective, const double& DerivStep) {
+  auto& fw = app.fw;
+  const long n = fw.NAdj;
+  const double F0 = CurrentObjective;
+  for (long i = 1; i <= n; ++i) {
+    const double hi = Stencil_Step(fw, i, DerivStep);
+    for (long j = i; j <= n; ++j) {
+      double h;
+      if (j == i) {
+        h = ((fw.GridValues(i, i, 1) - F0) + (fw.GridValues(i, i, 2) - F0)) / (hi * hi);
+      } else {
+        const double hj = Stencil_Step(fw, j, DerivStep);
+        h = ((fw.GridValues(i, j, 1) - F0) + (fw.GridValues(i, j, 2) - F0) -
+             (fw.GridValues(i, i, 1) - F0) - (fw.GridValues(i, i, 2) - F0) -
+             (fw.GridValues(j, j, 1) - F0) - (fw.GridValues(j, j, 2) - F0)) /
+            (2 * hi * hj);
+      }
+      fw.HessianMatrix(i, j) = h;
+      fw.HessianMatrix(j, i) = h;
+    }
+    app.ports.DoEvents();
+  }
+}
+
+// ---------------------------------------------------------------- choice
+
+DerivativeChoice Choose_Derivatives(App& app) {
+  auto& fw = app.fw;
+  const std::string e = rt::vbCrLf;
+  fw.DerivMode = "";
+  fw.MsgTitle = kMarquardtTitle;
+  fw.MsgText =
+      "Note: You must provide derivatives for calculating gradients and building the Hessian "
+      "matrix." + e + e +
+      "Numerical derivatives are provided automatically, whereas you must have provided "
+      "analytical" + e +
+      "derivatives in your model code (i.e., in that section of Sub MODEL() accessed when "
+      "NF=-2)." + e + e +
+      "WARNING: Analytical derivatives will fail if Bayesian prior probabilities contribute to "
+      "the likelihood function." + e + e +
+      "DO NOT USE ANALYTICAL DERIVATIVES IN CONJUNCTION WITH BAYESIAN PRIOR DISTRIBUTIONS!" + e +
+      "            THE PRIOR DISTRIBUTION FOR ALL PARAMETERS MUST BE UNIFORM-UNBOUNDED!" + e + e +
+      "Choose 'Yes' if you have provided ANALYTICAL derivatives; else 'No' to calculate "
+      "NUMERICAL derivatives";
+  fw.MsgStyle = 35;
+  const int answer = app.ShowMsg();
+  if (answer == rt::vbYes) fw.DerivMode = "A";
+  if (answer == rt::vbNo) fw.DerivMode = "N";
+  if (fw.DerivMode.empty()) return DerivativeChoice::Cancelled;
+
+  fw.MsgTitle = kMarquardtTitle;
+  fw.MsgText = fw.DerivMode == "N"
+                   ? "NUMERICAL derivatives it is: the computer does the calculus, you do the "
+                     "waiting."
+                   : "ANALYTICAL derivatives it is: may your calculus be as good as your "
+                     "coffee.";
+  fw.MsgStyle = 0;
+  app.ShowMsg();
+
+  fw.MsgTitle = kMarquardtTitle;
+  fw.MsgText =
+      "Do you want to see the partial derivatives of the likelihood function wrt the "
+      "parameters at each iteration?" + e + e +
+      "If 'Yes', they will be displayed; then later choose 'Next iteration' to see the "
+      "derivatives after the next iteration," + e +
+      "           or 'Continue' to skip over the derivatives output." + e +
+      "If 'No', then partial derivatives will not be displayed." + e + e +
+      "Note: This is recommended and practical only for models with fewer than about a dozen "
+      "parameters!" + e +
+      "           It is intended for use mainly during model building to verify the analytical "
+      "derivative formulations.";
+  fw.MsgStyle = 36;
+  fw.MarquardtPause = app.ShowMsg() == rt::vbYes ? "yes" : "no";
+  return fw.DerivMode == "A" ? DerivativeChoice::Analytical : DerivativeChoice::Numerical;
+}
+
+}  // namespace ostrivel

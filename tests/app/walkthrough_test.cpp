@@ -1,0 +1,165 @@
+// The README's first session, step by step, as a new user clicks it: the
+// example data and algorithm files must agree with what the walk-through
+// tells the user to choose.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/wiring.h"
+#include "framework/frmAlgo.h"
+#include "framework/frmMain.h"
+#include "framework/frmMenu.h"
+#include "minimisers/frmOneFunction.h"
+#include "minimisers/frmSimplex.h"
+#include "model/data/frmInitialize.h"
+#include "platform/testing/scripted_ports.h"
+#include "tests/support/menu_states.h"
+
+namespace ostrivel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using rt::testing::ScriptedPorts;
+
+const std::string kExamples = OSTRIVEL_EXAMPLES;
+
+class WalkthroughTest : public ::testing::Test {
+ protected:
+  WalkthroughTest() {
+    dir = fs::temp_directory_path() / ("ostrivel_walk_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Wire(app);
+    app.Form<frmMain>().Load();  // 1. the program starts
+  }
+  ~WalkthroughTest() override {
+    app.fw.LogFile.Close();
+    fs::remove_all(dir);
+  }
+  frmMenu& menu() { return app.Form<frmMenu>(); }
+  std::string Panel(const char* bar, int i) {
+    frmMain& m = app.Form<frmMain>();
+    rt::Control& c = std::string(bar) == "stbMain1" ? m.stbMain1 : m.stbMain0;
+    return c.Props().panels[static_cast<std::size_t>(i - 1)];
+  }
+
+  ScriptedPorts ports;
+  rt::HeadlessHost host;
+  App app{ports, host};
+  fs::path dir;
+};
+
+TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
+  // 1. At first only "Initialize model" and "Quit" are possible.
+  ASSERT_TRUE(menu().VisibleState());
+  EXPECT_EQ(MenuButtonStates(menu()), "E-----------E");
+
+  // 2. The initialisation window: Read, the example data file, 1995 to 1997,
+  // 1 brood covariate in format O, no censoring, Continue; OK to two notices.
+  menu().cmdInitialize.Click();
+  frmInitialize& init = app.Form<frmInitialize>();
+  ASSERT_TRUE(init.VisibleState());
+  EXPECT_EQ(init.optRead.Value(), 1);
+  ports.Open(kExamples + "/broods.dat");
+  init.cmdLoadData.Click();
+  init.cboStartYear.UserSetText("1995");
+  init.cboEndYear.UserSetText("1997");
+  init.cboBroodCovs.UserSetText("1");
+  EXPECT_TRUE(init.cboFormat.Props().enabled);
+  init.cboFormat.UserSetText("O");
+  EXPECT_EQ(init.chkCensorEggs.Value(), 0);
+  EXPECT_EQ(init.chkCensorJuvs.Value(), 0);
+  ports.Msg("At least one clutch lacks clutch age data!", rt::vbOK)
+      .Msg("Analysis update", "Data read successfully - analysis can continue", rt::vbOK);
+  init.cmdDone.Click();
+  ASSERT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.NPar, 46);
+  EXPECT_TRUE(app.tal.DataReadOK);
+  EXPECT_TRUE(menu().VisibleState());
+
+  // 3. "Load algorithm data", Yes, the example algorithm file.
+  ports.Msg("Load algorithm data", rt::vbYes).Open(kExamples + "/broods.alg");
+  menu().cmdLoadAlg.Click();
+  ASSERT_TRUE(ports.Done());
+  ASSERT_EQ(app.fw.InputFailed, 0);
+  EXPECT_EQ(Panel("stbMain1", 1), "Algorithm file: broods");
+  EXPECT_EQ(MenuButtonStates(menu())[5], 'E');  // Simplex
+
+  // 4. "Edit algorithm data", open a minimisation log, "Finish editing".
+  menu().cmdEditAlg.Click();
+  frmAlgo& editor = app.Form<frmAlgo>();
+  ASSERT_TRUE(editor.VisibleState());
+  const std::string log = (dir / "first.vlg").string();
+  ports.Save(log).Msg("Log file management", rt::vbOK);
+  editor.cmdOpenLog.Click();
+  EXPECT_TRUE(app.fw.LogFileOpen);
+  ports.Msg("Just so you know", rt::vbOK);
+  editor.cmdFinish.Click();
+  ASSERT_TRUE(menu().VisibleState());
+
+  // 5. "1 Function call": the objective at the start values; close its window.
+  menu().cmdOneFunction.Click();
+  const std::string one = app.Form<frmOneFunction>().rtbOneFunction.Text();
+  EXPECT_NE(one.find("Current minimum of 730.599803 found"), std::string::npos) << one;
+  app.Form<frmOneFunction>().UserClose();
+  ASSERT_TRUE(menu().VisibleState());
+
+  // "Simplex", Yes to the reminder; the minimum is found and written back.
+  const double start5 = app.fw.ParValue(5);
+  ports.Msg("Just checking", rt::vbYes).Msg("Simplex minimum", "Minimum found using Simplex!",
+                                            rt::vbOK);
+  menu().cmdSimplex.Click();
+  ASSERT_TRUE(ports.Done());
+  const std::string result = app.Form<frmSimplex>().rtbSimplex.Text();
+  const auto at = result.find("Minimum of ");
+  ASSERT_NE(at, std::string::npos) << result;
+  const double minimum = std::stod(result.substr(at + 11, 12));
+  EXPECT_LT(minimum, 730.599803);
+  EXPECT_NEAR(minimum, 730.25, 0.01);
+  EXPECT_NE(app.fw.ParValue(5), start5);
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_GT(fs::file_size(log), 0u);  // the log followed the run
+
+  // 6. "Save algorithm data": the estimates in an .alg file that loads again.
+  const std::string saved = (dir / "first.alg").string();
+  ports.Save(saved);
+  menu().cmdSaveAlg.Click();
+  ASSERT_TRUE(fs::exists(saved));
+  const std::vector<double> estimates = app.fw.ParValue.vec();
+  ports.Msg("Load algorithm data", rt::vbYes).Open(saved);
+  menu().cmdLoadAlg.Click();
+  ASSERT_EQ(app.fw.InputFailed, 0);
+  for (long i = 1; i <= 46; ++i)
+    EXPECT_NEAR(app.fw.ParValue(i), estimates[static_cast<std::size_t>(i)],
+                1e-6 * std::fabs(estimates[static_cast<std::size_t>(i)]) + 1e-300)
+        << i;
+  EXPECT_TRUE(ports.Done());
+}
+
+// The walk-through's other choice: the 34-parameter file fits the same data
+// read with no covariate.
+TEST_F(WalkthroughTest, TheFileWithoutCovariateFitsTheDataReadWithout) {
+  menu().cmdInitialize.Click();
+  frmInitialize& init = app.Form<frmInitialize>();
+  ports.Open(kExamples + "/broods.dat");
+  init.cmdLoadData.Click();
+  init.cboStartYear.UserSetText("1995");
+  init.cboEndYear.UserSetText("1997");
+  ports.AnswerDefaults();
+  init.cmdDone.Click();
+  ASSERT_EQ(app.fw.NPar, 34);
+  ports.AnswerDefaults(false);
+  ports.Msg("Load algorithm data", rt::vbYes).Open(kExamples + "/broods_nocov.alg");
+  menu().cmdLoadAlg.Click();
+  EXPECT_EQ(app.fw.InputFailed, 0);
+  // Its values need no change by the model's rules (no message).
+  menu().cmdOneFunction.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_NE(app.Form<frmOneFunction>().rtbOneFunction.Text().find("Current minimum of "),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing

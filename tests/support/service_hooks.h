@@ -1,0 +1,140 @@
+#pragma once
+// Test doubles for the subsystems' interfaces. Hook<T>(app) replaces the
+// installed implementation of one interface with a hook that keeps it: each
+// entry point calls the function a test sets in `on`, or else the
+// implementation it replaced. A second Hook<T>(app) returns the same hook.
+//
+//   Hook<MinimisersHook>(app).on.Run_Simplex = [&] { ran = true; return SearchOutcome::Minimum; };
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/app.h"
+
+namespace ostrivel::testing {
+
+template <class I>
+struct HookBase : I {
+  using Interface = I;
+  std::unique_ptr<I> real;
+};
+
+struct ModelDataHook final : HookBase<ModelDataService> {
+  static auto& Slot(Services& s) { return s.data; }
+  struct {
+    std::function<void(const ModelTask&)> Setup_Data;
+    std::function<void()> Set_Default_AlgValues, ShowInitialize;
+  } on;
+  void Setup_Data(const ModelTask& t) override {
+    on.Setup_Data ? on.Setup_Data(t) : real->Setup_Data(t);
+  }
+  void Set_Default_AlgValues() override {
+    on.Set_Default_AlgValues ? on.Set_Default_AlgValues() : real->Set_Default_AlgValues();
+  }
+  void ShowInitialize() override {
+    on.ShowInitialize ? on.ShowInitialize() : real->ShowInitialize();
+  }
+};
+
+struct LikelihoodHook final : HookBase<LikelihoodService> {
+  static auto& Slot(Services& s) { return s.likelihood; }
+  struct {
+    std::function<void(const ModelTask&)> Evaluate_Model;
+  } on;
+  void Evaluate_Model(const ModelTask& t) override {
+    on.Evaluate_Model ? on.Evaluate_Model(t) : real->Evaluate_Model(t);
+  }
+};
+
+struct SummaryHook final : HookBase<SummaryService> {
+  static auto& Slot(Services& s) { return s.summary; }
+  struct {
+    std::function<void(const ModelTask&)> Build_Results_Summary;
+  } on;
+  void Build_Results_Summary(const ModelTask& t) override {
+    on.Build_Results_Summary ? on.Build_Results_Summary(t) : real->Build_Results_Summary(t);
+  }
+};
+
+struct EditorHook final : HookBase<EditorService> {
+  static auto& Slot(Services& s) { return s.editor; }
+  struct {
+    std::function<void()> Show_AlgoEditor;
+  } on;
+  void Show_AlgoEditor() override {
+    on.Show_AlgoEditor ? on.Show_AlgoEditor() : real->Show_AlgoEditor();
+  }
+};
+
+struct MinimisersHook final : HookBase<MinimisersService> {
+  static auto& Slot(Services& s) { return s.minimisers; }
+  struct {
+    std::function<void()> Do_OneFunctionCall, UnloadMinimiserWindows;
+    std::function<SearchOutcome()> Run_Simplex, Run_Marquardt;
+    std::function<DerivativeChoice()> Choose_Derivatives;
+  } on;
+  void Do_OneFunctionCall() override {
+    on.Do_OneFunctionCall ? on.Do_OneFunctionCall() : real->Do_OneFunctionCall();
+  }
+  SearchOutcome Run_Simplex() override {
+    return on.Run_Simplex ? on.Run_Simplex() : real->Run_Simplex();
+  }
+  DerivativeChoice Choose_Derivatives() override {
+    return on.Choose_Derivatives ? on.Choose_Derivatives() : real->Choose_Derivatives();
+  }
+  SearchOutcome Run_Marquardt() override {
+    return on.Run_Marquardt ? on.Run_Marquardt() : real->Run_Marquardt();
+  }
+  void UnloadMinimiserWindows() override {
+    on.UnloadMinimiserWindows ? on.UnloadMinimiserWindows() : real->UnloadMinimiserWindows();
+  }
+};
+
+struct EvaluationHook final : HookBase<EvaluationService> {
+  static auto& Slot(Services& s) { return s.evaluation; }
+  struct {
+    std::function<void()> Calc_Covariance, ShowCovDisplay, ShowParEvals;
+  } on;
+  void Calc_Covariance() override {
+    on.Calc_Covariance ? on.Calc_Covariance() : real->Calc_Covariance();
+  }
+  void ShowCovDisplay() override { on.ShowCovDisplay ? on.ShowCovDisplay() : real->ShowCovDisplay(); }
+  void ShowParEvals() override { on.ShowParEvals ? on.ShowParEvals() : real->ShowParEvals(); }
+};
+
+struct PriorsHook final : HookBase<PriorsService> {
+  static auto& Slot(Services& s) { return s.priors; }
+  struct {
+    std::function<void()> ShowLoadPriors, Save_Priors;
+    std::function<double(const rt::Array<double>&)> Calc_PriorPenalty;
+  } on;
+  void ShowLoadPriors() override { on.ShowLoadPriors ? on.ShowLoadPriors() : real->ShowLoadPriors(); }
+  void Save_Priors() override { on.Save_Priors ? on.Save_Priors() : real->Save_Priors(); }
+  double Calc_PriorPenalty(const rt::Array<double>& P) override {
+    return on.Calc_PriorPenalty ? on.Calc_PriorPenalty(P) : real->Calc_PriorPenalty(P);
+  }
+};
+
+struct MultimodelHook final : HookBase<MultimodelService> {
+  static auto& Slot(Services& s) { return s.multimodel; }
+  struct {
+    std::function<void()> ShowRank, ReturnToRank;
+  } on;
+  void ShowRank() override { on.ShowRank ? on.ShowRank() : real->ShowRank(); }
+  void ReturnToRank() override { on.ReturnToRank ? on.ReturnToRank() : real->ReturnToRank(); }
+};
+
+// The hook of type H in front of the installed implementation of its interface.
+template <class H>
+H& Hook(App& app) {
+  auto& slot = H::Slot(app.services);
+  if (auto* h = dynamic_cast<H*>(slot.get())) return *h;
+  auto hook = std::make_unique<H>();
+  hook->real = std::move(slot);
+  H& ref = *hook;
+  slot = std::move(hook);
+  return ref;
+}
+
+}  // namespace ostrivel::testing
