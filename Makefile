@@ -2,16 +2,18 @@
 # make test  : install what is missing, build and run the whole test suite
 # make bench : build and run the benchmarks
 # make test-sanitize : the whole suite built with AddressSanitizer and
-#                      UndefinedBehaviorSanitizer (folder build-sanitize)
-# make fuzz-smoke    : each fuzz target of fuzz/ for FUZZ_SECONDS (clang; folder build-fuzz)
+#                      UndefinedBehaviorSanitizer, in build-sanitize (with clang
+#                      when installed, which also builds the fuzz targets there)
+# make fuzz-smoke    : each fuzz target of fuzz/ for FUZZ_SECONDS on its seeds
+#                      (needs clang; the three run side by side)
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
-FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 FUZZ_TARGETS = fuzz_data_reader fuzz_alg_reader fuzz_workbook
+HAVE_CLANG := $(shell command -v clang++ >/dev/null 2>&1 && echo yes)
 
-.PHONY: deps configure build run test bench clean test-sanitize fuzz-smoke
+.PHONY: deps configure build run test bench clean sanitize-build test-sanitize fuzz-smoke
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,22 +36,30 @@ bench: configure
 
 # Reports of the sanitizers fail the test that caused them; leaks inside
 # third-party libraries are suppressed by name in scripts/sanitizers/lsan.supp.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-test-sanitize: deps
+sanitize-build: deps
+ifeq ($(HAVE_CLANG),yes)
+	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DOSTRIVEL_SANITIZE=ON -DOSTRIVEL_FUZZ=ON >/dev/null
+else
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRIVEL_SANITIZE=ON >/dev/null
+endif
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
+test-sanitize: sanitize-build
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
-fuzz-smoke: deps
-	@command -v clang++ >/dev/null || { echo "fuzz-smoke needs clang (apt-get install clang)"; exit 1; }
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRIVEL_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
-	@for t in $(FUZZ_TARGETS); do \
-	  bash fuzz/run_smoke.sh $(FUZZ_DIR)/fuzz/$$t fuzz/corpus/$$t $(FUZZ_SECONDS) || exit 1; \
-	done
+fuzz-smoke:
+ifneq ($(HAVE_CLANG),yes)
+	@echo "fuzz-smoke needs clang (apt-get install clang)"; exit 1
+endif
+	@$(MAKE) --no-print-directory sanitize-build
+	@pids=""; for t in $(FUZZ_TARGETS); do \
+	  bash fuzz/run_smoke.sh $(SANITIZE_DIR)/fuzz/$$t fuzz/corpus/$$t $(FUZZ_SECONDS) & pids="$$pids $$!"; \
+	done; status=0; for p in $$pids; do wait $$p || status=1; done; exit $$status
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
