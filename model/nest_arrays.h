@@ -59,11 +59,16 @@ class NestLayout {
     if (visitsOfBrood.empty()) return;
     if (static_cast<long>(visitsOfBrood.size()) > maxBroods_) throw rt::SubscriptError();
     // Global brood numbers run in the order the years were added; the
-    // ordinal makes room for a brood 0 per year in arrays that have one.
+    // arrays whose broods start at 0 have one more slot in each such year.
     Year& y = years_[static_cast<std::size_t>(ys)];
-    y.broods = static_cast<int32_t>(visitsOfBrood.size());
-    y.first = static_cast<int32_t>(visitFirst_.size() - 1);
-    y.ordinal = yearsWithBroods_++;
+    const auto n = static_cast<int32_t>(visitsOfBrood.size());
+    const auto first = static_cast<int32_t>(visitFirst_.size() - 1);
+    y.broods = n;
+    y.first = first;
+    y.stored[1] = n;
+    y.stored[0] = n + 1;
+    y.base[1] = first;
+    y.base[0] = first + yearsWithBroods_++;
     for (int32_t n : visitsOfBrood) {
       if (n < 0 || n > maxVisits_) throw rt::SubscriptError();
       visitFirst_.push_back(visitFirst_.back() + n);
@@ -91,12 +96,6 @@ class NestLayout {
   }
 
   // Slot arithmetic for the arrays below.
-  // Per-brood slot of brood b (>= lo) of a year, or -1 when not stored.
-  long BroodSlot(long b, long year, long lo) const {
-    const Year& y = years_[static_cast<std::size_t>(year - y0_)];
-    if (b > y.broods || y.broods == 0) return -1;
-    return y.first + (1 - lo) * y.ordinal + (b - lo);
-  }
   std::size_t BroodSlots(long lo) const {
     return static_cast<std::size_t>(Broods() + (1 - lo) * yearsWithBroods_);
   }
@@ -115,10 +114,17 @@ class NestLayout {
   }
   bool InYears(long year) const { return year >= y0_ && year <= y1_; }
 
- private:
+  // Per year of the span: broods stored and the global number of its brood
+  // 1; for arrays whose broods start at lo (0 or 1), stored[lo] broods from
+  // per-brood slot base[lo].
   struct Year {
-    int32_t broods = 0, first = 0, ordinal = 0;
+    int32_t broods = 0, first = 0;
+    int32_t stored[2] = {0, 0}, base[2] = {0, 0};
   };
+  const Year* YearData() const { return years_.data(); }
+  const std::int64_t* VisitFirst() const { return visitFirst_.data(); }
+
+ private:
   long y0_, y1_, maxBroods_, maxVisits_;
   std::vector<Year> years_;                // per year of the span
   std::vector<std::int64_t> visitFirst_;   // per global brood, and one past the last
@@ -145,18 +151,24 @@ class BroodArray {
   void ReDim(std::shared_ptr<const NestLayout> layout, long broodLo, long lo3, long hi3,
              const T& fill = T()) {
     if (broodLo != 0 && broodLo != 1) throw rt::SubscriptError();
-    layout_ = std::move(layout);
     lo_ = broodLo;
     lo3_ = lo3;
     hi3_ = hi3;
     n3_ = hi3 >= lo3 ? hi3 - lo3 + 1 : 0;
     empty_ = fill;
-    v_.assign(layout_->BroodSlots(lo_) * static_cast<std::size_t>(n3_), fill);
+    v_.assign(layout->BroodSlots(lo_) * static_cast<std::size_t>(n3_), fill);
+    layout_ = std::move(layout);
+    y0_ = layout_->FirstYear();
+    span_ = static_cast<unsigned long>(layout_->Span());
+    broodCount_ = static_cast<unsigned long>(std::max(0L, layout_->MaxBroods() - lo_ + 1));
+    years_ = layout_->YearData();
   }
   void Erase() {
     layout_.reset();
     v_.clear();
     v_.shrink_to_fit();
+    span_ = 0;
+    years_ = nullptr;
   }
   void Fill(const T& x) {
     std::fill(v_.begin(), v_.end(), x);
@@ -185,13 +197,15 @@ class BroodArray {
   // The stored element, nullptr for a slot not stored; SubscriptError
   // outside the bounds.
   const T* Find(long b, long y, long k) const {
-    if (!layout_ || !layout_->InYears(y) || b < lo_ || b > layout_->MaxBroods() || k < lo3_ ||
-        k > hi3_)
+    const auto ys = static_cast<unsigned long>(y - y0_);
+    const auto bi = static_cast<unsigned long>(b - lo_);
+    const auto ki = static_cast<unsigned long>(k - lo3_);
+    if (ys >= span_ || bi >= broodCount_ || ki >= static_cast<unsigned long>(n3_))
       throw rt::SubscriptError();
-    const long s = layout_->BroodSlot(b, y, lo_);
-    if (s < 0) return nullptr;
-    return &v_[static_cast<std::size_t>(s) * static_cast<std::size_t>(n3_) +
-               static_cast<std::size_t>(k - lo3_)];
+    const NestLayout::Year& yr = years_[ys];
+    if (bi >= static_cast<unsigned long>(yr.stored[lo_])) return nullptr;
+    const auto slot = static_cast<std::size_t>(yr.base[lo_]) + bi;
+    return &v_[slot * static_cast<std::size_t>(n3_) + ki];
   }
   T& At(long b, long y, long k) {
     const T* p = Find(b, y, k);
@@ -203,6 +217,10 @@ class BroodArray {
   }
   std::shared_ptr<const NestLayout> layout_;
   long lo_ = 1, lo3_ = 0, hi3_ = 0, n3_ = 1;
+  // From the layout, for the bounds checks of every access.
+  long y0_ = 0;
+  unsigned long span_ = 0, broodCount_ = 0;
+  const NestLayout::Year* years_ = nullptr;
   T empty_{}, scratch_{};
   std::vector<T> v_;
 };
@@ -221,15 +239,24 @@ class VisitArray {
   // The visits of a layout.
   void ReDim(std::shared_ptr<const NestLayout> layout, long visitLo, const T& fill = T()) {
     if (visitLo != 0 && visitLo != 1) throw rt::SubscriptError();
-    layout_ = std::move(layout);
     lo_ = visitLo;
     empty_ = fill;
-    v_.assign(layout_->VisitSlots(lo_), fill);
+    v_.assign(layout->VisitSlots(lo_), fill);
+    layout_ = std::move(layout);
+    y0_ = layout_->FirstYear();
+    span_ = static_cast<unsigned long>(layout_->Span());
+    broodMax_ = static_cast<unsigned long>(std::max(0L, layout_->MaxBroods()));
+    visitCount_ = static_cast<unsigned long>(std::max(0L, layout_->MaxVisits() - lo_ + 1));
+    years_ = layout_->YearData();
+    visitFirst_ = layout_->VisitFirst();
   }
   void Erase() {
     layout_.reset();
     v_.clear();
     v_.shrink_to_fit();
+    span_ = 0;
+    years_ = nullptr;
+    visitFirst_ = nullptr;
   }
   void Fill(const T& x) {
     std::fill(v_.begin(), v_.end(), x);
@@ -273,30 +300,41 @@ class VisitArray {
   T* Visits(long brood, long year) {
     const long g = Check(brood, lo_, year);
     if (g < 0) return &(scratch_ = empty_);
-    return v_.data() + layout_->VisitStart(g, lo_);
+    return v_.data() + Start(g);
   }
   const T* Visits(long brood, long year) const {
     const long g = Check(brood, lo_, year);
     if (g < 0) return &empty_;
-    return v_.data() + layout_->VisitStart(g, lo_);
+    return v_.data() + Start(g);
   }
 
  private:
   // The global brood number, -1 when the brood is not stored; SubscriptError
   // outside the bounds.
   long Check(long brood, long visit, long year) const {
-    if (!layout_ || !layout_->InYears(year) || brood < 1 || brood > layout_->MaxBroods() ||
-        visit < lo_ || visit > layout_->MaxVisits())
+    const auto ys = static_cast<unsigned long>(year - y0_);
+    if (ys >= span_ || static_cast<unsigned long>(brood - 1) >= broodMax_ ||
+        static_cast<unsigned long>(visit - lo_) >= visitCount_)
       throw rt::SubscriptError();
-    return layout_->Brood(brood, year);
+    const NestLayout::Year& yr = years_[ys];
+    return brood > yr.broods ? -1 : yr.first + brood - 1;
+  }
+  // The slot of visit lo of global brood g.
+  std::size_t Start(long g) const {
+    return static_cast<std::size_t>(visitFirst_[g] + (1 - lo_) * g);
   }
   const T* Find(long brood, long visit, long year) const {
     const long g = Check(brood, visit, year);
-    if (g < 0 || visit > layout_->VisitCount(g)) return nullptr;
-    return &v_[static_cast<std::size_t>(layout_->VisitStart(g, lo_) + (visit - lo_))];
+    if (g < 0 || visit > visitFirst_[g + 1] - visitFirst_[g]) return nullptr;
+    return &v_[Start(g) + static_cast<std::size_t>(visit - lo_)];
   }
   std::shared_ptr<const NestLayout> layout_;
   long lo_ = 1;
+  // From the layout, for the bounds checks of every access.
+  long y0_ = 0;
+  unsigned long span_ = 0, broodMax_ = 0, visitCount_ = 0;
+  const NestLayout::Year* years_ = nullptr;
+  const std::int64_t* visitFirst_ = nullptr;
   T empty_{}, scratch_{};
   std::vector<T> v_;
 };
