@@ -218,6 +218,22 @@ class TextBoxEvents : public QObject {
 
 }  // namespace
 
+// Nothing of a window that is going away may reach its form any more (the
+// form may be gone before the window is deleted): the helpers that forward
+// its events (plain QObjects installed as event filters) stop filtering, and
+// none of its widgets emits a signal. Safe inside one of its own handlers.
+static void Silence(QWidget* top) {
+  QList<QObject*> all = top->findChildren<QObject*>();
+  all.prepend(top);
+  std::vector<QObject*> helpers;
+  for (QObject* o : all)
+    if (o->metaObject() == &QObject::staticMetaObject) helpers.push_back(o);
+  for (QObject* o : all) {
+    for (QObject* h : helpers) o->removeEventFilter(h);
+    o->blockSignals(true);
+  }
+}
+
 struct QtFormHost::Window {
   // What is shown: main window, sub-window or top-level widget (a child's
   // goes with the main window when that is deleted first).
@@ -332,6 +348,7 @@ void QtFormHost::OnUnload(Form& f) {
   if (QWidget* top = win->top) {
     top->hide();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && mdi_) mdi_->removeSubWindow(sub);
+    Silence(top);
     top->deleteLater();  // a handler of one of its controls may still be running
   }
   if (f.WindowKind() == Form::Kind::MdiParent) {
@@ -352,15 +369,8 @@ void QtFormHost::OnDestroy(Form& f) {
   }
   if (QWidget* top = win->top) {
     // The form and its controls are gone: nothing of the window may call
-    // back into them while it is taken down. The helpers that forward its
-    // events to the form (plain QObjects installed as event filters) go
-    // first; then no widget of it emits a signal any more.
-    std::vector<QPointer<QObject>> helpers;
-    for (QObject* o : top->findChildren<QObject*>())
-      if (o->metaObject() == &QObject::staticMetaObject) helpers.emplace_back(o);
-    for (QPointer<QObject>& o : helpers) delete o.data();
-    for (QObject* o : top->findChildren<QObject*>()) o->blockSignals(true);
-    top->blockSignals(true);
+    // back into them while it is taken down.
+    Silence(top);
     top->hide();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && mdi_) mdi_->removeSubWindow(sub);
     delete top;
