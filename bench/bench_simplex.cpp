@@ -2,7 +2,8 @@
 // parameters, and on the nest survival model with generated data of 1,000
 // broods. Each reports the time of the whole fit and the share of it spent
 // outside the objective (the minimiser's own work, the fuse groups, the
-// windows as data).
+// windows as data). Beside the model's Simplex fit, a Marquardt fit (numerical
+// derivatives) of the same start on the same data.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "minimisers/install.h"
+#include "minimisers/marquardt.h"
 #include "minimisers/simplex.h"
 #include "platform/testing/scripted_ports.h"
 
@@ -135,10 +137,18 @@ void BM_SimplexFit(benchmark::State& state) {
 
 BENCHMARK(BM_SimplexFit)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
+// Which parameters the model fits adjust: set 0 the survival and correlation
+// terms (parameters 5 to 8 and 11 to 22, the adjustable set of the example
+// algorithm data); set 1 only 11 to 22. The generated broods have no clutch
+// visits, so parameters 5 to 8 do not change the objective: the Simplex
+// wanders along them, the Marquardt search reports them as dead.
+bool Adjustable(long i, int set) {
+  return (set == 0 && i >= 5 && i <= 8) || (i >= 11 && i <= 22);
+}
+
 // The nest survival model fitted to 1,000 generated broods (binomial errors,
 // with correlated mortality), as the main menu's Simplex command runs it:
-// the survival and correlation terms (parameters 5 to 8 and 11 to 22, the
-// adjustable set of the example algorithm data) with steps of a tenth of
+// the adjustable set above with steps of a tenth of
 // their starting values, an absolute tolerance of 1E-3, a step reduction
 // fraction of 0.1 and at most 20,000 function calls. The time inside MODEL is
 // measured by a timer around the installed model service.
@@ -149,6 +159,7 @@ BENCHMARK(BM_SimplexFit)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond
 // per call.
 void BM_SimplexFitModel(benchmark::State& state) {
   const int broods = static_cast<int>(state.range(0));
+  const int set = static_cast<int>(state.range(1));
   ostrivel::bench::ConsolePorts ports(true);
   bool limitReached = false;
   ports.answerFor = [&](const std::string& prompt, int, const std::string&) -> std::optional<int> {
@@ -183,8 +194,7 @@ void BM_SimplexFitModel(benchmark::State& state) {
   for (auto _ : state) {
     ostrivel::bench::Set_BenchParameters(app, false, true);
     for (long i = 1; i <= fw.NPar; ++i) {
-      const bool adjustable = (i >= 5 && i <= 8) || (i >= 11 && i <= 22);
-      fw.ParStep(i) = adjustable ? 0.1 * fw.ParValue(i) : 0;
+      fw.ParStep(i) = Adjustable(i, set) ? 0.1 * fw.ParValue(i) : 0;
     }
     Setup_Fuses(app);
     Pack_Adjustable(app);
@@ -217,8 +227,99 @@ void BM_SimplexFitModel(benchmark::State& state) {
 
 // One fit takes seconds: one iteration (--benchmark_repetitions for more).
 BENCHMARK(BM_SimplexFitModel)
-    ->ArgName("broods")
-    ->Arg(1000)
+    ->ArgNames({"broods", "set"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same model, data, start, adjustable sets, tolerance and step reduction
+// fraction, fitted by the Marquardt search with numerical derivatives and no
+// pause (at most 20,000 iterations).
+//
+// Counters: calls = the search's counted function calls (trials and stencil
+// points); evaluations = every model call of the fit, the axial probes and the
+// final evaluation included; iterations and verifications of one fit;
+// objective = the objective at the point the search ends on; model_ms_per_call
+// and outside_share as for the Simplex.
+void BM_MarquardtFitModel(benchmark::State& state) {
+  const int broods = static_cast<int>(state.range(0));
+  const int set = static_cast<int>(state.range(1));
+  ostrivel::bench::ConsolePorts ports(true);
+  rt::HeadlessHost host;
+  App app{ports, host};
+  Wire(app);
+  auto st = std::make_shared<MinimiserState>();
+  Install_Minimisers(app, st);
+  ostrivel::bench::Generate_Broods(app, broods);
+  double inside = 0;
+  long evaluations = 0;
+  std::shared_ptr<ostrivel::LikelihoodService> model = std::move(app.services.likelihood);
+  app.services.likelihood = std::make_unique<TimedModel>(inside, [model, &evaluations](const ModelTask& t) {
+    ++evaluations;
+    model->Evaluate_Model(t);
+  });
+  app.Form<frmMain>().Load();
+
+  auto& fw = app.fw;
+  fw.ConvergenceTC = 1e-3;
+  fw.MaxIterations = 20000;
+  fw.TerminalFreq = 10;
+  fw.FileFreq = 0;
+  fw.StepReductionFraction = 0.1;
+  fw.BayesPriorsOn = "off";
+  fw.MLModeOn = "off";
+  fw.DerivMode = "N";
+  fw.MarquardtPause = "no";
+  fw.MarquardtRunning = true;
+
+  double total = 0, outside = 0, objective = 0;
+  long calls = 0, iterations = 0, verifications = 0, allEvaluations = 0;
+  MarquardtEnding ending = MarquardtEnding::None;
+  for (auto _ : state) {
+    ostrivel::bench::Set_BenchParameters(app, false, true);
+    for (long i = 1; i <= fw.NPar; ++i) {
+      fw.ParStep(i) = Adjustable(i, set) ? 0.1 * fw.ParValue(i) : 0;
+    }
+    Setup_Fuses(app);
+    Pack_Adjustable(app);
+    Size_MarquardtArrays(fw);
+    inside = 0;
+    evaluations = 0;
+    const auto t0 = Clock::now();
+    Run_Marquardt(app, st->mq);
+    const double run = std::chrono::duration<double>(Clock::now() - t0).count();
+    ending = st->mq.Ending;
+    if (ending == MarquardtEnding::ModelError) state.SkipWithError("the model failed during the fit");
+    total += run;
+    outside += run - inside;
+    calls += fw.FunctionCalls;
+    allEvaluations += evaluations;
+    iterations += st->mq.Iterations;
+    verifications += st->mq.VerifyCount;
+    objective = st->mq.Objective;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["calls"] = static_cast<double>(calls) / runs;
+  state.counters["evaluations"] = static_cast<double>(allEvaluations) / runs;
+  state.counters["iterations"] = static_cast<double>(iterations) / runs;
+  state.counters["verifications"] = static_cast<double>(verifications) / runs;
+  state.counters["objective"] = objective;
+  state.counters["model_ms_per_call"] =
+      allEvaluations > 0 ? (total - outside) / static_cast<double>(allEvaluations) * 1e3 : 0;
+  state.counters["outside_share"] = total > 0 ? outside / total : 0;
+  const char* how = ending == MarquardtEnding::Converged    ? "verified minimum"
+                    : ending == MarquardtEnding::Stopped    ? "stopped at the iteration limit"
+                    : ending == MarquardtEnding::Frustrated ? "ended in frustration"
+                    : ending == MarquardtEnding::LUFailure  ? "the damped system could not be solved"
+                                                            : "ended otherwise";
+  state.SetLabel(how);
+}
+
+BENCHMARK(BM_MarquardtFitModel)
+    ->ArgNames({"broods", "set"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -43,6 +43,12 @@ class ConsolePorts : public rt::Ports {
   }
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string&) override {
+    if (inputFor) {
+      if (const std::optional<std::string> a = inputFor(prompt, title)) {
+        if (!quiet_) std::cerr << "input box \"" << title << "\": " << prompt << " -> " << *a << "\n";
+        return *a;
+      }
+    }
     if (!quiet_) std::cerr << "input box \"" << title << "\": " << prompt << " -> cancelled\n";
     return std::string();
   }
@@ -77,6 +83,10 @@ class ConsolePorts : public rt::Ports {
   // leaves a box its default answer.
   std::function<std::optional<int>(const std::string& prompt, int style, const std::string& title)>
       answerFor;
+  // Answers chosen by the program for particular input boxes; nullopt
+  // cancels the box.
+  std::function<std::optional<std::string>(const std::string& prompt, const std::string& title)>
+      inputFor;
   long messages = 0;
   long yields = 0;
 

@@ -82,6 +82,50 @@ inline void Set_BenchParameters(App& app, bool betaBinomial, bool correlated) {
   if (!correlated) fw.ParValue(11) = fw.ParValue(13) = 0;
 }
 
+// The five parameter vectors of the objective's speed goal (parameter number,
+// value; every other parameter 0): random mortality only; a binomial mixture
+// of random and correlated mortality; the same with beta-binomial correlated
+// mortality; beta-binomial with all mortality correlated; the beta-binomial
+// mixture with coefficients on the hatch size and hatch date (brood-specific
+// juvenile terms).
+enum class BenchVector { RandomOnly, BinomialMixture, BetaMixture, BetaAllCorrelated, BetaCovariates };
+inline constexpr BenchVector kBenchVectors[] = {BenchVector::RandomOnly, BenchVector::BinomialMixture,
+                                                BenchVector::BetaMixture, BenchVector::BetaAllCorrelated,
+                                                BenchVector::BetaCovariates};
+inline const char* Name(BenchVector v) {
+  switch (v) {
+    case BenchVector::RandomOnly: return "binomial, random only";
+    case BenchVector::BinomialMixture: return "binomial mixture";
+    case BenchVector::BetaMixture: return "beta-binomial mixture";
+    case BenchVector::BetaAllCorrelated: return "beta-binomial, all correlated";
+    case BenchVector::BetaCovariates: return "beta-binomial mixture, hatch covariates";
+  }
+  return "";
+}
+inline void Set_BenchVector(rt::Array<double>& P, BenchVector v) {
+  for (long i = P.LBound(); i <= P.UBound(); ++i) P(i) = 0;
+  auto set = [&](std::initializer_list<std::pair<long, double>> values) {
+    for (const auto& [i, x] : values) P(i) = x;
+  };
+  set({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {9, 26}});
+  if (v == BenchVector::RandomOnly) {
+    set({{15, 0.015}, {16, 1}, {17, 0.03}, {18, 1}, {20, 1}, {22, 1}});
+    return;
+  }
+  if (v == BenchVector::BetaAllCorrelated) {
+    set({{3, 2}, {4, 2}, {5, 0.25}, {6, 0.01}, {7, 0.1}, {8, 0.02}, {11, 1}, {13, 1}, {16, 1},
+         {18, 1}, {19, 0.02}, {20, 1.1}, {21, 0.03}, {22, 0.9}});
+    return;
+  }
+  set({{11, 0.3}, {12, 0.05}, {13, 0.2}, {14, 0.03}, {15, 0.012}, {16, 1.1}, {17, 0.025},
+       {18, 0.9}, {19, 0.03}, {20, 1.2}, {21, 0.04}, {22, 0.8}});
+  if (v == BenchVector::BinomialMixture) return;
+  set({{3, 2}, {4, 2}, {5, 0.2}, {6, 0.02}, {7, 0.15}, {8, 0.03}});
+  if (v == BenchVector::BetaMixture) return;
+  set({{23, 0.03}, {24, 0.0005}, {25, 0.02}, {26, 0.0002}, {27, 0.04}, {28, -0.0005}, {29, 0.02},
+       {30, 0.0001}});
+}
+
 // Visit intervals with a prediction whose starting count is at least 1 (after
 // an evaluation).
 inline long Generated_Intervals(const App& app) {

@@ -6,6 +6,8 @@
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
 //                 [--seed N]
+//                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
+//                 [--bayes N [--points K] [--grid G]]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -31,6 +33,13 @@
 // numerical derivatives and no pause, and prints after "fit=marquardt" the
 // objective, the estimates, iterations= and calls=.
 //
+// --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
+// a fit when both are asked for); see bench/ml_profile_eval.h.
+//
+// --bayes N runs the Bayesian evaluation of parameter N (after a fit or a
+// profile when asked for), every other parameter with a step integrated;
+// see bench/bayes_eval.h.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -47,6 +56,8 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_marquardt.h"
+#include "bench/ml_profile_eval.h"
+#include "bench/bayes_eval.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -67,7 +78,9 @@ using ostrivel::App;
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N]\n";
+    "                     [--seed N]\n"
+    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n"
+    "                     [--bayes N [--points K] [--grid G]]\n";
 
 struct Options {
   std::string data, alg;
@@ -79,6 +92,8 @@ struct Options {
   bool fitSimplex = false;
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
+  ostrivel::bench::MLProfileOptions profile;
+  ostrivel::bench::BayesOptions bayes;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -146,6 +161,8 @@ Options Parse(int argc, char** argv) {
       if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
       o.fitSimplex = method == "simplex";
       o.fitMarquardt = method == "marquardt";
+    } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
+    } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -162,6 +179,11 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
+  if (o.profile.parameter == 0 && o.profile.marquardt)
+    Fail(1, "--points and --minimiser go with --ml-profile");
+  if (o.profile.parameter == 0 && o.bayes.parameter == 0 && o.profile.points != 25)
+    Fail(1, "--points goes with --ml-profile or --bayes");
+  if (o.bayes.parameter == 0 && o.bayes.grid != 25) Fail(1, "--grid goes with --bayes");
   return o;
 }
 
@@ -270,6 +292,20 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   if (o.fitMarquardt) {
     std::fflush(stdout);
     const int status = ostrivel::bench::Fit_Marquardt(app, st);
+    if (status != 0) std::exit(status);
+  }
+  if (o.profile.parameter > 0) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_MLProfile(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.profile);
+    std::fflush(stdout);
+    if (status != 0) std::exit(status);
+  }
+  if (o.bayes.parameter > 0) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_Bayes(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.bayes, o.profile.points);
+    std::fflush(stdout);
     if (status != 0) std::exit(status);
   }
 }

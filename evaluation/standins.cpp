@@ -1,5 +1,6 @@
 // Stand-ins for the covariance calculator and the single-parameter evaluations.
 #include "evaluation/install.h"
+#include "evaluation/frmParEvals.h"
 #include "framework/standin.h"
 
 namespace ostrivel {
@@ -13,9 +14,7 @@ class EvaluationStandIn final : public EvaluationService {
     Report_NotAvailable(app_, "The covariance calculator");
   }
   void ShowCovDisplay() override { Report_NotAvailable(app_, "The covariance results window"); }
-  void ShowParEvals() override {
-    Report_NotAvailable(app_, "The evaluation of single parameter estimates");
-  }
+  void ShowParEvals() override { Show_ParEvals(app_); }
 
  private:
   App& app_;
@@ -36,6 +35,7 @@ void Size_CovarianceArrays(modOstrivel& fw) {
 
 void Install_Evaluation(App& app) {
   app.services.evaluation = std::make_unique<EvaluationStandIn>(app);
+  Install_MLEvaluation(app);
 }
 
 }  // namespace ostrivel

@@ -134,7 +134,12 @@ bool Run_QuitDialogue(App& app, const Action& savePriors) {
   fw.MsgText = "Save algorithm data?";
   fw.MsgStyle = 36;
   // A save that fails keeps the program, so the user can save elsewhere.
-  if (app.ShowMsg() == rt::vbYes && !Save_Alg(app, AlgWriter::Menu)) return false;
+  // During a minimisation the values saved are its best so far, as an
+  // interrupt would have written them back.
+  if (app.ShowMsg() == rt::vbYes) {
+    if (app.services.minimisers) app.services.minimisers->Store_BestSoFar();
+    if (!Save_Alg(app, AlgWriter::Menu)) return false;
+  }
 
   bool anyPrior = false;
   for (long i = 1; i <= fw.NPar && fw.PriorType.Contains(i); ++i) {

@@ -40,6 +40,15 @@ struct modOstrivel {
   rt::Array<double> AdjValues, AdjSteps;
   rt::Array<int16_t> AdjMap;
   int16_t LastEvalValid = 0;
+  // The single-parameter evaluations: the kind of the last one ("ML" or "BP";
+  // LastEvalValid says whether its profile may be shown again), the minimiser
+  // of a profile ("S" or "M"), the dialogue's answers, the grid points per
+  // integrated parameter of the Bayesian evaluation, and the shared text in
+  // which a dialog's filter is built.
+  std::string LastEvalKind;
+  std::string ProfileMinimizer, ParChoiceText, CovStepChoice;
+  int16_t NGridPoints = 0;
+  std::string FileFilter;
 
   // Model-call counters.
   int32_t FunctionCalls = 0;
@@ -55,6 +64,7 @@ struct modOstrivel {
   rt::Array<double> ParPenalty;
   double PriorPenalty = 0;
   Switch BayesFromMenuOn, PriorPlotOn;
+  Switch BayesFromRankOn;
 
   // Stop and wait flags.
   bool InterruptSimplex = false, InterruptMarquardt = false, InterruptCovariance = false;

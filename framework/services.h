@@ -98,6 +98,10 @@ class MinimisersService {
   virtual SearchOutcome Run_Marquardt() = 0;
   // frmOneFunction, frmSimplex, frmMarquardt.
   virtual void UnloadMinimiserWindows() = 0;
+  // While a search runs: its best point so far written into ParValue, as an
+  // interrupt would write it back (the quit dialogue saves it). Does nothing
+  // when no search runs.
+  virtual void Store_BestSoFar() {}
 };
 
 // The covariance calculator and the single-model evaluations.

@@ -16,12 +16,6 @@ frmMarquardt::frmMarquardt(App& app)
       cmdStop(*this, "cmdStop", rt::CtlKind::CommandButton,
               Button("&Interrupt", 0, 0, 6684, 375,
                      "Click here to interrupt the current minimization")),
-      cmdIteration(*this, "cmdIteration", rt::CtlKind::CommandButton,
-                   Button("&Next iteration", 11000, 800, 1695, 495,
-                          "Click to pause minimization after each iteration")),
-      cmdContinue(*this, "cmdContinue", rt::CtlKind::CommandButton,
-                  Button("&Continue", 11000, 1400, 1695, 495,
-                         "Click to continue minimizing without pausing after each iteration")),
       rtbMarquardt(*this, "rtbMarquardt", rt::CtlKind::RichText,
                    [] {
                      rt::ControlProps p = Box(0, 360, 6684, 3780);
@@ -29,6 +23,12 @@ frmMarquardt::frmMarquardt(App& app)
                      p.multiLine = true;
                      return p;
                    }()),
+      cmdIteration(*this, "cmdIteration", rt::CtlKind::CommandButton,
+                   Button("&Next iteration", 11000, 800, 1695, 495,
+                          "Click to pause minimization after each iteration")),
+      cmdContinue(*this, "cmdContinue", rt::CtlKind::CommandButton,
+                  Button("&Continue", 11000, 1400, 1695, 495,
+                         "Click to continue minimizing without pausing after each iteration")),
       app_(app) {
   cmdStop.Click = [this] { cmdStop_Click(); };
   cmdIteration.Click = [this] { cmdIteration_Click(); };
@@ -75,6 +75,7 @@ void frmMarquardt::cmdContinue_Click() {
 }
 
 void frmMarquardt::cmdStop_Click() {
+  if (!SearchRunning) return;  // no run to interrupt
   auto& fw = app_.fw;
   fw.InterruptMarquardt = true;
   cmdStop.SetEnabled(false);

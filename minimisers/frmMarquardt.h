@@ -11,7 +11,10 @@ class frmMarquardt : public rt::Form {
  public:
   explicit frmMarquardt(App& app);
 
-  rt::Control cmdStop, cmdIteration, cmdContinue, rtbMarquardt;
+  // The pane before the pause buttons, which stand over its right part.
+  rt::Control cmdStop, rtbMarquardt, cmdIteration, cmdContinue;
+  // True while a search runs; the stop button does nothing otherwise.
+  bool SearchRunning = false;
 
   void cmdStop_Click();
   void cmdIteration_Click();

@@ -15,6 +15,7 @@ class Minimisers final : public MinimisersService {
       : app_(app), state_(std::move(state)) {}
   void Do_OneFunctionCall() override { ostrivel::Do_OneFunctionCall(app_); }
   SearchOutcome Run_Simplex() override { return ostrivel::Run_Simplex(app_, *state_); }
+  void Store_BestSoFar() override { Store_SimplexBest(app_, *state_); }
   DerivativeChoice Choose_Derivatives() override { return ostrivel::Choose_Derivatives(app_); }
   SearchOutcome Run_Marquardt() override {
     Size_MarquardtArrays(app_.fw);

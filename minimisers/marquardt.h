@@ -21,7 +21,8 @@ namespace ostrivel {
 // the axial probes and the final evaluation with task code 1, uncounted.
 
 // The search's work arrays, fresh, for NPar parameters and the chosen
-// derivatives (DerivMode): the Hessian and its inverse, the gradient, the
+// derivatives (DerivMode): the trial vector and the right-hand side, the
+// Hessian and its inverse, the gradient, the
 // stencil table for numerical derivatives, the model's own Hessian and
 // gradient for analytical ones.
 void Size_MarquardtArrays(modOstrivel& fw);

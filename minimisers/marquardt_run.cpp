@@ -463,6 +463,8 @@ void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImprove
 // ---------------------------------------------------------------- driver
 
 void Size_MarquardtArrays(modOstrivel& fw) {
+  fw.MarquardtTrial.ReDim(0, fw.NPar);
+  fw.MarquardtRHS.ReDim(0, fw.NPar, 0, 1);
   fw.InverseWork.ReDim(0, fw.NPar, 0, fw.NPar);
   fw.HessianMatrix.ReDim(0, fw.NPar, 0, fw.NPar);
   fw.Gradient.ReDim(0, fw.NPar);
@@ -477,9 +479,19 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
   auto& fw = app.fw;
   mq.Ending = MarquardtEnding::None;
   const std::vector<double> startValues = fw.ParValue.vec();
+  struct Searching {
+    frmMarquardt& w;
+    explicit Searching(frmMarquardt& f) : w(f) { w.SearchRunning = true; }
+    ~Searching() { w.SearchRunning = false; }
+  } searching(app.Form<frmMarquardt>());
   try {
     MarquardtRun run(app, mq);
     run.Drive();
+    // Every member of a fuse group holds the group's estimate, so the values
+    // saved are those the search ended on.
+    Apply_Fuses(app, fw.ParValue);
+  } catch (const rt::SubscriptError&) {
+    throw;  // a programming error, not the model's trouble
   } catch (const rt::RuntimeError& e) {
     // A run-time error of the model: the search ends where it stands, with
     // the parameter set as it was when the run began.
@@ -498,6 +510,9 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
     Clear_ProgressPanels(app);
     Ask(app, Evaluation_ErrorText(e, "the Marquardt minimization"), "Marquardt error", 48);
   }
+  // Every member of a fuse group holds the group's estimate, so the values
+  // saved are those the search ended at.
+  if (mq.Ending != MarquardtEnding::ModelError) Apply_Fuses(app, fw.ParValue);
   switch (mq.Ending) {
     case MarquardtEnding::Converged:
       return SearchOutcome::Minimum;

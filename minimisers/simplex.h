@@ -64,6 +64,12 @@ inline constexpr const char* kReduction = "Reduction             ";
 // after such an error (or a relative tolerance at a best value of 0).
 SearchOutcome Run_Simplex(App& app, MinimiserState& st);
 
+// While a run is going on: the best vertex so far written into ParValue (the
+// fuse groups applied), as an interrupt would leave it. Nothing happens
+// between runs or while the simplex is being built or rebuilt (ParValue then
+// holds the values the run started from).
+void Store_SimplexBest(App& app, const MinimiserState& st);
+
 // After a passed tolerance test: the axial search around vertex ILo; a better
 // probe restarts the simplex around it (Done untouched), otherwise the minimum
 // is confirmed (Done = 1): stored as the profile point in the

@@ -79,6 +79,7 @@ std::string Result_Report(App& app, const MinimiserState& st) {
 void Restart_Simplex(App& app, MinimiserState& st, int16_t AxisPar) {
   auto& fw = app.fw;
   const long n = fw.NAdj;
+  st.VerticesValid = false;  // vertex ILo is rebuilt below
   st.Restarts = st.Restarts + 1;
   if (st.Restarts > 1) Set_ProgressPanel(app, 4, "Multiple restarts indicate a tuning problem!");
   Set_ProgressPanel(app, 3,
@@ -92,6 +93,7 @@ void Restart_Simplex(App& app, MinimiserState& st, int16_t AxisPar) {
     fw.SimplexY(k) = Evaluate_Packed(app, Vertex(app, k));
   }
   Find_Centroid(app, st);
+  st.VerticesValid = true;
 }
 
 // The Simplex error of a relative tolerance with a best value of exactly 0.
@@ -277,6 +279,7 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
     app.ports.DoEvents();
     fw.MinArraysReady = 1;
     Remember_AdjustableList(app, st);
+    st.VerticesValid = false;
     Build_InitialSimplex(app, st);
     st.FinalShow = false;
   } else {
@@ -285,6 +288,7 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
     Find_Centroid(app, st);
   }
 
+  st.VerticesValid = true;
   Log_InitialSimplex(app, st);
   SearchOutcome outcome = SearchOutcome::Minimum;
   st.TermCounter = fw.TerminalFreq;
@@ -426,15 +430,28 @@ SearchOutcome Run_Simplex(App& app, MinimiserState& st) {
   frmSimplex& win = app.Form<frmSimplex>();
   struct Searching {
     frmSimplex& w;
-    explicit Searching(frmSimplex& f) : w(f) { w.SearchRunning = true; }
-    ~Searching() { w.SearchRunning = false; }
-  } searching(win);
+    MinimiserState& s;
+    Searching(frmSimplex& f, MinimiserState& state) : w(f), s(state) {
+      w.SearchRunning = s.Searching = true;
+      s.VerticesValid = false;
+    }
+    ~Searching() { w.SearchRunning = s.Searching = s.VerticesValid = false; }
+  } searching(win, st);
   try {
     return Drive_Simplex(app, st);
   } catch (const rt::RuntimeError& e) {
+    rt::RethrowProgrammingError(e);
     Abandon_Simplex(app, st, startValues, e);
     return SearchOutcome::Failed;
   }
+}
+
+void Store_SimplexBest(App& app, const MinimiserState& st) {
+  auto& fw = app.fw;
+  if (!st.Searching || !st.VerticesValid || st.ILo < 1) return;
+  const double* best = Vertex(app, st.ILo);
+  for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
+  Apply_Fuses(app, fw.ParValue);
 }
 
 // ---------------------------------------------------------------- helpers

@@ -73,6 +73,11 @@ struct MinimiserState {
   std::vector<int16_t> HeldAdjMap;
   bool HeldValid = false;
 
+  // True while a search runs; VerticesValid while its vertices and ILo
+  // describe evaluated points (not while the simplex is built or rebuilt).
+  bool Searching = false;
+  bool VerticesValid = false;
+
   // True when the last run was abandoned because the model raised a run-time
   // error during an evaluation (reset at every start).
   bool EvaluationFailed = false;

@@ -34,6 +34,15 @@
 namespace ostrivel {
 
 namespace {
+// A design the arrays cannot hold (an empty dimension, a brood beyond the
+// limit): the run-time error 9 the read handles as a failed read. It is not
+// the SubscriptError of an index out of range, which is a bug.
+rt::RuntimeError DesignOutOfRange() {
+  return rt::RuntimeError(rt::kErrSubscript, "Subscript out of range");
+}
+}  // namespace
+
+namespace {
 
 constexpr int16_t kCountingLimit = 32000;  // broods a year, visits a brood
 
@@ -65,15 +74,12 @@ void Notice(App& app, const std::string& title, const std::string& prompt, int s
   Show_DataMsg(app, title, prompt, style);
 }
 
-// A fatal data error: the message, then the program ends at once.
+// A fatal data error: the message, then the read stops (task 0 leaves the
+// model uninitialised; the program and the user's algorithm data stay).
 [[noreturn]] void Fatal(App& app, const std::string& prompt) {
-  auto& m = app.tal;
-  m.ModelMsgTitle = "Problem reading data - analysis stops";
-  m.ModelMsgPrompt = prompt;
-  m.ModelMsgStyle = 16;
   Hide_DataWindows(app);
-  app.ShowModelMsg();
-  app.EndProgram();
+  app.ModelMsg().Show(prompt, rt::vbCritical, "Problem reading data - analysis stops");
+  throw DataReadFatal();
 }
 
 // A year with records, as the continuation rule and the layout see it.
@@ -249,7 +255,7 @@ bool Reader::Pass(int pass) {
     m_.MaxBroods = m_.MaxBroodsSeen;
     m_.MaxVisits = m_.MaxVisitsSeen;
     if (none) return false;
-    if (m_.MaxBroods < 1 || m_.MaxVisits < 1) throw rt::SubscriptError();
+    if (m_.MaxBroods < 1 || m_.MaxVisits < 1) throw DesignOutOfRange();
     SizeArrays();
   } else {
     if (none) return false;
@@ -328,7 +334,7 @@ bool Reader::Record(const std::string& line, int pass) {
   }
   // Only the bootstrap, whose limit checks are off, gets here with a brood
   // beyond the limit: it has no place in the arrays.
-  if (broods > m_.MaxBroods) throw rt::SubscriptError();
+  if (broods > m_.MaxBroods) throw DesignOutOfRange();
   if (visit_ > m_.MaxVisitsSeen) m_.MaxVisitsSeen = static_cast<int16_t>(visit_);
   if (broods > m_.MaxBroodsSeen) m_.MaxBroodsSeen = broods;
   if (pass == 1) {
@@ -337,7 +343,7 @@ bool Reader::Record(const std::string& line, int pass) {
   } else {
     // The storing pass meets the broods and visits the counting pass laid
     // out; a file that changed in between has no place in the arrays.
-    if (visit_ > m_.ObsCount.VisitHi(broods, year)) throw rt::SubscriptError();
+    if (visit_ > m_.ObsCount.VisitHi(broods, year)) throw DesignOutOfRange();
     m_.BroodCode(broods, year) = m_.RecordCode;
     Store(line, year, broods, visit_, age);
   }
@@ -483,7 +489,7 @@ void Dim_DataArrays(App& app) {
   const long y0 = m.FirstYear, y1 = m.LastYear;
   const long nb = m.MaxBroods, nv = m.MaxVisits;
   const long years = y1 - y0 + 1;
-  if (nb < 1 || nv < 1 || years < 1) throw rt::SubscriptError();
+  if (nb < 1 || nv < 1 || years < 1) throw DesignOutOfRange();
   if (static_cast<double>(nb) * static_cast<double>(nv) * static_cast<double>(years) >
       static_cast<double>(kMaxVisitSlots))
     throw rt::RuntimeError(7, "Out of memory");
@@ -595,12 +601,8 @@ void Show_DataWindows(App& app, bool showMenu, bool showInitialize) {
 }
 
 int Show_DataMsg(App& app, const std::string& title, const std::string& prompt, int style) {
-  auto& m = app.tal;
-  m.ModelMsgTitle = title;
-  m.ModelMsgPrompt = prompt;
-  m.ModelMsgStyle = style;
   Hide_DataWindows(app);
-  const int answer = app.ShowModelMsg();
+  const int answer = app.ModelMsg().Show(prompt, style, title);
   Show_DataWindows(app);
   return answer;
 }

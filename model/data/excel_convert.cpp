@@ -16,10 +16,7 @@ namespace ostrivel {
 namespace {
 
 void Report(App& app, const std::string& title, const std::string& prompt) {
-  app.tal.ModelMsgTitle = title;
-  app.tal.ModelMsgPrompt = prompt;
-  app.tal.ModelMsgStyle = 16;
-  app.ShowModelMsg();
+  app.ModelMsg().Show(prompt, rt::vbCritical, title);
 }
 
 void ReportUnreadable(App& app, const std::string& what, const std::string& reason) {
@@ -78,6 +75,7 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
   try {
     book = rt::xls::Workbook::Open(FileName);
   } catch (const std::exception& e) {
+    rt::RethrowProgrammingError(e);
     ReportUnreadable(app, "The workbook " + FileName, e.what());
     return false;
   }
@@ -116,6 +114,7 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
   try {
     range = book.ReadUsedRange(index);
   } catch (const std::exception& e) {
+    rt::RethrowProgrammingError(e);
     Close_Excel(book);
     ReportUnreadable(app, "The worksheet " + sheetName + " of the workbook " + FileName,
                      e.what());
@@ -149,6 +148,7 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
     }
     file.Close();
   } catch (const std::exception& e) {
+    rt::RethrowProgrammingError(e);
     try {
       file.Close();
     } catch (const std::exception&) {

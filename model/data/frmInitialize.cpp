@@ -490,6 +490,17 @@ void frmInitialize::cmdDone_Click() {
   Apply_Fuses(app_, fw.ParValue);
   MODEL_On(app_, fw.ScratchObjective, fw.ParValue, 0);
 
+  if (!m.SimulateMode && !m.DataReadOK) {
+    // A failed read (its message shown): the model is not initialised, as
+    // at start-up, with that state's menus; the parameter set and the last
+    // good data file's name stay; the user chooses again in this window.
+    main.InitializeAlready = false;
+    menu.Unload();
+    main.mnuApplication.SetEnabled(true);
+    Show();
+    return;
+  }
+
   if (!m.SimulateMode) {
     menu.cmdUserSummary.SetCaption("Single model res&ults summary");
     main.stbMain0.SetPanel(1, "Brood data file name: " + txtDataInput.Text());

@@ -19,15 +19,16 @@ inline constexpr long kMaxVisitSlots = 8000000;
 // afresh from MaxBroods, MaxVisits, FirstYear, LastYear and NCov, dense
 // (every year, MaxBroods broods of MaxVisits visits: a simulation design),
 // then sets both age-availability flags True. Raises rt::RuntimeError (7, out
-// of memory) when the design exceeds kMaxVisitSlots, and SubscriptError when a
-// dimension is empty.
+// of memory) when the design exceeds kMaxVisitSlots, and run-time error 9
+// (subscript out of range) when a dimension is empty.
 void Dim_DataArrays(App& app);
 // The same for the broods and visits of a layout (the data reader's), whose
 // bounds must be FirstYear..LastYear, MaxBroods and MaxVisits.
 void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout);
 
 // Reads the brood survival data file into the nest-visit arrays. ok is False
-// when the read failed; a fatal data error ends the program.
+// when the read failed; after a fatal data error's message it throws
+// DataReadFatal (the data read so far are unusable).
 void Read_Data_File(App& app, bool& ok);
 
 // The model's task 0: reads the initialisation window, fixes NPar, sizes the
@@ -54,5 +55,8 @@ void Show_DataWindows(App& app, bool showMenu = true, bool showInitialize = true
 // A model message (title, prompt, style) with both windows hidden meanwhile
 // and shown again afterwards; returns the answer.
 int Show_DataMsg(App& app, const std::string& title, const std::string& prompt, int style);
+
+// Thrown by the reader once a fatal data error has been shown.
+struct DataReadFatal {};
 
 }  // namespace ostrivel

@@ -104,15 +104,13 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
   auto& m = app.tal;
   const bool bootstrap = app.fw.InBootstrap;
 
+  int16_t newNPar = NPar;
   if (!bootstrap) {
     Read_Window(app);
-    NPar = static_cast<int16_t>(par::Count(m.NCov));
+    newNPar = static_cast<int16_t>(par::Count(m.NCov));
     app.fw.ModelCovConstant = 0.5f;
     m.NMainPar = static_cast<int16_t>(par::MainCount(m.NCov));
-    m.BestParams.ReDim(0, NPar);
-    P.ReDim(0, NPar);
-    ParDescription.ReDim(0, NPar);
-    ParStep.ReDim(0, NPar);
+    m.BestParams.ReDim(0, newNPar);
     if (m.SimulateMode) Read_SimulationSettings(app);
     frmInitialize& w = app.Form<frmInitialize>();
     m.FirstYear = Setting(w.cboStartYear);
@@ -120,14 +118,20 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
   }
 
   if (!m.SimulateMode) {
-    Read_Data_File(app, m.DataReadOK);
+    try {
+      Read_Data_File(app, m.DataReadOK);
+    } catch (const DataReadFatal&) {
+      // Its message has been shown. The parameter set stays as it was; the
+      // initialisation window comes back for another choice.
+      m.DataReadOK = false;
+      Show_DataWindows(app, false, true);
+      return;
+    }
     if (m.DataReadOK) {
       if (!bootstrap) {
         Hide_DataWindows(app);
-        m.ModelMsgTitle = "Analysis update";
-        m.ModelMsgPrompt = "Data read successfully - analysis can continue";
-        m.ModelMsgStyle = 64;
-        app.ShowModelMsg();
+        app.ModelMsg().Show("Data read successfully - analysis can continue",
+                            rt::vbInformation, "Analysis update");
         Show_DataWindows(app, true, false);
       }
     } else {
@@ -146,6 +150,14 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
     Make_Simulation_Design(app);
   }
 
+  // The parameter set takes the new model's size only once its data are in:
+  // a failed read leaves the user's values, steps and descriptions alone.
+  if (!bootstrap) {
+    NPar = newNPar;
+    P.ReDim(0, NPar);
+    ParDescription.ReDim(0, NPar);
+    ParStep.ReDim(0, NPar);
+  }
   Define_Parameters(app, ParDescription, NPar);
 
   if (m.CovFormat == "A") {
@@ -154,13 +166,11 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
       if (!Standardise_Covariate(app, k) && !bootstrap) {
         // As after the data were read, the initialisation window stays hidden.
         Hide_DataWindows(app);
-        m.ModelMsgTitle = "Covariate not standardised";
-        m.ModelMsgPrompt = "Brood covariate " + rt::Format(static_cast<double>(k), "00") + " (" +
-                           m.CovName(k) +
-                           ") has no values or no variation, so it cannot be turned into "
-                           "anomalies; its values are used as read.";
-        m.ModelMsgStyle = 64;
-        app.ShowModelMsg();
+        app.ModelMsg().Show("Brood covariate " + rt::Format(static_cast<double>(k), "00") +
+                                " (" + m.CovName(k) +
+                                ") has no values or no variation, so it cannot be turned "
+                                "into anomalies; its values are used as read.",
+                            rt::vbInformation, "Covariate not standardised");
         Show_DataWindows(app, true, false);
       }
     }

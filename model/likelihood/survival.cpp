@@ -93,7 +93,8 @@ void Calc_IntervalSurvival(App& app, double aR, double bR, double aC, double bC,
     if (rE == 0 && n > 0 && app.fw.InBootstrap) penalty = 1E+20;
     const double total = Add(app.tal.Penalty, penalty);
     app.tal.Penalty = total;
-  } catch (const rt::RuntimeError&) {
+  } catch (const rt::RuntimeError& e) {
+    rt::RethrowProgrammingError(e);
     // The error exit.
     w = 0;
     ER = kMissing;

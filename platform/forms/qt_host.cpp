@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QGuiApplication>
 #include <QMdiArea>
-#include <QWindow>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QMenu>
@@ -27,9 +27,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTextCursor>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include "platform/forms/qt_grid.h"
@@ -158,6 +160,22 @@ void FitCaption(Control& c, QWidget* w) {
 }
 
 // Closing a window by its close box runs the form's unload, which may refuse.
+// Runs an action each time the watched widget changes its size.
+class ResizeWatch : public QObject {
+ public:
+  ResizeWatch(std::function<void()> onResize, QObject* parent)
+      : QObject(parent), onResize_(std::move(onResize)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) onResize_();
+    return false;
+  }
+
+ private:
+  std::function<void()> onResize_;
+};
+
 class CloseGuard : public QObject {
  public:
   CloseGuard(Form& f, QObject* parent) : QObject(parent), form_(f) {}
@@ -285,6 +303,18 @@ void QtFormHost::OnLoad(Form& f) {
       ResolveShortcuts(sub);
     });
     mdi_->setBackground(QBrush(QColor(128, 128, 128)));
+    // A child window that lies partly outside the area can be scrolled to;
+    // when the area shrinks (a small screen), the windows move back inside
+    // as far as they can.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->viewport()->installEventFilter(new ResizeWatch(
+        [this] {
+          if (!mdi_) return;
+          for (QMdiSubWindow* sub : mdi_->subWindowList())
+            if (sub->isVisible()) KeepInsideArea(sub);
+        },
+        mdi_));
     lay->addWidget(mdi_, 1);
     auto* bars = new QWidget(central);
     lay->addWidget(bars, 0);
@@ -450,7 +480,14 @@ void QtFormHost::OnFormChanged(Form& f, Prop what) {
     case Prop::Visible:
       if (f.VisibleState()) {
         KeepAboveMainWindow(win->top);
-        win->top->show();
+        if (win == mainWindow_ && !FitsScreen(win->top)) {
+          // A screen smaller than the designed window: the window takes the
+          // whole screen, so its menu bar and status rows stay in view.
+          win->top->showMaximized();
+        } else {
+          win->top->show();
+        }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(win->top)) KeepInsideArea(sub);
         win->top->raise();
       } else {
         win->top->hide();
@@ -852,12 +889,39 @@ void QtFormHost::OnFocus(Control& c) {
   if (QWidget* w = WidgetOf(c)) w->setFocus();
 }
 
+// Whether a top-level window of its current size, with room for a window
+// manager's frame, fits the available part of its screen.
+bool QtFormHost::FitsScreen(QWidget* top) {
+  QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return true;
+  constexpr int kFrameWidth = 16, kFrameHeight = 40;  // borders and a title bar
+  const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+  return top->width() <= room.width() && top->height() <= room.height();
+}
+
+// A child window that would reach past the right or lower edge of the
+// window area is moved back inside as far as it can go (never past the left
+// or upper edge), so its title bar and close box can be reached; one larger
+// than the area is reached with the area's scroll bars.
+void QtFormHost::KeepInsideArea(QMdiSubWindow* sub) {
+  if (!mdi_ || sub->isMaximized()) return;
+  const QSize area = mdi_->viewport()->size();
+  if (area.isEmpty()) return;
+  const int x = std::max(0, std::min(sub->x(), area.width() - sub->width()));
+  const int y = std::max(0, std::min(sub->y(), area.height() - sub->height()));
+  if (x != sub->x() || y != sub->y()) sub->move(x, y);
+}
+
 // A window of its own (About, help, chooser, plot) belongs to the main window:
 // the window manager keeps it above the main window, so clicking the main
 // window never hides a window the user has to answer.
 void QtFormHost::KeepAboveMainWindow(QWidget* top) {
   if (!mainWindow_ || !top->isWindow() || top == mainWindow_->top) return;
   if (qobject_cast<QMdiSubWindow*>(top)) return;
+  // Window managers keep only dialog-type windows above the window they
+  // belong to.
+  if (top->windowType() == Qt::Window)
+    top->setWindowFlags((top->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   top->winId();  // the native windows exist from here on
   mainWindow_->top->winId();
   if (QWindow* w = top->windowHandle()) w->setTransientParent(mainWindow_->top->windowHandle());
@@ -909,6 +973,17 @@ void QtFormHost::Arrange(int how) {
     }
   } else if ((how == 1 || how == 2) && !subs.isEmpty()) {
     const int n = static_cast<int>(subs.size());
+    // A window of fixed size larger than its tile would be clipped or would
+    // cover its neighbours' buttons: the windows are cascaded instead.
+    const QSize tile = how == 1 ? QSize(area.width(), area.height() / n)
+                                : QSize(area.width() / n, area.height());
+    for (QMdiSubWindow* s : subs) {
+      const bool fixed = s->minimumSize() == s->maximumSize();
+      if (fixed && (s->width() > tile.width() || s->height() > tile.height())) {
+        Arrange(0);
+        return;
+      }
+    }
     for (int i = 0; i < n; ++i) {
       if (subs[i]->isMaximized()) subs[i]->showNormal();
       if (how == 1)

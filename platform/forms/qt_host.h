@@ -57,6 +57,8 @@ class QtFormHost : public FormHost {
   void SyncGeometry(Form& f);
   void ResolveShortcuts(QMdiSubWindow* active);
   void KeepAboveMainWindow(QWidget* top);
+  void KeepInsideArea(QMdiSubWindow* sub);
+  static bool FitsScreen(QWidget* top);
   void ListChildWindows(QMenu* menu);
 
   QMdiArea* mdi_ = nullptr;

@@ -60,6 +60,15 @@ struct CancelError : RuntimeError {
   CancelError() : RuntimeError(kErrCancel, "Cancel was selected") {}
 };
 
+// A programming error (an index out of range: SubscriptError) is a bug, not
+// a condition of the data or the model: a handler that turns run-time errors
+// into a message, a default or a failed read calls this first, so the bug
+// goes on to the top-level handler that reports it. Call it only inside a
+// catch block.
+inline void RethrowProgrammingError(const std::exception& e) {
+  if (dynamic_cast<const SubscriptError*>(&e) != nullptr) throw;
+}
+
 // Checked arithmetic: the operations the old run time trapped.
 inline double CheckFinite(double x) {
   if (!std::isfinite(x)) throw OverflowError();

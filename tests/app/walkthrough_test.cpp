@@ -12,6 +12,7 @@
 #include "framework/frmAlgo.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
+#include "minimisers/frmMarquardt.h"
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/frmSimplex.h"
 #include "model/data/frmInitialize.h"
@@ -121,6 +122,23 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_NE(app.fw.ParValue(5), start5);
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_GT(fs::file_size(log), 0u);  // the log followed the run
+
+  // "Marquardt" from there, with numerical derivatives and no pause: it
+  // verifies the minimum and writes its estimates back.
+  ports.Msg("Just checking", rt::vbYes)
+      .Msg("Marquardt minimization", rt::vbNo)  // numerical derivatives
+      .Msg("Marquardt minimization", rt::vbOK)
+      .Msg("Marquardt minimization", rt::vbNo)  // no pause
+      .Msg("Marquardt minimum", "Minimum found using Marquardt!", rt::vbOK);
+  const double simplex5 = app.fw.ParValue(5);
+  menu().cmdMarquardt.Click();
+  ASSERT_TRUE(ports.Done());
+  const std::string refined = app.Form<frmMarquardt>().rtbMarquardt.Text();
+  const auto mat = refined.find("Minimum of ");
+  ASSERT_NE(mat, std::string::npos) << refined;
+  EXPECT_LE(std::stod(refined.substr(mat + 11, 12)), minimum);
+  EXPECT_NE(app.fw.ParValue(5), simplex5);
+  EXPECT_TRUE(menu().VisibleState());
 
   // 6. "Save algorithm data": the estimates in an .alg file that loads again.
   const std::string saved = (dir / "first.alg").string();

@@ -103,6 +103,21 @@ TEST_F(MarquardtRunTest, ToyObjectivesReachTheirMinimaWithPinnedCounts) {
 
 // Every trial after the start is rejected: Lambda rises tenfold each time from
 // 0.001, and the 24th rejection takes it above 1E+20 before a 25th trial.
+// After the search every member of a fuse group holds the group's estimate.
+TEST_F(MarquardtRunTest, FusedFollowersHoldTheirGroupsEstimate) {
+  objective = [](const rt::Array<double>& P) {
+    const double a = P(1) - 1, b = P(2) + P(3) - 3;  // minimum with P(2) = P(3) = 1.5
+    return a * a + b * b;
+  };
+  app.fw.ParFuse.ReDim(0, 3, "~~");
+  app.fw.ParFuse(2) = app.fw.ParFuse(3) = "A";
+  Marquardt({0, 0, 0}, {0.5, 0.5, 0.5});
+  ports.AnswerDefaults();
+  RunMarquardt();
+  EXPECT_NEAR(app.fw.ParValue(2), 1.5, 1e-3);
+  EXPECT_EQ(app.fw.ParValue(3), app.fw.ParValue(2));
+}
+
 TEST_F(MarquardtRunTest, FrustrationAfterTwentyFourRejections) {
   objective = [&](const rt::Array<double>& P) { return CountTrial(P) ? 1e6 : Quadratic{}(P); };
   Marquardt({0, 0, 0}, {1, 1, 1});
@@ -697,6 +712,64 @@ TEST_F(MarquardtMenuTest, PausedRunFromTheMenu) {
   EXPECT_EQ(mq().Ending, MarquardtEnding::Converged);
   EXPECT_EQ(app.fw.MarquardtPause, "no");
   EXPECT_NEAR(app.fw.ParValue(1), 1, 1e-3);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+TEST_F(MarquardtRunTest, FusedFollowersTakeTheirGroupsEstimate) {
+  objective = [](const rt::Array<double>& P) {
+    return (P(1) - 2) * (P(1) - 2) + (P(2) - 2) * (P(2) - 2) + (P(3) + 1) * (P(3) + 1);
+  };
+  Marquardt({0, 0, 0}, {1, 1, 1});
+  app.fw.ParFuse(1) = "AA";
+  app.fw.ParFuse(2) = "AA";
+  Setup_Fuses(app);
+  Pack_Adjustable(app);
+  ASSERT_EQ(app.fw.NAdj, 2);
+  ports.Msg("Marquardt minimum", rt::vbOK);
+  RunMarquardt();
+  EXPECT_EQ(mq().Ending, MarquardtEnding::Converged);
+  EXPECT_NEAR(app.fw.ParValue(1), 2, 1e-6);
+  EXPECT_EQ(app.fw.ParValue(2), app.fw.ParValue(1));
+  EXPECT_NEAR(app.fw.ParValue(3), -1, 1e-6);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// The solve works on the search's own matrix and pivot record: the Simplex
+// state held in between (its best and worst vertex, its vertices) is left
+// exactly as it was.
+TEST_F(MarquardtRunTest, TheSolveLeavesAHeldSimplexAlone) {
+  objective = Quadratic{};
+  Marquardt({0, 0, 0}, {1, 1, 1});
+  state->ILo = 3;
+  state->IHi = 2;
+  state->ICentroid = 5;
+  app.fw.SimplexP.ReDim(0, 3, 0, 5, 0.5);
+  app.fw.SimplexY.ReDim(0, 4, 7.0);
+  app.fw.I = 11;
+  app.fw.J = 12;
+  app.fw.K = 13;
+  ports.Msg("Marquardt minimum", rt::vbOK);
+  RunMarquardt();
+  EXPECT_EQ(mq().Ending, MarquardtEnding::Converged);
+  EXPECT_EQ(state->ILo, 3);
+  EXPECT_EQ(state->IHi, 2);
+  EXPECT_EQ(state->ICentroid, 5);
+  for (long j = 0; j <= 3; ++j)
+    for (long k = 0; k <= 5; ++k) EXPECT_EQ(app.fw.SimplexP(j, k), 0.5);
+  for (long k = 0; k <= 4; ++k) EXPECT_EQ(app.fw.SimplexY(k), 7.0);
+  EXPECT_EQ(app.fw.I, 11);
+  EXPECT_EQ(app.fw.J, 12);
+  EXPECT_EQ(app.fw.K, 13);
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST_F(MarquardtWindowTest, PauseNextContinueAndInterrupt) {
       {"continue", &frmMarquardt::cmdContinue, "no", false},
       {"interrupt", &frmMarquardt::cmdStop, "no", true},
   };
+  window().SearchRunning = true;  // as during a run
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     app.fw.MarquardtPause = "yes";
@@ -341,6 +342,27 @@ TEST_F(MarquardtWindowTest, AxialSearch) {
     }
     EXPECT_EQ(reference, c.moved ? std::min(c.low2, c.low5) : 100);
   }
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// Between runs the window stays open with its result; its stop button then
+// has nothing to interrupt.
+TEST_F(MarquardtWindowTest, TheStopButtonDoesNothingBetweenRuns) {
+  objective = Rosenbrock;
+  Marquardt({-1.2, 1}, {0.1, 0.1});
+  app.fw.MaxIterations = 2;
+  ports.Msg("Marquart minimization stopped", rt::vbOK);
+  RunMarquardt();
+  ASSERT_TRUE(window().cmdStop.Enabled());
+  window().cmdStop.Click();
+  EXPECT_FALSE(app.fw.InterruptMarquardt);
+  EXPECT_EQ(Panel(2), "");
+  EXPECT_TRUE(window().cmdStop.Enabled());
 }
 
 }  // namespace

@@ -113,6 +113,23 @@ TEST_F(ModelErrorTest, AFailureAfterTheMinimumWasWrittenStillGivesTheStartingVal
   EXPECT_TRUE(state->EvaluationFailed);
 }
 
+// An index out of range is a bug, not a parameter value the model cannot
+// work with: it is not turned into the evaluation's error message but goes on
+// to the top-level handler.
+TEST_F(ModelErrorTest, AnIndexOutOfRangeIsNotReportedAsAModelError) {
+  const Raise subscript = [] { throw rt::SubscriptError(); };
+  Parameters({0.25, 0.5, 7}, {0.5, 0.5, 0});
+  FailWhen([this] { return evaluations == 3; }, subscript);
+  EXPECT_THROW(Run(), rt::SubscriptError);
+  EXPECT_TRUE(ports.transcript.empty());
+
+  evaluations = 0;
+  FailWhen([this] { return evaluations == 1; }, subscript);
+  Ready();
+  EXPECT_THROW(app.Form<frmMenu>().cmdOneFunction.Click(), rt::SubscriptError);
+  EXPECT_TRUE(ports.transcript.empty());
+}
+
 TEST_F(ModelErrorTest, FromTheMenuTheSimplexGivesTheMenuAndTheApplicationMenuBack) {
   Parameters({0.25, 0.5, 7}, {0.5, 0.5, 0});
   FailWhen([this] { return evaluations == 10; }, kOverflow);

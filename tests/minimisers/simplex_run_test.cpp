@@ -1,8 +1,12 @@
 // The Simplex search driver end to end on toy objectives: pinned counts and
 // results, the function-call limit, the stop dialogue in both modes, the
 // "Simplex error", the held simplex and the verification's threshold.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -51,7 +55,15 @@ class SimplexRunTest : public MinimiserFixture {
   std::set<int> stopped;
 };
 
+// The iterations, calls, restarts, best vertices and minima below are copied
+// from this program's own output: they pin the search's exact path, so any
+// change in its arithmetic or its moves shows. Independently of that output,
+// each best vertex is checked against the toy's known minimiser (where the
+// toy is 0): the bowl's centre (1, -2, 3), Rosenbrock's (1, 1), the bumpy
+// bowl's origin.
 TEST_F(SimplexRunTest, ToyObjectivesReachTheirMinimaWithPinnedCounts) {
+  const std::vector<std::vector<double>> known = {{1, -2, 3}, {1, 1}, {0, 0}};
+  std::size_t next = 0;
   struct Case {
     const char* name;
     Objective f;
@@ -85,6 +97,11 @@ TEST_F(SimplexRunTest, ToyObjectivesReachTheirMinimaWithPinnedCounts) {
     EXPECT_EQ(state->Restarts, c.restarts);
     EXPECT_EQ(Best(), c.best) << best;
     EXPECT_EQ(app.fw.SimplexY(state->ILo), c.minimum) << Text17(app.fw.SimplexY(state->ILo));
+    // The independent check: near the known minimiser, at a value near 0.
+    const std::vector<double>& minimiser = known[next++];
+    ASSERT_EQ(Best().size(), minimiser.size());
+    for (std::size_t i = 0; i < minimiser.size(); ++i) EXPECT_NEAR(Best()[i], minimiser[i], 1e-3);
+    EXPECT_LT(app.fw.SimplexY(state->ILo), 1e-6);
     EXPECT_EQ(Values(), Best());  // every parameter adjustable: all written back
     EXPECT_EQ(evaluations, c.calls);
     EXPECT_EQ(ports.transcript.back().style, 80);
@@ -212,6 +229,48 @@ TEST_F(SimplexRunTest, FusedFollowersHoldTheirGroupsEstimate) {
   Run();
   EXPECT_NEAR(app.fw.ParValue(2), 1.5, 1e-3);
   EXPECT_EQ(app.fw.ParValue(3), app.fw.ParValue(2));
+}
+
+// Quitting during a run and saving the algorithm data keeps the best vertex
+// so far (as an interrupt would write it back), not the starting values.
+TEST_F(SimplexRunTest, QuittingDuringARunSavesTheBestSoFar) {
+  objective = Bowl;
+  app.fw.ParFuse.ReDim(0, 3, "~~");
+  app.fw.ParFuse(2) = app.fw.ParFuse(3) = "A";
+  Parameters({0, 0, 0}, {0.5, 0.5, 0});
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ostrivel_quit_" + std::to_string(::getpid()) + ".alg"))
+                               .string();
+  std::vector<double> best;
+  ports.Msg("Exit Ostrivel", rt::vbYes).Msg("What about algorithm data?", rt::vbYes).Save(path);
+  ports.onYield = [&] {
+    if (state->Iterations != 12 || !best.empty()) return;
+    const double* v = Vertex(app, state->ILo);
+    best.assign(v, v + 2);
+    Run_QuitDialogue(app);
+  };
+  EXPECT_THROW(Run(), rt::testing::ProgramEnded);
+  ports.onYield = nullptr;
+  ASSERT_EQ(best.size(), 2u);
+  ASSERT_NE(best[0], 0);
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::vector<double> saved;
+  for (int i = 0; i < 3 && std::getline(in, line); ++i) saved.push_back(std::stod(line.substr(0, 14)));
+  std::filesystem::remove(path);
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_NEAR(saved[0], best[0], 1e-7 * std::fabs(best[0]) + 1e-12);
+  EXPECT_NEAR(saved[1], best[1], 1e-7 * std::fabs(best[1]) + 1e-12);
+  EXPECT_EQ(saved[2], saved[1]);  // the fused follower with its group
+}
+
+// Between runs the quit dialogue saves the parameter set as it stands.
+TEST_F(SimplexRunTest, BetweenRunsNothingIsStoredBeforeTheSave) {
+  Parameters({0.25, 0.5}, {0.5, 0.5});
+  app.services.minimisers->Store_BestSoFar();
+  EXPECT_EQ(app.fw.ParValue(1), 0.25);
+  EXPECT_EQ(app.fw.ParValue(2), 0.5);
 }
 
 TEST_F(SimplexRunTest, StopAnsweredNoGoesOnAndYesEndsWithTheBestVertex) {

@@ -363,21 +363,6 @@ TEST_F(InitializeTest, ContinueInReadMode) {
   EXPECT_EQ(fw.ModelCovConstant, 0.5f);
 }
 
-TEST_F(InitializeTest, ContinueAfterAFailedReadStillInitialises) {
-  frmInitialize& w = Open();
-  w.txtDataInput.SetText("/no/such/folder/nests.dat");
-  ports.Msg("Problem finding data file or reading data",
-            "Most likely the file doesn't exist or is incorrectly formatted", rt::vbOK);
-  w.cmdDone.Click();
-  EXPECT_EQ(ports.transcript.back().style, 16);
-  EXPECT_TRUE(main().InitializeAlready);
-  EXPECT_EQ(app.fw.NPar, 34);
-  EXPECT_EQ(app.fw.PriorType(34), "U");
-  for (long i = 1; i <= 34; ++i) EXPECT_EQ(app.fw.ParDescription(i), "");
-  EXPECT_EQ(Enabled(), "EE----------E");
-  EXPECT_EQ(main().stbMain0.Props().panels[0], "Brood data file name: /no/such/folder/nests.dat");
-}
-
 TEST_F(InitializeTest, ARefusedFileTellsTheReasonTheReaderNamed) {
   frmInitialize& w = Open();
   w.txtDataInput.SetText(Fixture("overflow.dat"));
@@ -389,13 +374,82 @@ TEST_F(InitializeTest, ARefusedFileTellsTheReasonTheReaderNamed) {
   EXPECT_EQ(ports.transcript.back().style, 16);
 }
 
-TEST_F(InitializeTest, AFatalDataErrorEndsTheProgramInsideContinue) {
-  frmInitialize& w = Open();
-  w.txtDataInput.SetText(Fixture("increase.dat"));
-  ports.Msg("Problem reading data - analysis stops", rt::vbOK);
-  EXPECT_THROW(w.cmdDone.Click(), ProgramEnded);
-  EXPECT_EQ(ports.ends, 1);
-  EXPECT_FALSE(main().InitializeAlready);
+// A read that fails, fatally or not, after a good one: the program goes on
+// in the not-initialised state with that state's menus, back in the
+// initialisation window; the parameter set (a fit's estimates) and the last
+// good data file's name stay.
+TEST_F(InitializeTest, AFailedReadLeavesTheModelUninitialisedAndTheParameterSetAlone) {
+  const std::string good = std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat";
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* title;
+    const char* covariates;
+  } cases[] = {
+      {"fatal", Fixture("increase.dat"), "Problem reading data - analysis stops", "0"},
+      {"missing", "/no/such/folder/nests.dat", "Problem finding data file or reading data", "1"},
+      {"empty", Fixture("empty.dat"), "", "1"},
+      {"garbage", Fixture("garbage.dat"), "", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A good read, then algorithm data with a fitted value.
+    frmInitialize& w = Open();
+    w.txtDataInput.SetText(good);
+    w.cboStartYear.SetText("1995");
+    w.cboEndYear.SetText("1997");
+    ports.AnswerDefaults();
+    w.cmdDone.Click();
+    ASSERT_TRUE(main().InitializeAlready);
+    ASSERT_EQ(app.fw.NPar, 34);
+    app.fw.ParValue(5) = 0.123;
+    app.fw.ParStep(5) = 0.01;
+    const std::string description = app.fw.ParDescription(5);
+    app.fw.AlgFileName = "fit.alg";
+    const std::string goodPanel = main().stbMain0.Props().panels[0];
+
+    // "Initialize model" again: No to saving first, then a bad file (with
+    // one covariate: a model of 46 parameters had it been read).
+    ports.AnswerDefaults(false);
+    ports.Msg("Initialize", rt::vbNo);
+    frmInitialize& again = Open();
+    again.txtDataInput.SetText(c.path);
+    again.cboStartYear.SetText("1995");
+    again.cboEndYear.SetText("1995");
+    again.cboBroodCovs.UserSetText(c.covariates);
+    ports.AnswerDefaults();
+    const auto before = ports.transcript.size();
+    again.cmdDone.Click();  // no end of the program
+    ports.AnswerDefaults(false);
+    ASSERT_GT(ports.transcript.size(), before);
+    if (*c.title) {
+      bool shown = false;
+      for (auto i = before; i < ports.transcript.size(); ++i)
+        shown = shown || ports.transcript[i].title == c.title;
+      EXPECT_TRUE(shown);
+    }
+    EXPECT_EQ(ports.ends, 0);
+
+    EXPECT_FALSE(main().InitializeAlready);
+    EXPECT_FALSE(app.tal.DataReadOK);
+    EXPECT_TRUE(app.IsLoaded<frmInitialize>());
+    EXPECT_TRUE(init().VisibleState());
+    EXPECT_TRUE(main().mnuApplication.Props().enabled);
+    EXPECT_EQ(main().stbMain0.Props().panels[0], goodPanel);
+    EXPECT_EQ(app.fw.NPar, 34);
+    EXPECT_EQ(app.fw.ParValue(5), 0.123);
+    EXPECT_EQ(app.fw.ParStep(5), 0.01);
+    EXPECT_EQ(app.fw.ParDescription(5), description);
+
+    // Cancel: the main menu of the not-initialised state.
+    init().cmdCancel.Click();
+    EXPECT_TRUE(menu().VisibleState());
+    EXPECT_EQ(Enabled(), "E-----------E");
+    menu().Unload();
+    app.fw.AlgFileName.clear();
+    main().InitializeAlready = false;
+    menu().Show();
+  }
 }
 
 TEST_F(InitializeTest, ContinueInSimulateMode) {

@@ -268,7 +268,7 @@ TEST_F(ReaderTest, ANoticeDoesNotCreateClosedWindows) {
   EXPECT_FALSE(app.IsLoaded<frmMenu>());
 }
 
-TEST_F(ReaderTest, SequenceErrorsEndTheProgram) {
+TEST_F(ReaderTest, SequenceErrorsStopTheRead) {
   struct Case {
     const char* fixture;
     const char* message;
@@ -280,10 +280,10 @@ TEST_F(ReaderTest, SequenceErrorsEndTheProgram) {
   };
   for (const Case& c : cases) {
     ports.Msg("Problem reading data - analysis stops", c.message, rt::vbOK);
-    EXPECT_THROW(Read(Fixture(c.fixture)), ProgramEnded) << c.fixture;
+    EXPECT_THROW(Read(Fixture(c.fixture)), DataReadFatal) << c.fixture;
     EXPECT_EQ(ports.transcript.back().style, 16);
   }
-  EXPECT_EQ(ports.ends, 2);
+  EXPECT_EQ(ports.ends, 0);
 }
 
 TEST_F(ReaderTest, MissingCountsAndAgesAreNotChecked) {
@@ -485,20 +485,20 @@ TEST_F(ReaderTest, ANewReadDiscardsTheOldOne) {
   EXPECT_EQ(app.tal.CovName.UBound(), 0);
 }
 
-TEST_F(ReaderTest, TooManyVisitsOrBroodsEndTheProgram) {
+TEST_F(ReaderTest, TooManyVisitsOrBroodsStopTheRead) {
   std::vector<std::string> lines{Header()};
   for (int i = 0; i <= 32000; ++i) lines.push_back(Rec(1995, "A", 150, 160, -10, 4));
   ports.Msg("Problem reading data - analysis stops",
             "The number of observations (visits) for a single brood exceeds the maximum of 32000",
             rt::vbOK);
-  EXPECT_THROW(Read(Write(lines)), ProgramEnded);
+  EXPECT_THROW(Read(Write(lines)), DataReadFatal);
 
   lines.assign(1, Header());
   for (int i = 0; i <= 32000; ++i) lines.push_back(Rec(1996, std::to_string(i), 150, 160, -10, 4));
   ports.Msg("Problem reading data - analysis stops",
             "The number of broods observed (visited) in 1996 exceeds the maximum of 32000",
             rt::vbOK);
-  EXPECT_THROW(Read(Write(lines), 1996, 1996), ProgramEnded);
+  EXPECT_THROW(Read(Write(lines), 1996, 1996), DataReadFatal);
 }
 
 TEST_F(ReaderTest, ADesignTooLargeToHoldFailsTheSizing) {

@@ -66,6 +66,7 @@ TEST_F(SetupTest, FileNameParts) {
       {"bare.dat", "dat", "nests"},  // no slash: the base name stays
       {"/x/ab", "/ab", ""},          // too short for an extension
   };
+  const int16_t nPar = app.fw.NPar;
   for (const Case& c : cases) {
     Window(c.path);
     const auto before = ports.transcript.size();
@@ -76,7 +77,7 @@ TEST_F(SetupTest, FileNameParts) {
     for (auto i = before; i < ports.transcript.size(); ++i)
       problems += ports.transcript[i].title == "Problem finding data file or reading data";
     EXPECT_EQ(problems, std::string(c.ext) == "xls" ? 0 : 1) << c.path;
-    for (long i = 0; i <= app.fw.NPar; ++i) EXPECT_EQ(app.fw.ParDescription(i), "");
+    EXPECT_EQ(app.fw.NPar, nPar);  // a failed read leaves the parameter set alone
   }
 }
 

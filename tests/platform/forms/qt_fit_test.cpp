@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <functional>
 
@@ -203,6 +204,68 @@ TEST_F(QtFitTest, TilingLeavesAWindowOfFixedSizeWholeInsideTheArea) {
         << area.height();
     EXPECT_TRUE(area.contains(host.WindowOf(app.Form<frmMenu>())->geometry())) << how;
   }
+}
+
+// Tiling a fixed-size window that does not fit its tile would cover its
+// neighbour's buttons: the windows are cascaded instead, each whole, none
+// hiding the other's title bar.
+TEST_F(QtFitTest, TilingCascadesWhenAFixedSizeWindowDoesNotFitItsTile) {
+  Panel& panel = app.Form<Panel>();
+  panel.Show();
+  QApplication::processEvents();
+  QWidget* win = host.WindowOf(panel);
+  QWidget* menuWin = host.WindowOf(app.Form<frmMenu>());
+  const QRect area(QPoint(0, 0), host.MdiArea()->viewport()->size());
+  for (int how : {1, 2}) {
+    SCOPED_TRACE(how);
+    host.Arrange(how);
+    QApplication::processEvents();
+    EXPECT_EQ(win->size(), QSize(600, 400));
+    EXPECT_TRUE(area.contains(win->geometry()));
+    // Cascaded: one title bar further down and right than the other.
+    EXPECT_NE(win->y(), menuWin->y());
+    EXPECT_NE(win->x(), menuWin->x());
+    const QWidget* lower = win->y() < menuWin->y() ? win : menuWin;
+    const QWidget* upper = lower == win ? menuWin : win;
+    EXPECT_GE(upper->y() - lower->y(), 8);
+  }
+}
+
+// On a small screen: the main window takes the screen (its status rows stay
+// in view), the window area scrolls to a child window that lies outside it,
+// and a child window that would reach past its edge is moved back inside.
+TEST(QtSmallScreenTest, TheMainWindowItsStatusRowsAndTheMenusCloseBoxStayInView) {
+  rt::testing::ScriptedPorts ports;
+  rt::QtFormHost host;
+  App app{ports, host};
+  Wire(app);
+  app.Form<frmMain>().Load();
+  app.Form<frmMain>().Show();
+  QApplication::processEvents();
+  auto* mw = qobject_cast<QMainWindow*>(host.WindowOf(app.Form<frmMain>()));
+  ASSERT_NE(mw, nullptr);
+  const QSize screen = mw->screen()->availableGeometry().size();
+  ASSERT_LT(screen.height(), 768 + 40) << "the test needs a screen smaller than the window";
+  EXPECT_TRUE(mw->isMaximized());
+
+  QMdiArea* area = host.MdiArea();
+  EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+  // A small area: the menu window (designed 167 pixels from the left) moves
+  // left so that its close box is inside.
+  mw->showNormal();
+  mw->resize(700, 600);
+  QApplication::processEvents();
+  QWidget* menuWin = host.WindowOf(app.Form<frmMenu>());
+  ASSERT_TRUE(menuWin->isVisible());
+  const QSize view = area->viewport()->size();
+  ASSERT_LT(view.width(), 167 + menuWin->width());
+  if (menuWin->width() <= view.width()) {
+    EXPECT_LE(menuWin->geometry().right(), view.width());
+  }
+  EXPECT_GE(menuWin->x(), 0);
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
 }
 
 // A child window holding a grid.

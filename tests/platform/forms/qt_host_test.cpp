@@ -171,6 +171,8 @@ TEST_F(QtHostTest, OwnWindowsAndMessageBoxesBelongToTheMainWindow) {
   ASSERT_TRUE(defaults->isVisible());
   ASSERT_NE(defaults->windowHandle(), nullptr);
   EXPECT_EQ(defaults->windowHandle()->transientParent(), mw->windowHandle());
+  // Only a dialog-type window is kept above its owner by the window manager.
+  EXPECT_EQ(defaults->windowType(), Qt::Dialog);
   app.Form<frmDefaults>().Unload();
 
   // With no active window (the user is in another program), a message box

@@ -1,0 +1,33 @@
+#pragma once
+// ostrivel-eval --ml-profile N [--points K] [--minimiser simplex|marquardt]:
+// the maximum-likelihood evaluation of parameter N, run headless.
+#include <string>
+
+#include "bench/console_ports.h"
+#include "framework/app.h"
+
+namespace ostrivel::bench {
+
+struct MLProfileOptions {
+  int parameter = 0;  // 0: not asked for
+  int points = 25;
+  bool marquardt = false;
+};
+
+// Parses the option at argv[i] (and its value) when it is one of the three;
+// returns false when argv[i] is none of them. A bad value ends the program
+// with status 1.
+bool Parse_MLProfileOption(int argc, char** argv, int& i, MLProfileOptions& o);
+
+// Runs the evaluation on the parameter set as loaded: the dialogue answered
+// as a user would (the constant 0.5, parameter N, K points, the minimiser
+// chosen, the steps of the algorithm data, the editor closed unchanged), then
+// prints
+//   profile=N
+//   point.<k>=<parameter value> <-ln L rebased to the lowest point>
+//   minimum=<lowest -ln L>  mean=  se=  mode=
+// with 17 significant digits. Returns the exit status: 0 done, 3 the profile
+// gave no distribution, 4 the parameter has a step of 0.
+int Run_MLProfile(App& app, ConsolePorts& ports, const MLProfileOptions& o);
+
+}  // namespace ostrivel::bench

@@ -1,0 +1,438 @@
+#include "evaluation/ml_evaluation.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "evaluation/eval_tables.h"
+#include "evaluation/frmMaxLike.h"
+#include "evaluation/profile_integration.h"
+#include "framework/frmMain.h"
+#include "framework/frmMenu.h"
+#include "framework/evaluation.h"
+#include "framework/fuses.h"
+#include "minimisers/common.h"
+#include "minimisers/install.h"
+#include "minimisers/marquardt.h"
+#include "minimisers/simplex.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/format.h"
+
+namespace ostrivel {
+
+namespace {
+
+constexpr const char* kTitle = "ML parameter estimate evaluation";
+const std::string kCrLf = "\r\n";
+
+int Message(App& app, const std::string& text, int style, const std::string& title = kTitle) {
+  auto& fw = app.fw;
+  fw.MsgText = text;
+  fw.MsgTitle = title;
+  fw.MsgStyle = style;
+  return app.ShowMsg();
+}
+
+// A numeric answer rounded half to even; nullopt for an empty or non-numeric one.
+std::optional<double> Rounded(const std::string& answer) {
+  if (answer.empty() || !rt::IsNumeric(answer)) return std::nullopt;
+  return rt::RoundHalfEven(rt::CDbl(answer));
+}
+
+std::string D1() {
+  return "This routine will create a series of plots, and if desired, save the x-y data. " + kCrLf +
+         kCrLf + "Choose plot 1 to get a likelihood profile plot. " + kCrLf +
+         "Choose plot 2 to get a confidence distribution at ML estimates. " + kCrLf +
+         "Choose plot 3 to get a mode-centered confidence region plot. " + kCrLf +
+         "Choose plot 4 to get a mean-centered confidence region plot. " + kCrLf +
+         "Choose plot 5 to get a left to right ascending cumulative plot. " + kCrLf +
+         "Choose plot 6 to get a left to right descending cumulative plot. " + kCrLf +
+         "Choose plot 7 to get a mode-centered Gaussian distribution plot.";
+}
+
+std::string D2() {
+  return std::string(
+             "First choose the parameter to be profiled, then the number of data points. ") +
+         "You may then wisely edit the mid-range of the parameter value and the step size. " +
+         "For example, if you choose 101 profile points then profile point 1 will be the "
+         "parameter " +
+         "value - 50 * the step size, profile point 51 will be the parameter value, and profile " +
+         "point 101 will be the parameter value + 50 * the step size. " +
+         "This routine is works best when the value of the parameter corresponds to the "
+         "minimum. " +
+         "We suggest you first build a covariance matrix for parameters with non-zero step "
+         "sizes " +
+         "and thus let the statistical machinery determine approximate values for the step "
+         "sizes. " +
+         "Be warned, however, that this choice will automatically change the values for step "
+         "sizes " +
+         "in your algorithm data file." + kCrLf + kCrLf + "Do you want to continue?";
+}
+
+// The covariance run's free index of parameter p (its place among the
+// parameters with a non-zero step in that run), 0 when p was not free.
+long Covariance_FreeIndex(const modOstrivel& fw, long p) {
+  if (p < 1 || p > fw.CovSteps.UBound() || fw.CovSteps(p) == 0) return 0;
+  long f = 0;
+  for (long i = 1; i <= p; ++i)
+    if (fw.CovSteps(i) != 0) ++f;
+  return f;
+}
+
+}  // namespace
+
+bool ML_ReplayPossible(const modOstrivel& fw) {
+  const long n = fw.NProfilePoints;
+  if (fw.LastEvalKind != "ML" || fw.LastEvalValid != 1) return false;
+  if (n < 1 || n > fw.ProfileParValues.UBound() || fw.ProfileParValues.LBound() > 1) return false;
+  return fw.ProfileParValues(n) - fw.ProfileParValues(1) != 0;
+}
+
+int16_t Apply_CovarianceSteps(App& app, int g, long n) {
+  auto& fw = app.fw;
+  Setup_Fuses(app);
+  Pack_Adjustable(app);
+  std::vector<double> steps(static_cast<std::size_t>(fw.NAdj) + 1, 0.0);
+  for (long i = 1; i <= fw.NAdj; ++i) {
+    const long p = fw.AdjMap(i);
+    const long f = Covariance_FreeIndex(fw, p);
+    double se = -1;
+    if (f >= 1 && f <= fw.CovResults.UBound(2) && g <= fw.CovResults.UBound(3))
+      se = fw.CovResults(0, f, g);
+    if (!(se > 0)) return static_cast<int16_t>(p);
+    steps[static_cast<std::size_t>(i)] = se * 24 / (3 * static_cast<double>(n - 1));
+  }
+  for (long i = 1; i <= fw.NAdj; ++i) fw.ParStep(fw.AdjMap(i)) = steps[static_cast<std::size_t>(i)];
+  return 0;
+}
+
+MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
+  auto& fw = app.fw;
+  fw.MLModeOn = "on";
+  ml.EditorShown = 0;
+
+  Message(app, D1(), 64);
+  if (Message(app, D2(), 36) == rt::vbNo) return MLOutcome::End;
+
+  if (ML_ReplayPossible(fw)) {
+    if (Message(app,
+                "Do you want to perform minimizations now?" + kCrLf + kCrLf +
+                    "Choosing 'NO' will give you the previous ML plots",
+                36) == rt::vbNo)
+      return MLOutcome::Replay;
+  }
+
+  // A sum-of-squares objective (NResiduals > 0) keeps a constant already
+  // entered; without one it is asked for too (the question then suggests
+  // the sums-of-squares constant).
+  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant) ml.EnterCovConstant();
+
+  // The parameter.
+  for (;;) {
+    fw.ParChoiceText = app.ports.InputBox("Choose the parameter number to be profiled:" + kCrLf +
+                                              "0 < parameter # <= " + std::to_string(fw.NPar),
+                                          kTitle, "");
+    if (fw.ParChoiceText.empty()) return MLOutcome::End;
+    const auto p = Rounded(fw.ParChoiceText);
+    if (!p) continue;
+    if (*p < 1 || *p > fw.NPar) {
+      fw.ProfiledPar = 0;
+      continue;
+    }
+    fw.ProfiledPar = static_cast<int16_t>(*p);
+    break;
+  }
+
+  // The number of points: odd, 3 to 1001.
+  long n = 0;
+  for (;;) {
+    ml.PointsAnswer = app.ports.InputBox(
+        "Choose the number of x-y data points per plot:" + kCrLf + "0 <= # points <= 1001", kTitle,
+        "25");
+    const auto a = Rounded(ml.PointsAnswer);
+    if (!a || *a < 0 || *a > 1001) continue;
+    n = static_cast<long>(*a);
+    break;
+  }
+  if (n == 0) n = 25;
+  if (n < 3) n = 3;
+  if (n % 2 == 0) ++n;
+  fw.NProfilePoints = static_cast<int16_t>(n);
+
+  fw.ProfileMinimizer = Message(app,
+                                "Choose 'Yes' to minimize with SIMPLEX" + kCrLf +
+                                    "Choose 'No' to minimize with MARQUARDT",
+                                36) == rt::vbYes
+                            ? "S"
+                            : "M";
+
+  if (fw.CovResultsOn == "on") {
+    for (;;) {
+      fw.CovStepChoice = app.ports.InputBox(
+          "Base step sizes on SD's from covariance grid 1, 2, 3, No or Quit?" + kCrLf +
+              "Please enter 1, 2, 3, N, or Q",
+          kTitle, "N");
+      const std::string c = rt::UCase(fw.CovStepChoice);
+      if (c == "Q" || c.empty()) {
+        fw.NProfilePoints = 0;
+        return MLOutcome::End;
+      }
+      if (c == "N") break;
+      if (c == "1" || c == "2" || c == "3") {
+        const int g = c[0] - '0';
+        const int16_t missing = Apply_CovarianceSteps(app, g, n);
+        if (missing == 0) break;
+        // A step from a standard error that was not computed (or a negative
+        // variance) would be meaningless: the old steps stay.
+        Message(app,
+                "Covariance grid " + c + " has no positive standard error for parameter # " +
+                    std::to_string(missing) + "; the step sizes have not been changed." + kCrLf +
+                    kCrLf + "Please choose another grid, N or Q",
+                48);
+        continue;
+      }
+    }
+  }
+
+  fw.WaitFormClosed = false;
+  app.services.editor->Show_AlgoEditor();
+  ml.EditorShown = 1;
+  app.ports.WaitUntil([&fw] { return fw.WaitFormClosed; });
+  fw.WaitFormClosed = false;
+
+  if (fw.ParStep(fw.ProfiledPar) == 0) {
+    Message(app, "The parameter chosen has a step size of zero; please try again", 48);
+    fw.NProfilePoints = 0;
+    return MLOutcome::End;
+  }
+  return MLOutcome::Profile;
+}
+
+std::string ML_PointText(long k, long n, long p, double x) {
+  return "Calculating profile point " + rt::Format(static_cast<double>(k), "###0") + " of " +
+         rt::Format(static_cast<double>(n), "###0") + "," + " Value of parameter # " +
+         std::to_string(p) + " which is being profiled is: " + rt::Format(x, "0.0000E+00");
+}
+
+void ML_TimeLeft(MLEvaluation& ml, double elapsed, long k, long n) {
+  const double seconds = elapsed / static_cast<double>(k) * static_cast<double>(n - k);
+  ml.SecondsLeft = rt::CLng(seconds);
+  const long minutes = ml.SecondsLeft / 60;
+  ml.MinutesText = std::to_string(minutes);
+  ml.SecondsText = std::to_string(ml.SecondsLeft - 60 * minutes);
+  if (ml.SecondsText.size() == 1) ml.SecondsText = "0" + ml.SecondsText;
+}
+
+namespace {
+
+// The work arrays the chosen minimiser needs, sized at the first point.
+void Size_WorkArrays(modOstrivel& fw, bool simplex) {
+  if (simplex) {
+    Size_SimplexArrays(fw);
+    fw.InverseWork.ReDim(0, 1, 0, 1);
+    fw.HessianMatrix.ReDim(0, 1, 0, 1);
+    fw.ModelHessian.ReDim(0, 1, 0, 1);
+    fw.GridValues.ReDim(0, 1, 0, 1, 0, 1);
+    fw.CovResults.ReDim(0, 1, 0, 1, 0, 1);
+    fw.Gradient.ReDim(0, 1);
+    fw.ModelGradient.ReDim(0, 1);
+  } else {
+    fw.SimplexP.ReDim(0, 1, 0, 1);
+    Size_MarquardtArrays(fw);
+  }
+}
+
+// One evaluation at the point's (conditional) minimum, in -ln L units: the
+// fuse groups applied to ParValue, the model with task code 1 (the count of
+// calls untouched), the prior penalty while priors are on.
+void Evaluate_Point(App& app, long k) {
+  auto& fw = app.fw;
+  const double f = EvaluationSequence(app).In_Place(fw.ParValue, 1);
+  fw.ProfileLikelihood(k) = f / fw.CovConstant;
+}
+
+// Steps 2 to 13: the profile. Returns false when the evaluation must end
+// without a display (derivative question cancelled, fewer than 3 points).
+bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
+  auto& fw = app.fw;
+  auto& main = app.Form<frmMain>();
+  const long p = fw.ProfiledPar;
+  long n = fw.NProfilePoints;
+
+  for (auto* a : {&fw.ProfileLikelihood, &fw.ProfileParValues, &fw.ProfileDistribution,
+                  &fw.ProfileGaussian, &fw.ProfileModeRegion, &fw.ProfileMeanRegion})
+    a->ReDim(0, n);
+  ml.CentreValue = fw.ParValue(p);
+  ml.ProfileStep = fw.ParStep(p);
+  ml.SavedStep = fw.ParStep(p);
+  fw.ParStep(p) = 0;
+  prepared = true;
+  ml.LowestValue = 1E+100;
+  ml.LowestIndex = 0;
+  ml.CentreIndex = static_cast<double>((n - 1) / 2 + 1);
+  ml.StartTime = app.ports.Timer();
+
+  main.stbMain4.SetVisible(true);
+  Setup_Fuses(app);
+  Pack_Adjustable(app);
+  if (fw.NAdj == 0) main.mnuMLInt.SetVisible(true);
+  app.ports.DoEvents();
+
+  const bool simplex = fw.ProfileMinimizer == "S";
+  for (fw.ProfilePoint = 1; fw.ProfilePoint <= n; ++fw.ProfilePoint) {
+    const long k = fw.ProfilePoint;
+    const double x = ml.CentreValue - (ml.CentreIndex - static_cast<double>(k)) * ml.ProfileStep;
+    fw.ParValue(p) = x;
+    fw.ProfileParValues(k) = x;
+    try {
+      if (fw.NAdj == 0) {
+        main.stbMain5.SetPanel(1, ML_PointText(k, n, p, x));
+        app.ports.DoEvents();
+        Evaluate_Point(app, k);
+        if (fw.InterruptML) {
+          fw.InterruptML = false;
+          if (Message(app, "Interrupt received.  Quit calculations?", 36,
+                      "Maximum-likelihood calculations") == rt::vbYes) {
+            fw.InterruptedPoint = fw.ProfilePoint;
+            fw.ProfilePoint = static_cast<int16_t>(n + 2);
+          }
+        }
+      } else {
+        if (simplex) {
+          fw.MinArraysReady = 0;
+          if (k == 1) Size_WorkArrays(fw, true);
+          fw.CovResultsOn = "off";
+          fw.OptimisticSEs = false;
+          app.services.minimisers->Run_Simplex();
+        } else {
+          if (k == 1) {
+            app.services.minimisers->Choose_Derivatives();
+            Size_WorkArrays(fw, false);
+            if (fw.DerivMode.empty()) return false;
+          }
+          fw.CovResultsOn = "off";
+          fw.OptimisticSEs = false;
+          app.services.minimisers->Run_Marquardt();
+        }
+        if (fw.ProfilePoint <= n) Evaluate_Point(app, fw.ProfilePoint);
+      }
+    } catch (const rt::RuntimeError& e) {
+      rt::RethrowProgrammingError(e);
+      // The model stopped at this point: the profile ends here as after a quit.
+      Message(app, Evaluation_ErrorText(e, "the maximum-likelihood evaluation"), 48,
+              "Maximum-likelihood calculations");
+      fw.InterruptedPoint = static_cast<int16_t>(k);
+      fw.ProfilePoint = static_cast<int16_t>(n + 2);
+    }
+    if (fw.ProfilePoint == n + 2) {
+      n = fw.InterruptedPoint - 2;
+      break;
+    }
+    const long kk = fw.ProfilePoint;
+    if (fw.ProfileLikelihood(kk) < ml.LowestValue) {
+      fw.ProfiledEstimate = fw.ProfileParValues(kk);
+      ml.LowestValue = fw.ProfileLikelihood(kk);
+      ml.LowestIndex = static_cast<int16_t>(kk);
+    }
+    double elapsed = app.ports.Timer() - ml.StartTime;
+    if (elapsed < 0) elapsed += 86400;  // past midnight
+    ML_TimeLeft(ml, elapsed, kk, n);
+    main.stbMain4.SetPanel(1, "Minimizations remaining: " + rt::Str(static_cast<double>(n - kk)));
+    main.stbMain4.SetPanel(2, "Estimated time remaining (m:s): " + ml.MinutesText + ":" +
+                                  ml.SecondsText);
+    app.ports.DoEvents();
+  }
+
+  fw.ParValue(p) = ml.CentreValue;
+  fw.ParStep(p) = ml.ProfileStep;
+  // Simpson's rule needs an odd count: a profile cut back by a quit to an
+  // even number loses one more point, its last, or its first when the last
+  // holds the lowest value.
+  if (n > 0 && n % 2 == 0) {
+    if (ml.LowestIndex == n) {
+      for (long k = 1; k < n; ++k) {
+        fw.ProfileParValues(k) = fw.ProfileParValues(k + 1);
+        fw.ProfileLikelihood(k) = fw.ProfileLikelihood(k + 1);
+      }
+      --ml.LowestIndex;
+    }
+    fw.ProfileParValues(n) = 0;
+    fw.ProfileLikelihood(n) = 0;
+    --n;
+  }
+  fw.NProfilePoints = static_cast<int16_t>(n < 0 ? 0 : n);
+  if (n < 3) {
+    fw.NProfilePoints = 0;
+    return false;
+  }
+  if (ml.ProfileStep < 0) {
+    for (long k = 1; k <= n / 2; ++k) {
+      std::swap(fw.ProfileParValues(k), fw.ProfileParValues(n + 1 - k));
+      std::swap(fw.ProfileLikelihood(k), fw.ProfileLikelihood(n + 1 - k));
+    }
+    ml.LowestIndex = static_cast<int16_t>(n + 1 - ml.LowestIndex);
+    if (ml.LowestIndex >= 1 && ml.LowestIndex <= n) {
+      fw.ProfiledEstimate = fw.ProfileParValues(ml.LowestIndex);
+      ml.LowestValue = fw.ProfileLikelihood(ml.LowestIndex);
+    }
+    ml.ProfileStep = -ml.ProfileStep;
+  }
+  app.ports.Beep();
+  return true;
+}
+
+// Step 14: the distribution, its plot and its table. Returns whether they
+// were shown.
+bool Show_Profile(App& app, MLEvaluation& ml) {
+  auto& fw = app.fw;
+  const long n = fw.NProfilePoints;
+  if (ml.LowestIndex < 1 || ml.LowestIndex > n) return false;
+  Integrate_Profile(fw, ml.ExpectedValue, ml.EstimateDiff, ml.EstimatedSE, ml.LowestIndex,
+                    ml.ProfileStep);
+  if (ml.ShowDistPlot) ml.ShowDistPlot();
+  Show_MLConfidenceTable(app, ml.ExpectedValue, fw.ProfiledEstimate, ml.EstimateDiff,
+                         ml.EstimatedSE);
+  // Only a completed profile may be shown again, and only as what it is.
+  fw.LastEvalKind = "ML";
+  fw.LastEvalValid = 1;
+  return true;
+}
+
+}  // namespace
+
+void Evaluate_ML(App& app, MLEvaluation& ml) {
+  auto& fw = app.fw;
+  bool prepared = false, shown = false;
+  const MLOutcome outcome = Run_MLDialogue(app, ml);
+  if (outcome == MLOutcome::Replay) {
+    shown = Show_Profile(app, ml);
+  } else if (outcome == MLOutcome::Profile) {
+    if (Run_Profile(app, ml, prepared)) shown = Show_Profile(app, ml);
+  }
+
+  // The way out, whichever way the evaluation ends.
+  auto& main = app.Form<frmMain>();
+  fw.MinArraysReady = 0;
+  if (prepared) {
+    fw.ParValue(fw.ProfiledPar) = ml.CentreValue;
+    fw.ParStep(fw.ProfiledPar) = ml.SavedStep;
+    fw.NAdj += 1;
+  }
+  fw.MLModeOn = "off";
+  main.mnuMLInt.SetVisible(false);
+  app.Form<frmMenu>().SetVisible(true);
+  main.stbMain5.SetPanel(1, "");
+  main.stbMain4.SetPanel(1, "");
+  main.stbMain4.SetPanel(2, "");
+  main.stbMain4.SetVisible(false);
+  // The main menu comes back beside the table, which stays in front: it is
+  // what the user asked for.
+  if (shown) app.Form<frmMaxLike>().ZOrder(0);
+  app.ports.DoEvents();
+  if (ml.EditorShown == 1)
+    Message(app, "Your algorithm file may have been automatically edited", 48,
+            "A friendly reminder");
+}
+
+}  // namespace ostrivel
