@@ -2,7 +2,12 @@
 // brood survival data file (FreeXL underneath), with the chooser answered by
 // its first worksheet; a text copy that was written is then read back by the
 // data reader. A refused workbook is an allowed outcome; a crash or a
-// sanitizer report fails.
+// sanitizer report in this process fails. (The library itself runs in a child
+// process whose crash only refuses the workbook; see QuietChild.)
+#include <pthread.h>
+#include <sanitizer/common_interface_defs.h>
+
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,7 +18,22 @@
 #include "model/data/model_data.h"
 #include "platform/runtime/errors.h"
 
+namespace {
+
+// The workbook library runs in a forked child, where a crash on a damaged
+// workbook is an expected outcome: the parent refuses the workbook. Such a
+// child must die as it would without the fuzzer, not report to the fuzzer
+// (whose handlers it inherits) as if the target had crashed.
+void QuietChild() {
+  __sanitizer_set_death_callback(nullptr);
+  for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) std::signal(s, SIG_DFL);
+}
+const int kQuietChildren = pthread_atfork(nullptr, nullptr, QuietChild);
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  (void)kQuietChildren;
   const std::string path = ostrivel::fuzz::WriteInput(data, size, "xls");
   ostrivel::fuzz::FuzzApp f;
   ostrivel::App& app = f.app;
