@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "model/data/model_data.h"
@@ -87,7 +88,7 @@ void BM_ReadHostileFile(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   rt::testing::ScriptedPorts ports;
   rt::HeadlessHost host;
-  ostrivel::App app{ports, host};
+  ostrivel::Application app{ports, host};
   ostrivel::Wire(app);
   auto& m = app.tal;
   m.FirstYear = which == 0 ? -3000 : -30000;
@@ -113,7 +114,7 @@ BENCHMARK(BM_ReadHostileFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_ReadDataFile(benchmark::State& state) {
   rt::testing::ScriptedPorts ports;
   rt::HeadlessHost host;
-  ostrivel::App app{ports, host};
+  ostrivel::Application app{ports, host};
   ostrivel::Wire(app);
   auto& m = app.tal;
   m.FirstYear = kFirstYear;

@@ -7,6 +7,7 @@
 // time per evaluated interval.
 #include <benchmark/benchmark.h>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
@@ -37,7 +38,7 @@ class Model {
  private:
   ConsolePorts ports_{true};
   rt::HeadlessHost host_;
-  App app_{ports_, host_};
+  Application app_{ports_, host_};
 };
 
 void BM_Objective(benchmark::State& state) {

@@ -5,9 +5,10 @@
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
-//                 [--seed N]
+//                 [--seed N] [--covariance FILE]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
 //                 [--bayes N [--points K] [--grid G]]
+//                 [--priors FILE]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -33,12 +34,26 @@
 // numerical derivatives and no pause, and prints after "fit=marquardt" the
 // objective, the estimates, iterations= and calls=.
 //
+// --covariance FILE then runs "Single model covariances" on the parameter
+// set as it stands (after the fit, when there is one) as a user taking the
+// defaults would: numerical covariances, the editor finished at once, the
+// default grid factors, the constant 0.5 (so CovConstant is 2), not
+// optimistic. It writes the report to FILE exactly as "Save covariance
+// results as..." does and prints, after a line "covariance=FILE":
+//   se.<n>.<g>=...           the standard error of each free parameter n on
+//                            grid g = 1, 2, 3 (-1 where the grid failed)
+//
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
 // a fit when both are asked for); see bench/ml_profile_eval.h.
 //
 // --bayes N runs the Bayesian evaluation of parameter N (after a fit or a
 // profile when asked for), every other parameter with a step integrated;
 // see bench/bayes_eval.h.
+//
+// --priors FILE reads a Bayesian priors file after the algorithm data, with
+// the covariance constant 2: the objective (and the fit's) then includes the
+// prior penalty, printed as prior_penalty=...; a file that cannot be used
+// (malformed, another parameter count) ends the tool with status 2.
 //
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
@@ -53,9 +68,12 @@
 #include <optional>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/eval_covariance.h"
 #include "bench/eval_marquardt.h"
+#include "bench/eval_priors.h"
 #include "bench/ml_profile_eval.h"
 #include "bench/bayes_eval.h"
 #include "framework/alg_file.h"
@@ -74,11 +92,13 @@
 namespace {
 
 using ostrivel::App;
+using ostrivel::Application;
+using ostrivel::Application;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N]\n"
+    "                     [--seed N] [--priors FILE] [--covariance FILE]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n"
     "                     [--bayes N [--points K] [--grid G]]\n";
 
@@ -92,6 +112,8 @@ struct Options {
   bool fitSimplex = false;
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
+  std::string covarianceFile;
+  std::string priors;
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
 };
@@ -161,6 +183,11 @@ Options Parse(int argc, char** argv) {
       if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
       o.fitSimplex = method == "simplex";
       o.fitMarquardt = method == "marquardt";
+    } else if (a == "--covariance") {
+      o.covarianceFile = value();
+      if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
+    } else if (a == "--priors") {
+      o.priors = value();
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
     } else if (a == "-h" || a == "--help") {
@@ -280,11 +307,16 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   }
   if (fw.InputFailed != 0) Fail(2, "the algorithm data file " + o.alg + " could not be read");
 
-  // One evaluation of the vector as its fuse groups make it.
+  if (!o.priors.empty() && !ostrivel::bench::Load_PriorsFile(app, o.priors))
+    Fail(2, "the priors file " + o.priors + " could not be used (see the message above)");
+
+  // One evaluation of the vector as its fuse groups make it (with the prior
+  // penalty while priors are on).
   ostrivel::Setup_Fuses(app);
-  const double objective = ostrivel::EvaluationSequence(app).Model(fw.ParValue, o.task);
+  const double objective = ostrivel::EvaluationSequence(app).In_Place(fw.ParValue, o.task);
   std::printf("objective=%.17g\npenalty=%.17g\nnobs=%ld\n", objective, m.Penalty,
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
+  if (!o.priors.empty()) std::printf("prior_penalty=%.17g\n", fw.PriorPenalty);
   if (o.fitSimplex) {
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);
@@ -293,6 +325,11 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     const int status = ostrivel::bench::Fit_Marquardt(app, st);
     if (status != 0) std::exit(status);
+  }
+  if (!o.covarianceFile.empty()) {
+    std::fflush(stdout);
+    if (const auto failure = ostrivel::bench::Run_Covariance(app, o.covarianceFile))
+      Fail(failure->status, failure->message);
   }
   if (o.profile.parameter > 0) {
     std::fflush(stdout);
@@ -324,7 +361,7 @@ int main(int argc, char** argv) {
     return rt::vbNo;
   };
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   ostrivel::Wire(app);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();

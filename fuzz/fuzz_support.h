@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "platform/runtime/ui.h"
@@ -47,7 +48,7 @@ class QuietPorts : public bench::ConsolePorts {
 struct FuzzApp {
   QuietPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   FuzzApp() { Wire(app); }
 };
 

@@ -66,7 +66,7 @@ struct NormalPriors final : PriorsService {
   };
   std::vector<Prior> priors;
   void ShowLoadPriors() override {}
-  void Save_Priors() override {}
+  bool Save_Priors() override { return true; }
   double Calc_PriorPenalty(const rt::Array<double>& P) override {
     double s = 0;
     for (const auto& p : priors) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "model/data/model_data.h"
 #include "model/likelihood/likelihood.h"
@@ -115,7 +116,7 @@ class LikelihoodFixture : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   modTALIV& m = app.tal;
   modOstrivel& fw = app.fw;
 };

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmAbout.h"
 #include "framework/frmMain.h"
@@ -38,7 +39,7 @@ class QtHostTest : public ::testing::Test {
 
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 TEST_F(QtHostTest, MainWindowHasItsMenuBarAndSixStatusBarsOfWhichThreeShow) {
@@ -228,7 +229,7 @@ TEST(QtHostRelease, WindowsLeftLoadedGoWithTheirForms) {
   rt::QtFormHost host;
   QPointer<QWidget> main, menu, about, box;
   {
-    App app{ports, host};
+    Application app{ports, host};
     Wire(app);
     app.Form<frmMain>().Load();
     app.Form<frmMenu>().Load();
