@@ -73,11 +73,11 @@ void Check_SpanSum(App& app, double s) {
 
 void Do_Likelihoods(App& app, double& Objective, int32_t& NF) {
   auto& m = app.tal;
-  const long nv = m.MaxVisits;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
+      const long nv = m.ObsCount.VisitHi(b, y);  // the brood's visits
       const auto st = RunOf(m.Stage, b, y);
       const auto age = RunOf(m.VisitAge, b, y);
       const auto obs = RunOf(m.ObsCount, b, y);
