@@ -285,6 +285,8 @@ class Bayes {
     auto se = [&](long p) -> std::optional<double> {
       const long f = Covariance_FreeIndex(fw_, p);
       if (f < 1 || cr.Empty() || f > cr.UBound(2) || g > cr.UBound(3)) return std::nullopt;
+      // A standard error that was not computed (-1) never becomes a step.
+      if (!(cr(0, f, g) > 0)) return std::nullopt;
       return cr(0, f, g);
     };
     bool found = false;
