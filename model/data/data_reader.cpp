@@ -356,7 +356,14 @@ void Reader::SizeArrays() {
   auto layout = std::make_shared<NestLayout>(m_.FirstYear, m_.LastYear, m_.MaxBroods, m_.MaxVisits);
   for (long y = m_.FirstYear; y <= m_.LastYear; ++y) {
     const int32_t slot = slotOfYear_[static_cast<std::size_t>(y - m_.FirstYear)];
-    if (slot >= 0) layout->AddYear(y, years_[static_cast<std::size_t>(slot)].visits);
+    if (slot < 0) continue;
+    // A year whose broods or visits the counting pass found beyond the
+    // design's bounds (a damaged file) has no place in the arrays.
+    const std::vector<int32_t>& visits = years_[static_cast<std::size_t>(slot)].visits;
+    if (static_cast<long>(visits.size()) > m_.MaxBroods) throw DesignOutOfRange();
+    for (int32_t n : visits)
+      if (n < 0 || n > m_.MaxVisits) throw DesignOutOfRange();
+    layout->AddYear(y, visits);
   }
   for (YearState& y : years_) std::vector<int32_t>().swap(y.visits);
   const double slots = static_cast<double>(layout->Visits() + layout->Broods());

@@ -455,6 +455,9 @@ TEST_F(ReaderTest, MemoryFollowsTheRecordsNotTheSpanOfYears) {
 TEST_F(ReaderTest, MalformedFilesNeverCrash) {
   ports.AnswerDefaults();
   EXPECT_FALSE(Read(Fixture("garbage.dat"), 1995, 1995, 3));
+  // A damaged file (found by fuzzing) whose counting pass lays out more
+  // visits than the design's bounds: refused, not an index out of range.
+  EXPECT_NO_THROW(Read(Fixture("damaged_layout.dat"), 3, 23754, 1));
   // Short lines: a record whose code is cut off continues "brood 0", which
   // has no place in the arrays (the reason is named above).
   EXPECT_FALSE(Read(Write({Header(), "    1995"})));
