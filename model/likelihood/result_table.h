@@ -43,32 +43,50 @@ class ResultTable {
   // The value stored for key, or nullptr.
   const Value* Find(const Key& key) const {
     if (slots_.empty()) return nullptr;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+    const std::size_t h = Hash(key), mask = slots_.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (s.generation != generation_) return nullptr;
-      if (s.key == key) return &s.value;
+      if (s.tag == tag && Same(entries_[s.index].key, key)) return &entries_[s.index].value;
     }
   }
 
   // Stores value for key (which Find did not hold).
   void Store(const Key& key, const Value& value) {
     if (2 * (size_ + 1) > slots_.size()) Grow();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Hash(key) & mask;
-    while (slots_[i].generation == generation_) i = (i + 1) & mask;
-    slots_[i] = Slot{generation_, key, value};
+    if (size_ == entries_.size()) entries_.resize(entries_.empty() ? 512 : 2 * entries_.size());
+    entries_[size_] = Entry{key, value};
+    Place(key, static_cast<std::uint32_t>(size_));
     ++size_;
   }
 
   std::size_t Size() const { return size_; }
 
  private:
+  // The open-addressed index is small (a slot per two entries at most, 12
+  // bytes each); keys and values lie in insertion order beside it.
   struct Slot {
-    std::uint32_t generation = 0;
+    std::uint32_t generation = 0, tag = 0, index = 0;
+  };
+  struct Entry {
     Key key{};
     Value value{};
   };
+
+  void Place(const Key& key, std::uint32_t index) {
+    const std::size_t h = Hash(key), mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    while (slots_[i].generation == generation_) i = (i + 1) & mask;
+    slots_[i] = Slot{generation_, static_cast<std::uint32_t>(h >> 32), index};
+  }
+
+  void Grow() {
+    slots_.assign(slots_.empty() ? 1024 : 2 * slots_.size(), Slot{});
+    generation_ = 1;
+    for (std::size_t i = 0; i < size_; ++i)
+      Place(entries_[i].key, static_cast<std::uint32_t>(i));
+  }
 
   static std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
   static std::uint64_t Bits(std::int64_t x) { return static_cast<std::uint64_t>(x); }
@@ -76,28 +94,23 @@ class ResultTable {
   static std::uint64_t Bits(std::int16_t x) { return Bits(static_cast<int>(x)); }
   static std::uint64_t Bits(bool x) { return x ? 1 : 0; }
 
+  static bool Same(const Key& a, const Key& b) {
+    std::uint64_t diff = 0;
+    for (std::size_t i = 0; i < Words; ++i) diff |= a[i] ^ b[i];
+    return diff == 0;
+  }
+
   static std::size_t Hash(const Key& key) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::uint64_t w : key) {
-      h ^= w;
-      h *= 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
+    for (std::uint64_t w : key) h = std::rotl((h ^ w) * 0xFF51AFD7ED558CCDull, 29);
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
     return static_cast<std::size_t>(h);
   }
 
-  void Grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
-    const std::uint32_t g = generation_;
-    generation_ = 1;
-    size_ = 0;
-    for (const Slot& s : old)
-      if (s.generation == g) Store(s.key, s.value);
-  }
-
   std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
   std::uint32_t generation_ = 1;
   std::size_t size_ = 0;
 };
