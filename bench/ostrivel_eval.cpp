@@ -5,7 +5,7 @@
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
-//                 [--seed N]
+//                 [--seed N] [--repeat N]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
@@ -32,6 +32,9 @@
 // numerical derivatives and no pause, and prints after "fit=marquardt" the
 // objective, the estimates, iterations= and calls=.
 //
+// --repeat N times the evaluation: N more with task code 2 after the first;
+// see bench/eval_repeat.h.
+//
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
 // a fit when both are asked for); see bench/ml_profile_eval.h.
 //
@@ -52,6 +55,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_marquardt.h"
+#include "bench/eval_repeat.h"
 #include "bench/ml_profile_eval.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
@@ -72,7 +76,7 @@ using ostrivel::App;
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N]\n"
+    "                     [--seed N] [--repeat N]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n";
 
 struct Options {
@@ -86,6 +90,7 @@ struct Options {
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
   ostrivel::bench::MLProfileOptions profile;
+  long repeat = 0;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -153,6 +158,9 @@ Options Parse(int argc, char** argv) {
       if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
       o.fitSimplex = method == "simplex";
       o.fitMarquardt = method == "marquardt";
+    } else if (a == "--repeat") {
+      if (!ostrivel::bench::Parse_Repeat(value().c_str(), o.repeat))
+        Fail(1, "--repeat wants a whole number from 5 to 100000000");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
@@ -268,6 +276,7 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   const double objective = ostrivel::EvaluationSequence(app).Model(fw.ParValue, o.task);
   std::printf("objective=%.17g\npenalty=%.17g\nnobs=%ld\n", objective, m.Penalty,
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
+  if (o.repeat > 0) ostrivel::bench::Run_Repeat(app, o.repeat);
   if (o.fitSimplex) {
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);
