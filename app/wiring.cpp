@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "evaluation/install.h"
+#include "evaluation/profile_integration.h"
 #include "framework/algo_editor.h"
 #include "minimisers/install.h"
 #include "model/data/install.h"
@@ -9,6 +10,7 @@
 #include "model/summary/install.h"
 #include "multimodel/install.h"
 #include "plots/install.h"
+#include "priors/frmSetPriors.h"
 #include "priors/install.h"
 
 namespace ostrivel {
@@ -24,6 +26,12 @@ void Wire(App& app) {
   Install_Multimodel(app);
   Install_Plots(app);
   Install_Editor(app);
+  // The prior profile integrates its table as the evaluations do.
+  app.Form<frmSetPriors>().IntegrateProfile = [&app](double& ExpectedValue, double& EstimateDiff,
+                                                     double& EstimatedSE, int16_t ModeIndex,
+                                                     double PointStep) {
+    Integrate_Profile(app.fw, ExpectedValue, EstimateDiff, EstimatedSE, ModeIndex, PointStep);
+  };
 }
 
 }  // namespace ostrivel

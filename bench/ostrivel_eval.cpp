@@ -7,6 +7,8 @@
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
 //                 [--seed N] [--repeat N]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
+//                 [--bayes N [--points K] [--grid G]]
+//                 [--priors FILE]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -38,6 +40,15 @@
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
 // a fit when both are asked for); see bench/ml_profile_eval.h.
 //
+// --bayes N runs the Bayesian evaluation of parameter N (after a fit or a
+// profile when asked for), every other parameter with a step integrated;
+// see bench/bayes_eval.h.
+//
+// --priors FILE reads a Bayesian priors file after the algorithm data, with
+// the covariance constant 2: the objective (and the fit's) then includes the
+// prior penalty, printed as prior_penalty=...; a file that cannot be used
+// (malformed, another parameter count) ends the tool with status 2.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -55,8 +66,10 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_marquardt.h"
+#include "bench/eval_priors.h"
 #include "bench/eval_repeat.h"
 #include "bench/ml_profile_eval.h"
+#include "bench/bayes_eval.h"
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -76,8 +89,9 @@ using ostrivel::App;
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N] [--repeat N]\n"
-    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n";
+    "                     [--seed N] [--priors FILE] [--repeat N]\n"
+    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n"
+    "                     [--bayes N [--points K] [--grid G]]\n";
 
 struct Options {
   std::string data, alg;
@@ -89,7 +103,9 @@ struct Options {
   bool fitSimplex = false;
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
+  std::string priors;
   ostrivel::bench::MLProfileOptions profile;
+  ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
 };
 
@@ -158,10 +174,13 @@ Options Parse(int argc, char** argv) {
       if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
       o.fitSimplex = method == "simplex";
       o.fitMarquardt = method == "marquardt";
+    } else if (a == "--priors") {
+      o.priors = value();
     } else if (a == "--repeat") {
       if (!ostrivel::bench::Parse_Repeat(value().c_str(), o.repeat))
         Fail(1, "--repeat wants a whole number from 5 to 100000000");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
+    } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -178,8 +197,11 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
-  if (o.profile.parameter == 0 && (o.profile.points != 25 || o.profile.marquardt))
+  if (o.profile.parameter == 0 && o.profile.marquardt)
     Fail(1, "--points and --minimiser go with --ml-profile");
+  if (o.profile.parameter == 0 && o.bayes.parameter == 0 && o.profile.points != 25)
+    Fail(1, "--points goes with --ml-profile or --bayes");
+  if (o.bayes.parameter == 0 && o.bayes.grid != 25) Fail(1, "--grid goes with --bayes");
   return o;
 }
 
@@ -271,11 +293,16 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   }
   if (fw.InputFailed != 0) Fail(2, "the algorithm data file " + o.alg + " could not be read");
 
-  // One evaluation of the vector as its fuse groups make it.
+  if (!o.priors.empty() && !ostrivel::bench::Load_PriorsFile(app, o.priors))
+    Fail(2, "the priors file " + o.priors + " could not be used (see the message above)");
+
+  // One evaluation of the vector as its fuse groups make it (with the prior
+  // penalty while priors are on).
   ostrivel::Setup_Fuses(app);
-  const double objective = ostrivel::EvaluationSequence(app).Model(fw.ParValue, o.task);
+  const double objective = ostrivel::EvaluationSequence(app).In_Place(fw.ParValue, o.task);
   std::printf("objective=%.17g\npenalty=%.17g\nnobs=%ld\n", objective, m.Penalty,
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
+  if (!o.priors.empty()) std::printf("prior_penalty=%.17g\n", fw.PriorPenalty);
   if (o.repeat > 0) ostrivel::bench::Run_Repeat(app, o.repeat);
   if (o.fitSimplex) {
     std::fflush(stdout);
@@ -290,6 +317,13 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     const int status = ostrivel::bench::Run_MLProfile(
         app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.profile);
+    std::fflush(stdout);
+    if (status != 0) std::exit(status);
+  }
+  if (o.bayes.parameter > 0) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_Bayes(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.bayes, o.profile.points);
     std::fflush(stdout);
     if (status != 0) std::exit(status);
   }

@@ -63,7 +63,8 @@ void frmParEvals::cmdBP_Click() {
   Unload();
   auto& menu = app_.Form<frmMain>().mnuApplication;
   menu.SetEnabled(false);
-  Evaluate_Bayes(app_);
+  if (!bayes) bayes = std::make_shared<BayesEvaluation>();
+  Evaluate_Bayes(app_, *bayes);
   menu.SetEnabled(true);
 }
 

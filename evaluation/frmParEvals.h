@@ -3,6 +3,7 @@
 // evaluations of one parameter start.
 #include <memory>
 
+#include "evaluation/bayes_evaluation.h"
 #include "evaluation/ml_evaluation.h"
 #include "framework/app.h"
 #include "platform/runtime/ui.h"
@@ -21,6 +22,8 @@ class frmParEvals : public rt::Form {
 
   // The maximum-likelihood evaluation's kept values (set at installation).
   std::shared_ptr<MLEvaluation> ml;
+  // The Bayesian evaluation's kept values.
+  std::shared_ptr<BayesEvaluation> bayes;
 
  protected:
   void Form_Load() override;

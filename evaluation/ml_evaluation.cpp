@@ -123,7 +123,10 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
       return MLOutcome::Replay;
   }
 
-  if (fw.NResiduals == 0 && ml.EnterCovConstant) ml.EnterCovConstant();
+  // A sum-of-squares objective (NResiduals > 0) keeps a constant already
+  // entered; without one it is asked for too (the question then suggests
+  // the sums-of-squares constant).
+  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant) ml.EnterCovConstant();
 
   // The parameter.
   for (;;) {
@@ -315,6 +318,7 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
         if (fw.ProfilePoint <= n) Evaluate_Point(app, fw.ProfilePoint);
       }
     } catch (const rt::RuntimeError& e) {
+      rt::RethrowProgrammingError(e);
       // The model stopped at this point: the profile ends here as after a quit.
       Message(app, Evaluation_ErrorText(e, "the maximum-likelihood evaluation"), 48,
               "Maximum-likelihood calculations");
@@ -342,9 +346,21 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
 
   fw.ParValue(p) = ml.CentreValue;
   fw.ParStep(p) = ml.ProfileStep;
-  // Simpson's rule needs an odd count: a profile cut back by a quit loses
-  // its last point too when that leaves an even number.
-  if (n > 0 && n % 2 == 0) --n;
+  // Simpson's rule needs an odd count: a profile cut back by a quit to an
+  // even number loses one more point, its last, or its first when the last
+  // holds the lowest value.
+  if (n > 0 && n % 2 == 0) {
+    if (ml.LowestIndex == n) {
+      for (long k = 1; k < n; ++k) {
+        fw.ProfileParValues(k) = fw.ProfileParValues(k + 1);
+        fw.ProfileLikelihood(k) = fw.ProfileLikelihood(k + 1);
+      }
+      --ml.LowestIndex;
+    }
+    fw.ProfileParValues(n) = 0;
+    fw.ProfileLikelihood(n) = 0;
+    --n;
+  }
   fw.NProfilePoints = static_cast<int16_t>(n < 0 ? 0 : n);
   if (n < 3) {
     fw.NProfilePoints = 0;
@@ -362,6 +378,7 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
     }
     ml.ProfileStep = -ml.ProfileStep;
   }
+  app.ports.Beep();
   return true;
 }
 

@@ -47,7 +47,4 @@ void ML_ShowDistPlot(App& app, MLEvaluation& ml) {
       fw.MLModeOn == "on" ? "on" : "off");
 }
 
-// STAND-IN until the Bayesian evaluation lands.
-void Evaluate_Bayes(App& app) { Report_NotAvailable(app, "The Bayesian evaluation"); }
-
 }  // namespace ostrivel

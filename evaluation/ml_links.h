@@ -1,7 +1,6 @@
 #pragma once
 // What the maximum-likelihood evaluation takes from its neighbours, in one
-// place: the covariance constant, the distribution plot, the Bayesian
-// evaluation of the chooser's other button.
+// place: the covariance constant and the distribution plot.
 #include "evaluation/ml_evaluation.h"
 #include "framework/app.h"
 
@@ -11,7 +10,5 @@ namespace ostrivel {
 void ML_EnterCovConstant(App& app);
 // The distribution plot of the integrated profile; returns when it is closed.
 void ML_ShowDistPlot(App& app, MLEvaluation& ml);
-// The Bayesian evaluation of one parameter.
-void Evaluate_Bayes(App& app);
 
 }  // namespace ostrivel

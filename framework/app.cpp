@@ -25,7 +25,7 @@ int App::ShowMsg() {
 
 int App::ShowModelMsg() {
   tal.ModelMsgAnswer =
-      ports.MsgBox(tal.ModelMsgPrompt, static_cast<int>(tal.ModelMsgStyle), tal.ModelMsgTitle);
+      ModelMsg().Show(tal.ModelMsgPrompt, static_cast<int>(tal.ModelMsgStyle), tal.ModelMsgTitle);
   return static_cast<int>(tal.ModelMsgAnswer);
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "framework/modOstrivel.h"
+#include "framework/model_messages.h"
 #include "framework/services.h"
 #include "model/modTALIV.h"
 #include "platform/runtime/ports.h"
@@ -68,7 +69,13 @@ class App {
   // Shows a message box through the framework's message variables:
   // MsgText, MsgTitle and MsgStyle in, MsgAnswer out.
   int ShowMsg();
-  // Shows a message box through the model's message variables.
+  // The model's message port: message boxes of `ports` unless a test
+  // installs another with SetModelMessages.
+  ModelMessages& ModelMsg() { return *modelMsg_; }
+  void SetModelMessages(ModelMessages& messages) { modelMsg_ = &messages; }
+  // Shows a message box through the model's message variables (ModelMsgPrompt,
+  // ModelMsgStyle, ModelMsgTitle in, ModelMsgAnswer out), through the port.
+  // Kept for the likelihood's own messages until they call the port directly.
   int ShowModelMsg();
 
   // Ends the program at once: closes the minimisation log, then the end port.
@@ -77,6 +84,8 @@ class App {
  private:
   std::unordered_map<std::type_index, std::unique_ptr<rt::Form>> forms_;
   std::vector<rt::Form*> order_;
+  PortModelMessages portModelMsg_{ports};
+  ModelMessages* modelMsg_ = &portModelMsg_;
 };
 
 }  // namespace ostrivel

@@ -120,10 +120,10 @@ void frmMain::mnuCredits_Click() {
 }
 
 bool Run_QuitDialogue(App& app) {
-  return Run_QuitDialogue(app, [&app] { app.services.priors->Save_Priors(); });
+  return Run_QuitDialogue(app, [&app] { return app.services.priors->Save_Priors(); });
 }
 
-bool Run_QuitDialogue(App& app, const Action& savePriors) {
+bool Run_QuitDialogue(App& app, const std::function<bool()>& savePriors) {
   auto& fw = app.fw;
   fw.MsgText = "Do you want to quit Ostrivel?";
   fw.MsgTitle = "Exit Ostrivel";
@@ -152,7 +152,7 @@ bool Run_QuitDialogue(App& app, const Action& savePriors) {
     fw.MsgTitle = "What about Bayesian priors?";
     fw.MsgText = "Save Bayesian priors?";
     fw.MsgStyle = 36;
-    if (app.ShowMsg() == rt::vbYes && savePriors) savePriors();
+    if (app.ShowMsg() == rt::vbYes && savePriors && !savePriors()) return false;
   }
   app.EndProgram();
 }

@@ -42,8 +42,10 @@ class frmMain : public rt::Form {
 
 // The quit dialogue. Returns false when the user did not confirm; otherwise
 // saves what the user asks for, closes the log and ends the program (it does
-// not return). savePriors is the priors writer of the calling window.
-bool Run_QuitDialogue(App& app, const Action& savePriors);
+// not return). savePriors is the priors writer of the calling window; a
+// priors save that fails (false) stops the quitting, as a failed algorithm
+// data save does.
+bool Run_QuitDialogue(App& app, const std::function<bool()>& savePriors);
 bool Run_QuitDialogue(App& app);
 
 }  // namespace ostrivel

@@ -255,8 +255,8 @@ void frmMenu::cmdEditAlg_Click() {
 
 void frmMenu::Save_Alg() { ostrivel::Save_Alg(app_, AlgWriter::Menu); }
 
-void frmMenu::Save_Priors() {
-  app_.services.priors->Save_Priors();
+bool frmMenu::Save_Priors() {
+  return app_.services.priors->Save_Priors();
 }
 
 void frmMenu::cmdSaveAlg_Click() {

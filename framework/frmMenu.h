@@ -35,7 +35,7 @@ class frmMenu : public rt::Form {
 
   // The public procedures other windows call.
   void Save_Alg();
-  void Save_Priors();
+  bool Save_Priors();  // false when the priors could not be saved
 
   // The normal or the simulation button set, chosen by SimulateMode.
   void Apply_ButtonSet();

@@ -26,13 +26,11 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
     s.simulation->CloseAbortWindow();
     // A warning for each series the simulation could not work out.
     auto warn = [&](const char* title, const char* firstLine) {
-      m.ModelMsgTitle = title;
-      m.ModelMsgPrompt = std::string(firstLine) + rt::vbCrLf +
-                         "Review your simulation choices during initialization to overcome "
-                         "this limitation." +
-                         rt::vbCrLf;
-      m.ModelMsgStyle = 16;
-      app.ShowModelMsg();
+      app.ModelMsg().Show(std::string(firstLine) + rt::vbCrLf +
+                              "Review your simulation choices during initialization to "
+                              "overcome this limitation." +
+                              rt::vbCrLf,
+                          rt::vbCritical, title);
     };
     if (sim.HatchSizeMissing)
       warn("Warning: Simulations as a function of E[brood size@hatch] are invalid!",

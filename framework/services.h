@@ -118,7 +118,9 @@ class PriorsService {
  public:
   virtual ~PriorsService() = default;
   virtual void ShowLoadPriors() = 0;
-  virtual void Save_Priors() = 0;
+  // The priors file writer: false when the priors could not be saved (the
+  // user has been told why); true when saved or the user cancelled.
+  virtual bool Save_Priors() = 0;
   // ParPenalty and PriorPenalty for the full vector P; returns PriorPenalty.
   virtual double Calc_PriorPenalty(const rt::Array<double>& P) = 0;
 };

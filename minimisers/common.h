@@ -4,6 +4,9 @@
 
 #include "framework/app.h"
 #include "platform/runtime/errors.h"
+// The prior review after a minimum or a one function call, when priors are on
+// (Review_PriorLikelihoods).
+#include "priors/frmReviewPriors.h"
 
 namespace ostrivel {
 
@@ -12,9 +15,6 @@ void Set_ProgressPanel(App& app, int i, const std::string& text);
 // Clears panels 1 to 4 of stbMain5, in that order.
 void Clear_ProgressPanels(App& app);
 
-// The prior review after a minimum or a one function call, when priors are on.
-// Stand-in: the prior review window is not built yet, so nothing is shown.
-void Review_PriorLikelihoods(App& app);
 
 // The message shown when a run-time error of the model ends an operation:
 // what went wrong, its likely cause and what became of the parameter values.

@@ -492,6 +492,5 @@ void Clear_ProgressPanels(App& app) {
   for (int i = 1; i <= 4; ++i) Set_ProgressPanel(app, i, "");
 }
 
-void Review_PriorLikelihoods(App&) {}
 
 }  // namespace ostrivel

@@ -73,12 +73,8 @@ void Notice(App& app, const std::string& title, const std::string& prompt, int s
 // A fatal data error: the message, then the read stops (task 0 leaves the
 // model uninitialised; the program and the user's algorithm data stay).
 [[noreturn]] void Fatal(App& app, const std::string& prompt) {
-  auto& m = app.tal;
-  m.ModelMsgTitle = "Problem reading data - analysis stops";
-  m.ModelMsgPrompt = prompt;
-  m.ModelMsgStyle = 16;
   Hide_DataWindows(app);
-  app.ShowModelMsg();
+  app.ModelMsg().Show(prompt, rt::vbCritical, "Problem reading data - analysis stops");
   throw DataReadFatal();
 }
 
@@ -458,12 +454,8 @@ void Show_DataWindows(App& app, bool showMenu, bool showInitialize) {
 }
 
 int Show_DataMsg(App& app, const std::string& title, const std::string& prompt, int style) {
-  auto& m = app.tal;
-  m.ModelMsgTitle = title;
-  m.ModelMsgPrompt = prompt;
-  m.ModelMsgStyle = style;
   Hide_DataWindows(app);
-  const int answer = app.ShowModelMsg();
+  const int answer = app.ModelMsg().Show(prompt, style, title);
   Show_DataWindows(app);
   return answer;
 }

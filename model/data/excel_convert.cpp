@@ -16,10 +16,7 @@ namespace ostrivel {
 namespace {
 
 void Report(App& app, const std::string& title, const std::string& prompt) {
-  app.tal.ModelMsgTitle = title;
-  app.tal.ModelMsgPrompt = prompt;
-  app.tal.ModelMsgStyle = 16;
-  app.ShowModelMsg();
+  app.ModelMsg().Show(prompt, rt::vbCritical, title);
 }
 
 void ReportUnreadable(App& app, const std::string& what, const std::string& reason) {

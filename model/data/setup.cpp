@@ -130,10 +130,8 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
     if (m.DataReadOK) {
       if (!bootstrap) {
         Hide_DataWindows(app);
-        m.ModelMsgTitle = "Analysis update";
-        m.ModelMsgPrompt = "Data read successfully - analysis can continue";
-        m.ModelMsgStyle = 64;
-        app.ShowModelMsg();
+        app.ModelMsg().Show("Data read successfully - analysis can continue",
+                            rt::vbInformation, "Analysis update");
         Show_DataWindows(app, true, false);
       }
     } else {
@@ -165,13 +163,11 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
       if (!Standardise_Covariate(app, k) && !bootstrap) {
         // As after the data were read, the initialisation window stays hidden.
         Hide_DataWindows(app);
-        m.ModelMsgTitle = "Covariate not standardised";
-        m.ModelMsgPrompt = "Brood covariate " + rt::Format(static_cast<double>(k), "00") + " (" +
-                           m.CovName(k) +
-                           ") has no values or no variation, so it cannot be turned into "
-                           "anomalies; its values are used as read.";
-        m.ModelMsgStyle = 64;
-        app.ShowModelMsg();
+        app.ModelMsg().Show("Brood covariate " + rt::Format(static_cast<double>(k), "00") +
+                                " (" + m.CovName(k) +
+                                ") has no values or no variation, so it cannot be turned "
+                                "into anomalies; its values are used as read.",
+                            rt::vbInformation, "Covariate not standardised");
         Show_DataWindows(app, true, false);
       }
     }

@@ -137,6 +137,8 @@ std::optional<std::string> QtPorts::FileDialog(const FileDialogRequest& r) {
   return QDir::toNativeSeparators(dlg.selectedFiles().first()).toStdString();
 }
 
+void QtPorts::Beep() { QApplication::beep(); }
+
 void QtPorts::DoEvents() {
   if (sinceYield_.elapsed() < kYieldMilliseconds) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);

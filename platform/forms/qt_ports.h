@@ -18,6 +18,7 @@ class QtPorts : public Ports {
                          const std::string& defaultText, long left, long top) override;
   std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
   void DoEvents() override;
+  void Beep() override;
   void WaitUntil(const std::function<bool()>& ready) override;
   [[noreturn]] void End() override;
   double Timer() override;

@@ -53,6 +53,8 @@ class Ports {
   virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
   // Lets windows repaint and buttons react (cheap: throttled).
   virtual void DoEvents() = 0;
+  // Sounds the system's beep (nothing where there is no sound).
+  virtual void Beep() {}
   // Runs the event loop until ready() is true (no busy loop).
   virtual void WaitUntil(const std::function<bool()>& ready) = 0;
   // Ends the program at once.

@@ -53,6 +53,7 @@ class ScriptedPorts : public Ports {
                          const std::string& defaultText, long left, long top) override;
   std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
   void DoEvents() override;
+  void Beep() override { ++beeps; }
   void WaitUntil(const std::function<bool()>& ready) override;
   [[noreturn]] void End() override { ++ends; throw ProgramEnded(); }
   double Timer() override { return timer; }
@@ -65,6 +66,7 @@ class ScriptedPorts : public Ports {
   std::string programFolder = "/tmp";
   int ends = 0;
   long yields = 0;
+  int beeps = 0;
   std::function<void()> onYield;          // runs at each DoEvents
   std::function<void()> onWait;           // runs while WaitUntil waits; must make ready() true
   std::function<void()> onPrompt;         // runs while a prompt is up (the user reading it)

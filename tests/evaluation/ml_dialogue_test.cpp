@@ -249,6 +249,19 @@ TEST_F(MLDialogueTest, ReplayIsOfferedOnlyForACompletedMaximumLikelihoodProfile)
   }
 }
 
+TEST_F(MLDialogueTest, SumOfSquaresObjectiveKeepsAConstantAlreadyEntered) {
+  app.fw.NResiduals = 40;
+  app.fw.CovConstant = 0.25;
+  ports.Msg(kML, rt::vbOK).Msg(kML, rt::vbYes).Input(kML, "");  // no constant question
+  EXPECT_EQ(Dialogue_Only(), MLOutcome::End);
+  EXPECT_EQ(app.fw.CovConstant, 0.25);
+  app.fw.CovConstant = 0;  // none yet: asked, so no point is divided by 0
+  ports.Msg(kML, rt::vbOK).Msg(kML, rt::vbYes).Input("Enter constant", "2").Input(kML, "");
+  EXPECT_EQ(Dialogue_Only(), MLOutcome::End);
+  EXPECT_EQ(app.fw.CovConstant, 0.5);
+  EXPECT_TRUE(ports.Done());
+}
+
 TEST_F(MLDialogueTest, ZeroStepAfterTheEditorEndsWithItsMessage) {
   edits = [this] { app.fw.ParStep(2) = 0; };
   Dialogue("2", "5");

@@ -199,6 +199,29 @@ TEST_F(MLProfileTest, InterruptAtSeveralPoints) {
   }
 }
 
+TEST_F(MLProfileTest, EvenCountKeepsItsLowestPoint) {
+  // The lowest value at point 8 (x = 1 - 5 x 0.1); a quit at point 10 keeps
+  // 8 points, and the odd count drops the first so that point 8 stays.
+  objective = [](const rt::Array<double>& P) { return (P(1) - 0.5) * (P(1) - 0.5) + 1; };
+  ports.onYield = [&] {
+    if (app.fw.ProfilePoint == 10 && !app.fw.InterruptML &&
+        ports.transcript.back().title != "Maximum-likelihood calculations")
+      app.Form<frmMain>().mnuInterruptML.Click();
+  };
+  Dialogue("1", "25");
+  ports.Msg("Maximum-likelihood calculations", rt::vbYes);
+  Reminder();
+  Evaluate();
+  ASSERT_EQ(app.fw.NProfilePoints, 7);
+  EXPECT_NEAR(app.fw.ProfileParValues(1), -0.1, 1e-12);  // point 2 of the run
+  EXPECT_NEAR(app.fw.ProfileParValues(7), 0.5, 1e-12);   // point 8 of the run
+  EXPECT_EQ(ml->LowestIndex, 7);
+  EXPECT_EQ(app.fw.ProfileParValues(8), 0);
+  EXPECT_EQ(plots, 1);
+  EXPECT_TRUE(TableShown());
+  EXPECT_TRUE(ports.Done());
+}
+
 TEST_F(MLProfileTest, WayOutRestoresValueStepAndCount) {
   // Parameters 1 and 2 adjustable: the Simplex runs at each point.
   objective = [](const rt::Array<double>& P) {
@@ -280,6 +303,7 @@ TEST_F(MLProfileTest, ReplayShowsThePreviousProfileWithoutEvaluating) {
   Evaluate();
   EXPECT_EQ(evaluations, 0);
   EXPECT_EQ(plots, 2);
+  EXPECT_EQ(ports.beeps, 1);  // only the profile beeped
   EXPECT_EQ(app.fw.ParValue(1), 7);
   EXPECT_EQ(app.Form<frmMaxLike>().rtbMaxLike.Props().text, table);
   EXPECT_EQ(ports.transcript.size(), 3u);  // no constant, no reminder

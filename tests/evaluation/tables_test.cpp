@@ -317,7 +317,8 @@ TEST_F(ChooserTest, ApplicationMenuIsOffWhileAnEvaluationRuns) {
 
 TEST_F(ChooserTest, BayesianButtonRunsTheBayesianEvaluation) {
   app.Form<frmMenu>().cmdParEstimate.Click();
-  ports.Msg("The Bayesian evaluation", rt::vbOK);
+  ports.Msg("Bayesian parameter estimate evaluation", rt::vbOK)
+      .Msg("Bayesian parameter estimate evaluation", rt::vbNo);
   chooser().cmdBP.Click();
   EXPECT_FALSE(chooser().IsLoaded());
   EXPECT_TRUE(AppMenu());

@@ -1,6 +1,7 @@
 // The one function call and the two menu commands of the minimisers, end to end.
 #include "fixture.h"
 #include "minimisers/frmOneFunction.h"
+#include "priors/frmReviewPriors.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -121,6 +122,10 @@ TEST_F(OneFunctionTest, WithPriorsOnThePenaltyIsAdded) {
   EXPECT_NE(result().rtbOneFunction.Props().text.find("Current minimum of 11.000000 found"),
             std::string::npos);
   EXPECT_EQ(app.fw.ParPenalty(1), 0.5);
+  // The prior review follows the result.
+  EXPECT_NE(app.fw.ReportText.find("Parameter   1 at  5.000E+00 has a prior -ln[L] of     0.50"),
+            std::string::npos);
+  EXPECT_TRUE(app.IsLoaded<frmReviewPriors>());
   app.fw.BayesPriorsOn = "off";
   Do_OneFunctionCall(app);
   EXPECT_NE(result().rtbOneFunction.Props().text.find("Current minimum of 10.000000 found"),

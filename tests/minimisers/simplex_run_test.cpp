@@ -55,7 +55,15 @@ class SimplexRunTest : public MinimiserFixture {
   std::set<int> stopped;
 };
 
+// The iterations, calls, restarts, best vertices and minima below are copied
+// from this program's own output: they pin the search's exact path, so any
+// change in its arithmetic or its moves shows. Independently of that output,
+// each best vertex is checked against the toy's known minimiser (where the
+// toy is 0): the bowl's centre (1, -2, 3), Rosenbrock's (1, 1), the bumpy
+// bowl's origin.
 TEST_F(SimplexRunTest, ToyObjectivesReachTheirMinimaWithPinnedCounts) {
+  const std::vector<std::vector<double>> known = {{1, -2, 3}, {1, 1}, {0, 0}};
+  std::size_t next = 0;
   struct Case {
     const char* name;
     Objective f;
@@ -89,6 +97,11 @@ TEST_F(SimplexRunTest, ToyObjectivesReachTheirMinimaWithPinnedCounts) {
     EXPECT_EQ(state->Restarts, c.restarts);
     EXPECT_EQ(Best(), c.best) << best;
     EXPECT_EQ(app.fw.SimplexY(state->ILo), c.minimum) << Text17(app.fw.SimplexY(state->ILo));
+    // The independent check: near the known minimiser, at a value near 0.
+    const std::vector<double>& minimiser = known[next++];
+    ASSERT_EQ(Best().size(), minimiser.size());
+    for (std::size_t i = 0; i < minimiser.size(); ++i) EXPECT_NEAR(Best()[i], minimiser[i], 1e-3);
+    EXPECT_LT(app.fw.SimplexY(state->ILo), 1e-6);
     EXPECT_EQ(Values(), Best());  // every parameter adjustable: all written back
     EXPECT_EQ(evaluations, c.calls);
     EXPECT_EQ(ports.transcript.back().style, 80);

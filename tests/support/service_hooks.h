@@ -106,11 +106,12 @@ struct EvaluationHook final : HookBase<EvaluationService> {
 struct PriorsHook final : HookBase<PriorsService> {
   static auto& Slot(Services& s) { return s.priors; }
   struct {
-    std::function<void()> ShowLoadPriors, Save_Priors;
+    std::function<void()> ShowLoadPriors;
+    std::function<bool()> Save_Priors;
     std::function<double(const rt::Array<double>&)> Calc_PriorPenalty;
   } on;
   void ShowLoadPriors() override { on.ShowLoadPriors ? on.ShowLoadPriors() : real->ShowLoadPriors(); }
-  void Save_Priors() override { on.Save_Priors ? on.Save_Priors() : real->Save_Priors(); }
+  bool Save_Priors() override { return on.Save_Priors ? on.Save_Priors() : real->Save_Priors(); }
   double Calc_PriorPenalty(const rt::Array<double>& P) override {
     return on.Calc_PriorPenalty ? on.Calc_PriorPenalty(P) : real->Calc_PriorPenalty(P);
   }

@@ -35,7 +35,7 @@ TEST_F(QuitTest, APriorOtherThanUniformAddsTheThirdQuestion) {
   Initialised(5);
   app.fw.PriorType(4) = "N";
   int priorSaves = 0;
-  Hook<PriorsHook>(app).on.Save_Priors = [&] { ++priorSaves; };
+  Hook<PriorsHook>(app).on.Save_Priors = [&] { ++priorSaves; return true; };
   ports.Msg("Exit Ostrivel", rt::vbYes)
       .Msg("What about algorithm data?", rt::vbNo)
       .Msg("What about Bayesian priors?", "Save Bayesian priors?", rt::vbYes);
@@ -57,7 +57,7 @@ TEST_F(QuitTest, TheCallingWindowsPriorsWriterIsUsed) {
   ports.Msg("Exit Ostrivel", rt::vbYes)
       .Msg("What about algorithm data?", rt::vbNo)
       .Msg("What about Bayesian priors?", rt::vbYes);
-  EXPECT_THROW(Run_QuitDialogue(app, [&] { ++own; }), ProgramEnded);
+  EXPECT_THROW(Run_QuitDialogue(app, [&] { ++own; return true; }), ProgramEnded);
   EXPECT_EQ(own, 1);
 }
 

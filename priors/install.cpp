@@ -1,7 +1,8 @@
-// The Bayesian priors' interface: the prior penalty, and stand-ins for the
-// windows and files that are not built yet.
-#include "framework/standin.h"
+// The Bayesian priors' interface.
 #include "priors/install.h"
+
+#include "priors/frmLoadPriors.h"
+#include "priors/prior_file.h"
 #include "priors/prior_penalty.h"
 
 namespace ostrivel {
@@ -10,11 +11,8 @@ namespace {
 class Priors final : public PriorsService {
  public:
   explicit Priors(App& app) : app_(app) {}
-  void ShowLoadPriors() override { Report_NotAvailable(app_, "Setting Bayesian priors"); }
-  void Save_Priors() override {
-    app_.ports.MsgBox("Saving Bayesian priors is not available in this version of Ostrivel yet.",
-                      64, "Save Bayesian priors");
-  }
+  void ShowLoadPriors() override { Open_PriorsEntry(app_); }
+  bool Save_Priors() override { return ostrivel::Save_Priors(app_); }
   // Scaled by CovConstant, which is 0 (and so is the penalty) until the user
   // has entered the covariance constant.
   double Calc_PriorPenalty(const rt::Array<double>& X) override {

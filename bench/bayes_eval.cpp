@@ -1,0 +1,105 @@
+#include "bench/bayes_eval.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "evaluation/bayes_evaluation.h"
+#include "framework/fuses.h"
+#include "platform/runtime/convert.h"
+
+namespace ostrivel::bench {
+
+namespace {
+
+[[noreturn]] void Usage(const std::string& message) {
+  std::cerr << "ostrivel-eval: " << message << "\n";
+  std::exit(1);
+}
+
+int Whole(const std::string& s, int lo, int hi, const char* what) {
+  if (s.empty() || !rt::IsNumeric(s)) Usage(what);
+  const double v = rt::CDbl(s);
+  if (v != static_cast<long>(v) || v < lo || v > hi) Usage(what);
+  return static_cast<int>(v);
+}
+
+// The editor as a user closes it without changes.
+class UnchangedEditor final : public EditorService {
+ public:
+  explicit UnchangedEditor(App& app) : app_(app) {}
+  void Show_AlgoEditor() override { app_.fw.WaitFormClosed = true; }
+
+ private:
+  App& app_;
+};
+
+}  // namespace
+
+bool Parse_BayesOption(int argc, char** argv, int& i, BayesOptions& o) {
+  const std::string a = argv[i];
+  if (a != "--bayes" && a != "--grid") return false;
+  if (i + 1 >= argc) Usage("missing value after " + a);
+  const std::string v = argv[++i];
+  if (a == "--bayes")
+    o.parameter = Whole(v, 1, 32767, "--bayes wants a parameter number");
+  else
+    o.grid = Whole(v, 3, 1001, "--grid wants 3 to 1001");
+  return true;
+}
+
+int Run_Bayes(App& app, ConsolePorts& ports, const BayesOptions& o, int points) {
+  auto& fw = app.fw;
+  if (o.parameter > fw.NPar) {
+    std::cerr << "ostrivel-eval: --bayes " << o.parameter
+              << " is not a parameter of the model (1 to " << fw.NPar << ")\n";
+    return 1;
+  }
+  BayesEvaluation be;
+  auto editor = std::move(app.services.editor);
+  app.services.editor = std::make_unique<UnchangedEditor>(app);
+
+  const auto previousAnswer = ports.answerFor;
+  ports.answerFor = [&](const std::string& prompt, int style,
+                        const std::string& title) -> std::optional<int> {
+    if (title == "Bivariate plot") return rt::vbNo;
+    return previousAnswer ? previousAnswer(prompt, style, title) : std::nullopt;
+  };
+  const auto previousInput = ports.inputFor;
+  ports.inputFor = [&](const std::string& prompt,
+                       const std::string& title) -> std::optional<std::string> {
+    if (title == "Enter constant") return "0.5";
+    if (prompt.rfind("Choose the parameter number", 0) == 0) return std::to_string(o.parameter);
+    if (prompt.rfind("Choose the number of data points for profile", 0) == 0)
+      return std::to_string(points);
+    if (prompt.rfind("Choose the number of data points for grid", 0) == 0)
+      return std::to_string(o.grid);
+    if (prompt.rfind("Base step sizes", 0) == 0) return "N";
+    return std::nullopt;
+  };
+
+  fw.LastEvalValid = 0;  // an integration, not a replay
+  Evaluate_Bayes(app, be);
+  ports.answerFor = previousAnswer;
+  ports.inputFor = previousInput;
+  app.services.editor = std::move(editor);
+
+  if (fw.ParStep(o.parameter) == 0) {
+    std::cerr << "ostrivel-eval: parameter " << o.parameter
+              << " has a step of 0 (fixed, or a follower of a fuse group): nothing to evaluate\n";
+    return 4;
+  }
+  if (fw.LastEvalKind != "BP" || fw.LastEvalValid != 1 || fw.NProfilePoints < 3) {
+    std::cerr << "ostrivel-eval: the evaluation gave no posterior (see the messages above)\n";
+    return 3;
+  }
+  std::printf("bayes=%d\n", o.parameter);
+  for (long k = 1; k <= fw.NProfilePoints; ++k)
+    std::printf("point.%ld=%.17g %.17g\n", k, fw.ProfileParValues(k), fw.ProfileLikelihood(k));
+  std::printf("mean=%.17g\nse=%.17g\nmode=%.17g\n", be.PosteriorMean, be.EstimatedSE,
+              fw.ProfiledEstimate);
+  return 0;
+}
+
+}  // namespace ostrivel::bench

@@ -1,0 +1,713 @@
+#include "evaluation/bayes_evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "framework/evaluation.h"
+#include "framework/frmMain.h"
+#include "framework/frmMenu.h"
+#include "framework/fuses.h"
+#include "minimisers/common.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/format.h"
+
+namespace ostrivel {
+
+namespace {
+
+constexpr const char* kTitle = "Bayesian parameter estimate evaluation";
+const std::string kCrLf = "\r\n";
+// The most model calls one plan may need.
+constexpr double kCallLimit = 2147483647.0;
+
+int Message(App& app, const std::string& text, int style, const std::string& title = kTitle) {
+  auto& fw = app.fw;
+  fw.MsgText = text;
+  fw.MsgTitle = title;
+  fw.MsgStyle = style;
+  return app.ShowMsg();
+}
+
+std::string OnOff(const Switch& s) { return s.IsOn() ? "on" : "off"; }
+
+std::string Intro1() {
+  return "This routine will create a series of plots, and if desired, save the x-y data. " +
+         kCrLf + kCrLf + "Choose plot 1 to get a likelihood profile plot. " + kCrLf +
+         "Choose plot 2 to get a Bayesian posterior distribution. " + kCrLf +
+         "Choose plot 3 to get a mode-centered confidence region plot. " + kCrLf +
+         "Choose plot 4 to get a mean-centered confidence region plot. " + kCrLf +
+         "Choose plot 5 to get a left to right ascending cumulative plot. " + kCrLf +
+         "Choose plot 6 to get a left to right descending cumulative plot. " + kCrLf +
+         "Choose plot 7 to get a mode-centered Gaussian distribution plot." + kCrLf + kCrLf +
+         "If only two variables are evaluated a bivarate pdf plot is also generated";
+}
+
+std::string Intro2() {
+  return std::string(
+             "First choose the parameter to be evaluated, then the number of grid points. ") +
+         "You may then wisely edit the mid-range parameter value and the step size " +
+         "for that parameter and those (maximum = 6) over which probabilities will be "
+         "integrated. " +
+         "For a one dimensional example, if you choose 101 grid points then grid point 1 will "
+         "be " +
+         "the parameter value - 50 * the step size, grid point 51 will be the point parameter "
+         "value, " +
+         "and grid point 101 will be the parameter value + 50 * the step size. " +
+         "Parameters with a step size of zero will not be integrated into the BP distribution. " +
+         "We suggest you first build a covariance matrix for parameters with non-zero step "
+         "sizes " +
+         "and thus let the statistical machinery determine approximate values for the step "
+         "sizes. " +
+         "Be warned, however, that this choice will automatically change the values for step "
+         "sizes " +
+         "in your algorithm data file." + kCrLf + kCrLf + "Do you want to continue?";
+}
+
+// The value of an answer's leading number rounded half to even; nullopt when
+// it is beyond any count the dialogue takes (it then counts as out of range).
+std::optional<double> Rounded(const std::string& answer) {
+  double v = 0;
+  try {
+    v = rt::Val(answer);
+  } catch (const rt::RuntimeError&) {
+    return std::nullopt;
+  }
+  if (!std::isfinite(v) || std::fabs(v) > 1E+9) return std::nullopt;
+  return rt::RoundHalfEven(v);
+}
+
+// An odd count of 3..1001 from a dialogue answer; nullopt outside 1..1001.
+std::optional<int16_t> OddCount(std::optional<double> v) {
+  if (!v || *v < 1 || *v > 1001) return std::nullopt;
+  long n = static_cast<long>(*v);
+  if (n < 3) n = 3;
+  if (n % 2 == 0) n += 1;
+  return static_cast<int16_t>(n);
+}
+
+// The plan's number of model calls: points x grid ^ integrated (0 ^ 0 = 1).
+double PlanCalls(double points, double grid, long integrated) {
+  return points * std::pow(grid, static_cast<double>(integrated));
+}
+
+enum class SetupOutcome { Integrate, Replay, End };
+enum class IntegrationOutcome { Complete, Short, Restart };
+
+// What one call of the evaluation has done so far, for its common end.
+struct Pass {
+  bool fixed = false;     // the profiled parameter is fixed and not yet restored
+  bool recreated = false; // the profile arrays were re-created by this pass
+};
+
+class Bayes {
+ public:
+  Bayes(App& app, BayesEvaluation& be) : app_(app), fw_(app.fw), be_(be), eval_(app) {}
+
+  // One pass from the start; returns true when a new pass must begin.
+  bool Run() {
+    Pass pass;
+    const SetupOutcome s = Setup();
+    if (s == SetupOutcome::Replay) {
+      Completion(true);
+    } else if (s == SetupOutcome::Integrate) {
+      const IntegrationOutcome r = Integrate();
+      if (r == IntegrationOutcome::Restart) {
+        // The allocation error: the fixing is undone and the evaluation starts over.
+        fw_.ParStep(fw_.ProfiledPar) = be_.SavedStep;
+        fw_.NAdj += 1;
+        return true;
+      }
+      if (r == IntegrationOutcome::Complete) Completion(false);
+    }
+    pass.fixed = fixed_;
+    pass.recreated = recreated_;
+    End(pass);
+    return false;
+  }
+
+ private:
+  // ---- Set-up -------------------------------------------------------------
+  SetupOutcome Setup() {
+    fw_.BayesModeOn = "on";
+    be_.IntroFlag = 0;
+
+    Message(app_, Intro1(), 64);
+    if (Message(app_, Intro2(), 36) != rt::vbYes) return SetupOutcome::End;
+
+    if (Bayes_ReplayPossible(fw_, be_)) {
+      if (Message(app_,
+                  "Do you want to perform integrations now?" + kCrLf + kCrLf +
+                      "Choosing 'NO' will give you the previous BP plots",
+                  36) != rt::vbYes) {
+        // The short fixing: the last evaluation's end had counted the
+        // profiled parameter back in.
+        fw_.ProfiledPar = be_.KeptPar;
+        fw_.NAdj -= 1;
+        be_.SavedStep = fw_.ParStep(fw_.ProfiledPar);
+        fw_.ParStep(fw_.ProfiledPar) = 0;
+        fixed_ = true;
+        return SetupOutcome::Replay;
+      }
+    }
+
+    // The dialogue; its answers are kept here and committed at the fixing.
+    int16_t points = 0, grid = 0;
+    for (;;) {
+      Setup_Fuses(app_);
+      Pack_Adjustable(app_);
+      if (fw_.NResiduals == 0) be_.EnterCovConstant();
+
+      be_.ParAnswer = app_.ports.InputBox("Choose the parameter number to be evaluated or Quit: " +
+                                              kCrLf + "0 < parameter # <= " +
+                                              std::to_string(fw_.NPar),
+                                          kTitle, "");
+      if (be_.ParAnswer.empty()) return SetupOutcome::End;
+      const auto p = Rounded(be_.ParAnswer);
+      if (!p || *p < 1 || *p > fw_.NPar) {
+        fw_.ProfiledPar = 0;
+        continue;
+      }
+      fw_.ProfiledPar = static_cast<int16_t>(*p);
+
+      do {
+        be_.PointsAnswer = app_.ports.InputBox(
+            "Choose the number of data points for profile parameter:" + kCrLf +
+                "0 <= # points <= 1001",
+            kTitle, "25");
+      } while (be_.PointsAnswer.empty() || !rt::IsNumeric(be_.PointsAnswer));
+      const auto n = OddCount(Rounded(be_.PointsAnswer));
+      if (!n) continue;
+      points = *n;
+
+      if (fw_.NAdj == 1) {
+        grid = 0;
+      } else if (fw_.NAdj > 1) {
+        const std::string a = app_.ports.InputBox(
+            "Choose the number of data points for grid parameter:" + kCrLf +
+                "0 <= # points <= 1001",
+            kTitle, "25");
+        const auto g = OddCount(rt::IsNumeric(a) ? Rounded(a) : std::optional<double>(0.0));
+        if (!g) continue;
+        grid = *g;
+      } else {
+        grid = fw_.NGridPoints;
+      }
+      break;
+    }
+
+    const double required =
+        fw_.NAdj == 0 ? points : PlanCalls(points, grid, static_cast<long>(fw_.NAdj) - 1);
+    if (required > kCallLimit) {
+      Message(app_, "Correct this by reducing the number of free parameters or the grid resolution",
+              48, "Too many function calls");
+      fw_.NProfilePoints = 0;
+      return SetupOutcome::End;
+    }
+
+    if (fw_.CovResultsOn == "on") {
+      fw_.CovStepChoice = app_.ports.InputBox(
+          "Base step sizes on SD's from covariance grid 1, 2, 3, No or Quit?", kTitle, "N");
+      if (rt::UCase(fw_.CovStepChoice) == "Q") {
+        fw_.NProfilePoints = 0;
+        return SetupOutcome::End;
+      }
+      if (fw_.CovStepChoice == "1" || fw_.CovStepChoice == "2" || fw_.CovStepChoice == "3")
+        CovarianceSteps(fw_.CovStepChoice[0] - '0', points, grid);
+    }
+
+    fw_.WaitFormClosed = false;
+    app_.services.editor->Show_AlgoEditor();
+    be_.IntroFlag = 1;
+    app_.ports.WaitUntil([this] { return fw_.WaitFormClosed; });
+    fw_.WaitFormClosed = false;
+
+    const long par = fw_.ProfiledPar;
+    if (fw_.ParStep(par) == 0) {
+      Message(app_, "The parameter chosen has a step size of zero; please try again", 48,
+              "Problem with setup");
+      fw_.NProfilePoints = 0;
+      return SetupOutcome::End;
+    }
+
+    // The fixing: the plan is committed here, and only here.
+    fw_.NProfilePoints = points;
+    fw_.NGridPoints = grid;
+    for (auto* a : {&fw_.ProfileLikelihood, &fw_.ProfileParValues, &fw_.ProfileDistribution,
+                    &fw_.ProfileGaussian, &fw_.ProfileModeRegion, &fw_.ProfileMeanRegion})
+      a->ReDim(0, points);
+    recreated_ = true;
+    be_.CentreValue = fw_.ParValue(par);
+    be_.ProfileStep = fw_.ParStep(par);
+    be_.SavedStep = fw_.ParStep(par);
+    fw_.ParStep(par) = 0;
+    fixed_ = true;
+    be_.MinF = 1E+100;
+    be_.ProfileCentre = static_cast<int16_t>((points - 1) / 2 + 1);
+    be_.GridCentre =
+        static_cast<int16_t>(rt::RoundHalfEven((static_cast<double>(grid) - 1) / 2 + 1));
+    Setup_Fuses(app_);
+    Pack_Adjustable(app_);
+
+    if (fw_.NAdj > 6) {
+      Message(app_, "Too many free parameters - maximum is 6", 48, "Problem with setup");
+      return SetupOutcome::End;
+    }
+    // Steps given in the editor can ask for a grid the dialogue never sized,
+    // or for more calls than the limit allows.
+    if (fw_.NAdj >= 1 && grid < 3) {
+      Message(app_,
+              "Parameters to integrate were given step sizes after the number of grid points "
+              "was chosen; please try again",
+              48, "Problem with setup");
+      return SetupOutcome::End;
+    }
+    if (fw_.NAdj >= 1 && PlanCalls(points, grid, fw_.NAdj) > kCallLimit) {
+      Message(app_,
+              "Too many function calls: correct this by reducing the number of free parameters "
+              "or the grid resolution",
+              48, "Problem with setup");
+      return SetupOutcome::End;
+    }
+    return SetupOutcome::Integrate;
+  }
+
+  // Steps from covariance grid g: a grid spans 7 standard errors, the profile 8.
+  void CovarianceSteps(int g, long points, long grid) {
+    const auto& cr = fw_.CovResults;
+    auto se = [&](long i) -> std::optional<double> {
+      if (cr.Empty() || i < cr.LBound(2) || i > cr.UBound(2) || g > cr.UBound(3))
+        return std::nullopt;
+      return cr(0, i, g);
+    };
+    bool found = false;
+    for (fw_.I = 1; fw_.I <= fw_.NAdj; ++fw_.I) {
+      const long p = fw_.AdjMap(fw_.I);
+      const auto s = se(fw_.I);
+      if (fw_.ParStep(p) != 0 && s) fw_.ParStep(p) = 7 * *s / static_cast<double>(grid - 1);
+      if (p == fw_.ProfiledPar) {
+        fw_.J = fw_.I;
+        found = true;
+      }
+    }
+    if (found) {
+      if (const auto s = se(fw_.J))
+        fw_.ParStep(fw_.ProfiledPar) = 24 * *s / (3 * static_cast<double>(points - 1));
+    }
+  }
+
+  // ---- Integration --------------------------------------------------------
+  void AllocationError() {
+    be_.RestartBayesSetup = 1;
+    Message(app_, "Bivariate array is probably too large; reduce grid size", 64, "Error message");
+  }
+
+  // One evaluation of f at the integrated coordinates x (the profiled
+  // parameter stands in ParValue).
+  double F(const double* x) { return eval_.Bayesian(x, 1); }
+
+  IntegrationOutcome Integrate() {
+    const long n = fw_.NProfilePoints, g = fw_.NGridPoints, nadj = fw_.NAdj;
+    const long par = fw_.ProfiledPar;
+    auto& main = app_.Form<frmMain>();
+
+    // Reference step: f at the centre of the grid, for every number of
+    // integrated parameters; the bivariate arrays with one.
+    be_.RestartBayesSetup = 0;
+    if (nadj >= 1) {
+      try {
+        for (long j = 1; j <= nadj; ++j)
+          x_[static_cast<std::size_t>(j - 1)] = fw_.ParValue(fw_.AdjMap(j));
+        be_.RefMinF = F(x_.data());
+      } catch (const rt::RuntimeError& e) {
+        if (nadj == 1) {
+          AllocationError();
+        } else {
+          // No grid of several parameters can be integrated around a centre
+          // the model cannot evaluate.
+          Message(app_, Evaluation_ErrorText(e, "the Bayesian evaluation"), 48,
+                  "Bayesian calculations");
+          fw_.NProfilePoints = 0;
+          return IntegrationOutcome::Short;
+        }
+      }
+      try {
+        be_.SizeBivariate(be_, nadj == 1 ? n : 1, nadj == 1 ? g : 1);
+      } catch (const std::bad_alloc&) {
+        AllocationError();
+      } catch (const std::length_error&) {
+        AllocationError();
+      } catch (const rt::RuntimeError&) {
+        AllocationError();
+      }
+      if (be_.RestartBayesSetup == 1) return IntegrationOutcome::Restart;
+      if (nadj == 1) be_.MaxW = 0;
+    }
+
+    // Start of the profile loop.
+    main.stbMain2.SetVisible(true);
+    main.stbMain4.SetVisible(true);
+    main.mnuBayesianInt.SetVisible(true);
+    for (auto* m : {&main.mnuWindow, &main.mnuAbout, &main.mnuWisdom, &main.mnuDefaultNames})
+      m->SetVisible(false);
+    app_.Use<frmMenu>().SetEnabled(false);
+    app_.ports.DoEvents();
+    be_.LoopStartTime = be_.Clock();
+    be_.CallsMade = 0;
+    be_.ModeIndex = 0;
+    total_ = nadj == 0 ? static_cast<double>(n) : PlanCalls(n, g, nadj);
+
+    for (fw_.ProfilePoint = 1; fw_.ProfilePoint <= n; ++fw_.ProfilePoint) {
+      const long k = fw_.ProfilePoint;
+      const double v =
+          be_.CentreValue - (be_.ProfileCentre - static_cast<double>(k)) * be_.ProfileStep;
+      fw_.ParValue(par) = v;
+      fw_.ProfileParValues(k) = v;
+      try {
+        if (nadj == 0)
+          ProfileOnly(k);
+        else
+          Grid(k);
+      } catch (const rt::RuntimeError& e) {
+        // The model failed at this point: the profile ends here as after a quit.
+        Message(app_, Evaluation_ErrorText(e, "the Bayesian evaluation"), 48,
+                "Bayesian calculations");
+        Quit();
+      }
+      if (fw_.ProfilePoint == n + 2) {
+        fw_.NProfilePoints = static_cast<int16_t>(fw_.InterruptedPoint - 2);
+        break;
+      }
+      if (fw_.ProfileLikelihood(k) < be_.MinF) {
+        fw_.ProfiledEstimate = fw_.ProfileParValues(k);
+        be_.MinF = fw_.ProfileLikelihood(k);
+        be_.ModeIndex = static_cast<int16_t>(k);
+      }
+    }
+
+    // After the loop.
+    fw_.ParValue(par) = be_.CentreValue;
+    fw_.ParStep(par) = be_.ProfileStep;
+    const long kept = fw_.NProfilePoints;
+    if (kept < 3) {
+      fw_.NProfilePoints = 0;
+      return IntegrationOutcome::Short;
+    }
+    if (be_.ProfileStep < 0) {
+      for (long k = 1; k <= kept / 2; ++k) {
+        std::swap(fw_.ProfileParValues(k), fw_.ProfileParValues(kept - k + 1));
+        std::swap(fw_.ProfileLikelihood(k), fw_.ProfileLikelihood(kept - k + 1));
+      }
+      be_.ModeIndex = static_cast<int16_t>(kept - be_.ModeIndex + 1);
+      if (be_.ModeIndex >= 1 && be_.ModeIndex <= kept) {
+        fw_.ProfiledEstimate = fw_.ProfileParValues(be_.ModeIndex);
+        be_.MinF = fw_.ProfileLikelihood(be_.ModeIndex);
+      }
+      fw_.ProfileParValues(0) = 0;
+      fw_.ProfileLikelihood(0) = 0;
+      be_.ProfileStep = -be_.ProfileStep;
+    }
+    // After a quit the mode may have been on a dropped point: it is sought
+    // again among the points kept.
+    if (be_.ModeIndex < 1 || be_.ModeIndex > kept) Find_Mode(be_.SavedStep < 0);
+
+    be_.Integrated.assign(1, 0);
+    for (long j = 1; j <= fw_.NAdj; ++j) be_.Integrated.push_back(fw_.AdjMap(j));
+    be_.KeptGrid = fw_.NGridPoints;
+    Keep_Results();
+    return IntegrationOutcome::Complete;
+  }
+
+  // The mode over points 1..NProfilePoints: the first smallest value in the
+  // order the points were evaluated (reversed: from the last point down).
+  void Find_Mode(bool reversed) {
+    const long n = fw_.NProfilePoints;
+    be_.ModeIndex = 0;
+    double best = 1E+100;
+    for (long i = 1; i <= n; ++i) {
+      const long k = reversed ? n - i + 1 : i;
+      if (fw_.ProfileLikelihood(k) < best) {
+        best = fw_.ProfileLikelihood(k);
+        be_.ModeIndex = static_cast<int16_t>(k);
+      }
+    }
+    if (be_.ModeIndex >= 1) {
+      be_.MinF = best;
+      fw_.ProfiledEstimate = fw_.ProfileParValues(be_.ModeIndex);
+    }
+  }
+
+  void Keep_Results() {
+    const long n = fw_.NProfilePoints;
+    be_.KeptPar = fw_.ProfiledPar;
+    be_.KeptX.assign(1, 0.0);
+    be_.KeptL.assign(1, 0.0);
+    for (long k = 1; k <= n; ++k) {
+      be_.KeptX.push_back(fw_.ProfileParValues(k));
+      be_.KeptL.push_back(fw_.ProfileLikelihood(k));
+    }
+  }
+
+  // The user's (or the model's) quit: the loop ends at this point.
+  void Quit() {
+    fw_.InterruptedPoint = fw_.ProfilePoint;
+    fw_.ProfilePoint = static_cast<int16_t>(fw_.NProfilePoints + 2);
+  }
+
+  // The interrupt dialogue; true when the user quits.
+  bool Interrupt() {
+    if (!fw_.InterruptBayes) return false;
+    fw_.InterruptBayes = false;
+    if (Message(app_, "Interrupt received.  Quit calculations?", 36, "Bayesian calculations") !=
+        rt::vbYes)
+      return false;
+    Quit();
+    return true;
+  }
+
+  void Progress() {
+    auto& main = app_.Form<frmMain>();
+    const double elapsed = be_.Clock() - be_.LoopStartTime;
+    Bayes_TimeLeft(be_, elapsed, be_.CallsMade, total_);
+    main.stbMain4.SetPanel(1, "Function calls remaining: " +
+                                  rt::Str(total_ - static_cast<double>(be_.CallsMade)));
+    main.stbMain4.SetPanel(2, "Estimated time remaining (m:s): " + be_.MinutesText + ":" +
+                                  be_.SecondsText);
+    app_.ports.DoEvents();
+  }
+
+  void ProfileOnly(long k) {
+    auto& main = app_.Form<frmMain>();
+    const long n = fw_.NProfilePoints;
+    main.stbMain5.SetPanel(
+        1, "Calculating profile point " + rt::Format(static_cast<double>(k), "###0") + " of " +
+               rt::Format(static_cast<double>(n), "###0") + "," + " Value of parameter # " +
+               std::to_string(fw_.ProfiledPar) + " which is being profiled is: " +
+               rt::Format(fw_.ProfileParValues(k), "0.0000E+00"));
+    app_.ports.DoEvents();
+    fw_.ProfileLikelihood(k) = F(x_.data());
+    be_.CallsMade += 1;
+    if (Interrupt()) return;
+    Progress();
+  }
+
+  void Grid(long k) {
+    auto& main = app_.Form<frmMain>();
+    const long n = fw_.NProfilePoints;
+    be_.TotalMass = 0;
+    be_.PointMinF = std::numeric_limits<double>::infinity();
+    fw_.GridParams.ReDim(0, fw_.NPar);
+    for (fw_.I = 1; fw_.I <= fw_.NPar; ++fw_.I) fw_.GridParams(fw_.I) = fw_.ParValue(fw_.I);
+    main.stbMain5.SetPanel(1, "Value of parameter being profiled: " +
+                                  rt::Format(fw_.ProfileParValues(k), "0.0000E+00") +
+                                  " (point " + rt::Format(static_cast<double>(k), "##0") +
+                                  " of " + rt::Format(static_cast<double>(n), "##0)"));
+    app_.ports.DoEvents();
+    if (k == 1) {
+      main.stbMain2.SetPanel(1, rt::NumText(total_) + " function calls required");
+      main.stbMain2.SetPanel(2, "Started at " + rt::TimeText(app_.ports.Now()));
+      main.stbMain2.SetPanel(3, "Integrating probabilities for profile parameter #" +
+                                    std::to_string(fw_.ProfiledPar));
+      app_.ports.DoEvents();
+    }
+    main.stbMain3.SetVisible(true);
+    app_.ports.DoEvents();
+
+    if (!Level(1)) return;
+
+    // -ln of the summed weights exp(-(f - RefMinF)), formed from the running
+    // minimum so that no weight underflows or overflows on the way.
+    if (be_.TotalMass > 0)
+      fw_.ProfileLikelihood(k) = (be_.PointMinF - be_.RefMinF) - std::log(be_.TotalMass);
+    else
+      fw_.ProfileLikelihood(k) = 1E+20;
+  }
+
+  // Nesting level j over integrated parameter AdjMap(j); false after a quit.
+  bool Level(long j) {
+    auto& main = app_.Form<frmMain>();
+    const long g = fw_.NGridPoints, nadj = fw_.NAdj;
+    const long par = fw_.AdjMap(j);
+    int16_t& lp = be_.LevelPoint[static_cast<std::size_t>(j)];
+    for (lp = 1; lp <= g; ++lp) {
+      main.stbMain3.SetPanel(static_cast<int>(j),
+                             "Parameter #" + rt::Format(static_cast<double>(par), "#0") +
+                                 " (point " + rt::Format(static_cast<double>(lp), "##0") +
+                                 " of " + rt::Format(static_cast<double>(g), "##0") + ")");
+      app_.ports.DoEvents();
+      if (Interrupt()) return false;
+      fw_.GridParams(par) =
+          fw_.ParValue(par) - (be_.GridCentre - static_cast<double>(lp)) * fw_.ParStep(par);
+      x_[static_cast<std::size_t>(j - 1)] = fw_.GridParams(par);
+      if (nadj == j) {
+        GridPoint();
+      } else if (!Level(j + 1)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void GridPoint() {
+    const long k = fw_.ProfilePoint;
+    be_.CurrentF = F(x_.data());
+    be_.CallsMade += 1;
+    Progress();
+    const double f = be_.CurrentF;
+    // The streaming sum: TotalMass is the sum of exp(-(f - PointMinF)).
+    if (f < be_.PointMinF) {
+      be_.TotalMass = be_.TotalMass * std::exp(f - be_.PointMinF) + 1;
+      be_.PointMinF = f;
+    } else {
+      be_.TotalMass += std::exp(-(f - be_.PointMinF));
+    }
+    if (fw_.NAdj == 1) {
+      const long i = be_.LevelPoint[1];
+      double w = std::exp(-(f - be_.RefMinF));
+      if (!std::isfinite(w)) w = std::numeric_limits<double>::max();
+      be_.BivarDensity(k, i) = w;
+      be_.BivarX(k) = fw_.WorkParams(fw_.ProfiledPar);
+      be_.BivarY(i) = fw_.WorkParams(fw_.AdjMap(1));
+      if (w > be_.MaxW) {
+        be_.MaxW = w;
+        be_.PeakX = be_.BivarX(k);
+        be_.PeakY = be_.BivarY(i);
+      }
+    }
+  }
+
+  // ---- Completion ---------------------------------------------------------
+  void Completion(bool replay) {
+    auto& main = app_.Form<frmMain>();
+    const long n = fw_.NProfilePoints;
+    if (!replay && fw_.NAdj != 0) {
+      main.stbMain5.SetPanel(1, "Integrations completed at " + rt::TimeText(app_.ports.Now()));
+      app_.ports.DoEvents();
+    }
+    if (replay) Find_Mode(false);
+    if (be_.ModeIndex < 1 || be_.ModeIndex > n) return;
+
+    be_.IntegrateProfile(be_.PosteriorMean, be_.EstimateDiff, be_.EstimatedSE, be_.ModeIndex,
+                         be_.ProfileStep);
+    app_.services.plots->Setup_DistPlot(
+        fw_.ProfileLikelihood, be_.PosteriorMean, be_.EstimateDiff, fw_.ProfiledEstimate,
+        be_.EstimatedSE, static_cast<int16_t>(n), fw_.ProfileDistribution, fw_.ProfileModeRegion,
+        fw_.ProfileMeanRegion, fw_.ProfileCumulative, fw_.ProfileGaussian, fw_.ProfileParValues,
+        OnOff(fw_.PriorPlotOn), OnOff(fw_.BayesModeOn), OnOff(fw_.MLModeOn));
+
+    // One integrated parameter: the bivariate question (the parameters the
+    // results were integrated over, whatever the adjustable list says now).
+    const bool one = be_.Integrated.size() == 2;
+    const bool arrays = !be_.BivarDensity.Empty() && be_.BivarDensity.UBound(1) >= n &&
+                        be_.BivarDensity.UBound(2) >= be_.KeptGrid &&
+                        be_.BivarX.UBound() >= n && be_.BivarY.UBound() >= be_.KeptGrid;
+    if (one && arrays) {
+      const int16_t other = be_.Integrated[1];
+      fw_.MsgAnswer = Message(app_,
+                              "Do you want to view a bivariate plot of parameters " +
+                                  std::to_string(fw_.ProfiledPar) + " and " +
+                                  std::to_string(other) + "?",
+                              36, "Bivariate plot");
+      if (fw_.MsgAnswer == static_cast<double>(rt::vbYes)) {
+        app_.services.plots->Plot_Bivariate(be_.BivarX, be_.BivarY, be_.BivarDensity, be_.MaxW,
+                                            fw_.ProfiledPar, other, static_cast<int16_t>(n),
+                                            be_.KeptGrid, be_.PeakX, be_.PeakY);
+        be_.SaveGridFile();
+      }
+    }
+    be_.ShowPosteriorTable(be_.PosteriorMean, fw_.ProfiledEstimate, be_.EstimateDiff,
+                           be_.EstimatedSE);
+    // The table lists the integrated profile: that is what may be shown again.
+    Keep_Results();
+    shown_ = true;
+  }
+
+  // ---- The common end -----------------------------------------------------
+  void End(const Pass& pass) {
+    auto& main = app_.Form<frmMain>();
+    fw_.MinArraysReady = 0;
+    fw_.GridParams.ReDim(0, 1);
+    fw_.BayesModeOn = "off";
+    // The last evaluation is Bayesian only while the arrays hold its results.
+    if (shown_ || (!pass.recreated && Arrays_HoldResults(fw_, be_))) {
+      fw_.LastEvalKind = "BP";
+      fw_.LastEvalValid = 1;
+    } else if (pass.recreated) {
+      fw_.LastEvalValid = 0;
+    }
+    if (pass.fixed) {
+      fw_.ParStep(fw_.ProfiledPar) = be_.SavedStep;
+      fw_.NAdj += 1;
+    }
+    app_.Use<frmMenu>().SetEnabled(true);
+    main.stbMain2.SetVisible(false);
+    main.stbMain3.SetVisible(false);
+    main.stbMain4.SetVisible(false);
+    main.mnuBayesianInt.SetVisible(false);
+    for (auto* m : {&main.mnuWindow, &main.mnuAbout, &main.mnuWisdom, &main.mnuDefaultNames})
+      m->SetVisible(true);
+    main.stbMain5.SetPanel(1, "");
+    for (fw_.I = 1; fw_.I <= 6; ++fw_.I) main.stbMain3.SetPanel(fw_.I, "");
+    app_.ports.DoEvents();
+    if (be_.IntroFlag == 1)
+      Message(app_, "Your algorithm file may have been automatically edited", 48,
+              "A friendly reminder");
+  }
+
+ public:
+  static bool Arrays_HoldResults(const modOstrivel& fw, const BayesEvaluation& be) {
+    const long n = fw.NProfilePoints;
+    if (n < 3 || be.KeptX.size() != static_cast<std::size_t>(n + 1)) return false;
+    if (fw.ProfileParValues.LBound() > 1 || fw.ProfileParValues.UBound() < n) return false;
+    if (fw.ProfileLikelihood.LBound() > 1 || fw.ProfileLikelihood.UBound() < n) return false;
+    for (long k = 1; k <= n; ++k) {
+      if (fw.ProfileParValues(k) != be.KeptX[static_cast<std::size_t>(k)]) return false;
+      if (fw.ProfileLikelihood(k) != be.KeptL[static_cast<std::size_t>(k)]) return false;
+    }
+    return true;
+  }
+
+ private:
+  App& app_;
+  modOstrivel& fw_;
+  BayesEvaluation& be_;
+  EvaluationSequence eval_;
+  std::array<double, 6> x_{};
+  double total_ = 0;
+  bool fixed_ = false, recreated_ = false, shown_ = false;
+};
+
+}  // namespace
+
+bool Bayes_ReplayPossible(const modOstrivel& fw, const BayesEvaluation& be) {
+  if (fw.LastEvalKind != "BP" || fw.LastEvalValid != 1) return false;
+  if (!Bayes::Arrays_HoldResults(fw, be)) return false;
+  return fw.ProfileParValues(fw.NProfilePoints) - fw.ProfileParValues(1) != 0;
+}
+
+void Bayes_TimeLeft(BayesEvaluation& be, double elapsed, double calls, double total) {
+  double seconds = 0;
+  if (calls > 0 && std::isfinite(elapsed) && elapsed > 0 && total > calls)
+    seconds = elapsed / calls * (total - calls);
+  if (!(seconds >= 0)) seconds = 0;
+  seconds = std::min(seconds, 2147483647.0);
+  be.SecondsLeft = rt::CLng(seconds);
+  const int32_t minutes = be.SecondsLeft / 60;
+  be.MinutesText = std::to_string(minutes);
+  be.SecondsText = std::to_string(be.SecondsLeft - 60 * minutes);
+  if (be.SecondsText.size() == 1) be.SecondsText = "0" + be.SecondsText;
+}
+
+void Evaluate_Bayes(App& app, BayesEvaluation& be) {
+  Install_BayesLinks(app, be);
+  for (;;) {
+    Bayes pass(app, be);
+    if (!pass.Run()) break;
+  }
+}
+
+}  // namespace ostrivel
