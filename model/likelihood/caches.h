@@ -4,6 +4,7 @@
 // Each is filled by one pass and cleared where that pass starts, because its
 // results also depend on the evaluation's parameters, which its key leaves
 // out where it says so.
+#include <cstddef>
 #include <cstdint>
 
 #include "model/likelihood/result_table.h"
@@ -34,6 +35,7 @@ void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double
 class SurvivalCache {
  public:
   void Clear() { table_.Clear(); }
+  void Reserve(std::size_t n) { table_.Reserve(n); }
   const SurvivalOutcome& Of(double aR, double bR, double aC, double bC, double t1, double t2,
                             double c, double f, double n, bool inBootstrap) {
     const auto key = Table::KeyOf(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap);
@@ -81,6 +83,13 @@ class IntervalCache {
 struct LikelihoodCaches {
   SurvivalCache survival;
   IntervalCache intervals;
+  // Room for every interval the data can give (an evaluation makes at most
+  // three survival calls and one interval outcome per visit slot), so that
+  // no later evaluation of the data set allocates.
+  void Reserve(std::size_t visitSlots) {
+    survival.Reserve(3 * visitSlots);
+    intervals.Entries().Reserve(visitSlots);
+  }
 };
 
 }  // namespace ostrivel

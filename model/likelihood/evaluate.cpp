@@ -180,6 +180,11 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
   Unpack_Parameters(m, NPar, P, ParStep);
 
   if (NF == 1) {
+    std::size_t visitSlots = 0;
+    for (long y = m.FirstYear; y <= m.LastYear; ++y)
+      visitSlots += static_cast<std::size_t>(std::max<long>(m.NBroodsInYear(y), 0)) *
+                    static_cast<std::size_t>(std::max<long>(m.MaxVisits, 0));
+    m.Caches.Reserve(visitSlots);
     Reset_LikelihoodSeries(m);
     m.BroodAlphaBR = 0;
     m.BroodBetaBR = 0;

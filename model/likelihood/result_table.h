@@ -6,9 +6,10 @@
 //
 // Invalidation: Clear() forgets every entry at once (a generation count, no
 // sweep); each user clears its table where the inputs' meaning can change
-// (at the start of the pass that fills it). Storage only grows: a table
-// allocates when it first meets more distinct keys than it has room for, so
-// repeated evaluations of one data set allocate nothing.
+// (at the start of the pass that fills it). Storage only grows: Reserve makes
+// room for as many entries as the data can give, after which filling the
+// table never allocates.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -37,13 +38,26 @@ class ResultTable {
       for (Slot& s : slots_) s.generation = 0;
       generation_ = 1;
     }
-    size_ = 0;
+    entries_.clear();  // keeps the storage
+  }
+
+  // Room for n entries, so that filling the table up to n never allocates.
+  void Reserve(std::size_t n) {
+    if (entries_.capacity() < n) entries_.reserve(n);
+    std::size_t room = kFirstSlots;
+    while (room < 2 * n) room *= 2;
+    if (slots_.size() < room) {
+      slots_.assign(room, Slot{});
+      generation_ = 1;
+      used_ = std::max<std::size_t>(used_, kFirstSlots);
+      Rehash();
+    }
   }
 
   // The value stored for key, or nullptr.
   const Value* Find(const Key& key) const {
-    if (slots_.empty()) return nullptr;
-    const std::size_t h = Hash(key), mask = slots_.size() - 1;
+    if (used_ == 0) return nullptr;
+    const std::size_t h = Hash(key), mask = used_ - 1;
     const auto tag = static_cast<std::uint32_t>(h >> 32);
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
@@ -54,18 +68,19 @@ class ResultTable {
 
   // Stores value for key (which Find did not hold).
   void Store(const Key& key, const Value& value) {
-    if (2 * (size_ + 1) > slots_.size()) Grow();
-    if (size_ == entries_.size()) entries_.resize(entries_.empty() ? 512 : 2 * entries_.size());
-    entries_[size_] = Entry{key, value};
-    Place(key, static_cast<std::uint32_t>(size_));
-    ++size_;
+    if (2 * (entries_.size() + 1) > used_) Grow();
+    entries_.push_back(Entry{key, value});
+    Place(key, static_cast<std::uint32_t>(entries_.size() - 1));
   }
 
-  std::size_t Size() const { return size_; }
+  std::size_t Size() const { return entries_.size(); }
 
  private:
-  // The open-addressed index is small (a slot per two entries at most, 12
-  // bytes each); keys and values lie in insertion order beside it.
+  static constexpr std::size_t kFirstSlots = 1024;
+
+  // The open-addressed index (its first used_ slots are in use, at most one
+  // entry per two of them; 12 bytes a slot); keys and values lie in
+  // insertion order beside it.
   struct Slot {
     std::uint32_t generation = 0, tag = 0, index = 0;
   };
@@ -75,16 +90,26 @@ class ResultTable {
   };
 
   void Place(const Key& key, std::uint32_t index) {
-    const std::size_t h = Hash(key), mask = slots_.size() - 1;
+    const std::size_t h = Hash(key), mask = used_ - 1;
     std::size_t i = h & mask;
     while (slots_[i].generation == generation_) i = (i + 1) & mask;
     slots_[i] = Slot{generation_, static_cast<std::uint32_t>(h >> 32), index};
   }
 
+  // Twice the slots in use: within the reserved index when it has the room.
   void Grow() {
-    slots_.assign(slots_.empty() ? 1024 : 2 * slots_.size(), Slot{});
-    generation_ = 1;
-    for (std::size_t i = 0; i < size_; ++i)
+    used_ = used_ == 0 ? kFirstSlots : 2 * used_;
+    if (slots_.size() < used_) {
+      slots_.assign(used_, Slot{});
+      generation_ = 1;
+    }
+    Rehash();
+  }
+
+  void Rehash() {
+    for (std::size_t i = 0; i < used_; ++i) slots_[i].generation = 0;
+    if (generation_ == 0) generation_ = 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
       Place(entries_[i].key, static_cast<std::uint32_t>(i));
   }
 
@@ -100,19 +125,23 @@ class ResultTable {
     return diff == 0;
   }
 
+  // Each word times its own odd constant (independent products), summed, then
+  // mixed: cheap for keys of a dozen words.
   static std::size_t Hash(const Key& key) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::uint64_t w : key) h = std::rotl((h ^ w) * 0xFF51AFD7ED558CCDull, 29);
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
+    static constexpr std::uint64_t kOdd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                                              0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull};
+    std::uint64_t h = 0;
+    for (std::size_t i = 0; i < Words; ++i) h += std::rotl(key[i], static_cast<int>(i)) * kOdd[i % 4];
+    h ^= h >> 32;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
     return static_cast<std::size_t>(h);
   }
 
   std::vector<Slot> slots_;
   std::vector<Entry> entries_;
+  std::size_t used_ = 0;
   std::uint32_t generation_ = 1;
-  std::size_t size_ = 0;
 };
 
 }  // namespace ostrivel

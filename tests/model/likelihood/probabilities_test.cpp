@@ -189,5 +189,32 @@ TEST_F(TwoStageTest, BrokenPreconditionsAreRefused) {
                rt::InvalidCallError);
 }
 
+TEST_F(TwoStageTest, OneEntryEqualsTheWholeDistributionsEntry) {
+  // A minimiser's call forms only the observed count's entry: to the last
+  // bit the entry of the whole distribution, for both codes, thetas at and
+  // beyond their clamps, one individual, and counts outside 0..N (0).
+  struct Case {
+    int16_t code, N;
+    double theta1, theta2, E1, E2;
+  } const cases[] = {{1, 6, 0, 0, 4.2, 2.4},       {2, 5, 0.3, 0.25, 3.5, 2.1},
+                     {2, 5, 0, 0.25, 3.5, 2.1},    {2, 5, 0.3, 0, 3.5, 2.1},
+                     {2, 4, 3, 2, 2, 1},           {2, 1, 0.3, 0.3, 0.6, 0.4},
+                     {2, 7, 1e-7, 0.9, 6.9, 6.89}, {2, 6, 0.5, 0.5, 5.9999999, 1e-9},
+                     {3, 2, 0.3, 0.3, 1, 0.5}};
+  for (const Case& c : cases) {
+    rt::Array<double> vec;
+    double t1 = c.theta1, t2 = c.theta2, variance = 0;
+    ports.AnswerDefaults();
+    Calc_Probs_and_Theta(State(), c.code, c.N, t1, t2, variance, c.E1, c.E2, vec);
+    for (int16_t k = -1; k <= c.N + 1; ++k) {
+      const double whole = k >= 0 && k <= c.N ? vec(k) : 0;
+      EXPECT_EQ(Span_Probability(c.code, c.N, k, c.theta1, c.theta2, c.E1, c.E2), whole)
+          << "code " << c.code << ", N " << c.N << ", K " << k;
+    }
+  }
+  EXPECT_THROW(Span_Probability(1, 0, 0, 0, 0, 1, 0.5), rt::InvalidCallError);
+  EXPECT_THROW(Span_Probability(1, 3, 1, 0, 0, 0, 0.5), rt::InvalidCallError);
+}
+
 }  // namespace
 }  // namespace ostrivel::testing
