@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "platform/forms/qt_host.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   QApplication::setFont(font);
   rt::QtFormHost host;
   rt::QtPorts ports;
-  ostrivel::App app(ports, host);
+  ostrivel::Application app(ports, host);
   ostrivel::Wire(app);
   theApp = &app;
   app.Form<ostrivel::frmMain>().Load();

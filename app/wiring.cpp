@@ -26,10 +26,13 @@ void Wire(App& app) {
   Install_Multimodel(app);
   Install_Plots(app);
   Install_Editor(app);
-  // The prior profile integrates its table as the evaluations do.
+  // The prior profile integrates its table as the evaluations do. Its table
+  // fills the evaluations' profile arrays, so the last evaluation's profile
+  // can no longer be shown again.
   app.Form<frmSetPriors>().IntegrateProfile = [&app](double& ExpectedValue, double& EstimateDiff,
                                                      double& EstimatedSE, int16_t ModeIndex,
                                                      double PointStep) {
+    app.fw.LastEvalValid = 0;
     Integrate_Profile(app.fw, ExpectedValue, EstimateDiff, EstimatedSE, ModeIndex, PointStep);
   };
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
@@ -70,7 +71,7 @@ void BM_BayesPosterior(benchmark::State& state) {
     return std::nullopt;
   };
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   Wire(app);
   ostrivel::bench::Generate_Broods(app, broods);
   long calls = 0;

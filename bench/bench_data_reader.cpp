@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "model/data/model_data.h"
@@ -59,7 +60,7 @@ double PeakResidentBytes() {
 void BM_ReadDataFile(benchmark::State& state) {
   rt::testing::ScriptedPorts ports;
   rt::HeadlessHost host;
-  ostrivel::App app{ports, host};
+  ostrivel::Application app{ports, host};
   ostrivel::Wire(app);
   auto& m = app.tal;
   m.FirstYear = kFirstYear;

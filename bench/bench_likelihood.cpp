@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
@@ -48,7 +49,7 @@ class Model {
  private:
   ConsolePorts ports_{true};
   rt::HeadlessHost host_;
-  App app_{ports_, host_};
+  Application app_{ports_, host_};
 };
 
 void BM_Objective(benchmark::State& state) {
@@ -82,7 +83,7 @@ void BM_SimplexFit4(benchmark::State& state) {
     return rt::vbNo;
   };
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   Wire(app);
   auto st = std::make_shared<MinimiserState>();
   Install_Minimisers(app, st);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
@@ -80,7 +81,7 @@ void BM_SimplexFit(benchmark::State& state) {
   rt::testing::ScriptedPorts ports;
   ports.AnswerDefaults();
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   Wire(app);
   auto st = std::make_shared<MinimiserState>();
   Install_Minimisers(app, st);
@@ -169,7 +170,7 @@ void BM_SimplexFitModel(benchmark::State& state) {
     return rt::vbNo;
   };
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   Wire(app);
   auto st = std::make_shared<MinimiserState>();
   Install_Minimisers(app, st);
@@ -247,7 +248,7 @@ void BM_MarquardtFitModel(benchmark::State& state) {
   const int set = static_cast<int>(state.range(1));
   ostrivel::bench::ConsolePorts ports(true);
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   Wire(app);
   auto st = std::make_shared<MinimiserState>();
   Install_Minimisers(app, st);

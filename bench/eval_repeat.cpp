@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/evaluation.h"
+#include "model/modTALIV.h"
 #include "model/layout.h"
 
 namespace ostrivel::bench {

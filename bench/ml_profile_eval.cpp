@@ -44,13 +44,17 @@ class UnchangedEditor final : public EditorService {
 
 bool Parse_MLProfileOption(int argc, char** argv, int& i, MLProfileOptions& o) {
   const std::string a = argv[i];
-  if (a != "--ml-profile" && a != "--points" && a != "--minimiser") return false;
+  if (a != "--ml-profile" && a != "--points" && a != "--minimiser" && a != "--steps-grid")
+    return false;
   if (i + 1 >= argc) Usage("missing value after " + a);
   const std::string v = argv[++i];
   if (a == "--ml-profile") {
     o.parameter = Whole(v, 1, 32767, "--ml-profile wants a parameter number");
   } else if (a == "--points") {
     o.points = Whole(v, 3, 1001, "--points wants 3 to 1001");
+  } else if (a == "--steps-grid") {
+    if (v != "1" && v != "2" && v != "3") Usage("--steps-grid wants 1, 2 or 3");
+    o.stepsFrom = v;
   } else if (v == "simplex" || v == "marquardt") {
     o.marquardt = v == "marquardt";
   } else {
@@ -81,7 +85,7 @@ int Run_MLProfile(App& app, ConsolePorts& ports, const MLProfileOptions& o) {
     if (title == "Enter constant") return "0.5";
     if (prompt.rfind("Choose the parameter number", 0) == 0) return std::to_string(o.parameter);
     if (prompt.rfind("Choose the number of x-y data points", 0) == 0) return std::to_string(o.points);
-    if (prompt.rfind("Base step sizes", 0) == 0) return "N";
+    if (prompt.rfind("Base step sizes", 0) == 0) return o.stepsFrom;
     return std::nullopt;
   };
 

@@ -12,9 +12,14 @@ struct MLProfileOptions {
   int parameter = 0;  // 0: not asked for
   int points = 25;
   bool marquardt = false;
+  // The answer to the step-source question, asked when covariance results
+  // exist: "N" keeps the steps of the algorithm data, "1" to "3" take them
+  // from that covariance grid (--steps-grid G).
+  std::string stepsFrom = "N";
 };
 
-// Parses the option at argv[i] (and its value) when it is one of the three;
+// Parses the option at argv[i] (and its value) when it is one of the four
+// (--ml-profile, --points, --minimiser, --steps-grid);
 // returns false when argv[i] is none of them. A bad value ends the program
 // with status 1.
 bool Parse_MLProfileOption(int argc, char** argv, int& i, MLProfileOptions& o);

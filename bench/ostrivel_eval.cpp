@@ -5,8 +5,9 @@
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
-//                 [--seed N] [--repeat N]
-//                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]]
+//                 [--seed N] [--covariance FILE] [--repeat N]
+//                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]
+//                                 [--steps-grid G]]
 //                 [--bayes N [--points K] [--grid G]]
 //                 [--priors FILE]
 //
@@ -34,11 +35,21 @@
 // numerical derivatives and no pause, and prints after "fit=marquardt" the
 // objective, the estimates, iterations= and calls=.
 //
+// --covariance FILE then runs "Single model covariances" on the parameter
+// set as it stands (after the fit, when there is one) as a user taking the
+// defaults would: numerical covariances, the editor finished at once, the
+// default grid factors, the constant 0.5 (so CovConstant is 2), not
+// optimistic. It writes the report to FILE exactly as "Save covariance
+// results as..." does and prints, after a line "covariance=FILE":
+//   se.<n>.<g>=...           the standard error of each free parameter n on
+//                            grid g = 1, 2, 3 (-1 where the grid failed)
+//
 // --repeat N times the evaluation: N more with task code 2 after the first;
 // see bench/eval_repeat.h.
 //
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
-// a fit when both are asked for); see bench/ml_profile_eval.h.
+// a fit and a covariance run when they are asked for; --steps-grid G then
+// takes the steps from covariance grid G); see bench/ml_profile_eval.h.
 //
 // --bayes N runs the Bayesian evaluation of parameter N (after a fit or a
 // profile when asked for), every other parameter with a step integrated;
@@ -63,8 +74,10 @@
 #include <optional>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/eval_covariance.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/eval_repeat.h"
@@ -85,12 +98,15 @@
 namespace {
 
 using ostrivel::App;
+using ostrivel::Application;
+using ostrivel::Application;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N] [--priors FILE] [--repeat N]\n"
-    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]]\n"
+    "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
+    "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
+    "                                     [--steps-grid G]]\n"
     "                     [--bayes N [--points K] [--grid G]]\n";
 
 struct Options {
@@ -103,6 +119,7 @@ struct Options {
   bool fitSimplex = false;
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
+  std::string covarianceFile;
   std::string priors;
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
@@ -174,6 +191,9 @@ Options Parse(int argc, char** argv) {
       if (method != "simplex" && method != "marquardt") Fail(1, "--fit wants simplex or marquardt");
       o.fitSimplex = method == "simplex";
       o.fitMarquardt = method == "marquardt";
+    } else if (a == "--covariance") {
+      o.covarianceFile = value();
+      if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
     } else if (a == "--priors") {
       o.priors = value();
     } else if (a == "--repeat") {
@@ -199,6 +219,8 @@ Options Parse(int argc, char** argv) {
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
   if (o.profile.parameter == 0 && o.profile.marquardt)
     Fail(1, "--points and --minimiser go with --ml-profile");
+  if (o.profile.parameter == 0 && o.profile.stepsFrom != "N")
+    Fail(1, "--steps-grid goes with --ml-profile");
   if (o.profile.parameter == 0 && o.bayes.parameter == 0 && o.profile.points != 25)
     Fail(1, "--points goes with --ml-profile or --bayes");
   if (o.bayes.parameter == 0 && o.bayes.grid != 25) Fail(1, "--grid goes with --bayes");
@@ -313,6 +335,11 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     const int status = ostrivel::bench::Fit_Marquardt(app, st);
     if (status != 0) std::exit(status);
   }
+  if (!o.covarianceFile.empty()) {
+    std::fflush(stdout);
+    if (const auto failure = ostrivel::bench::Run_Covariance(app, o.covarianceFile))
+      Fail(failure->status, failure->message);
+  }
   if (o.profile.parameter > 0) {
     std::fflush(stdout);
     const int status = ostrivel::bench::Run_MLProfile(
@@ -343,7 +370,7 @@ int main(int argc, char** argv) {
     return rt::vbNo;
   };
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   ostrivel::Wire(app);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();

@@ -285,17 +285,18 @@ class Bayes {
       return cr(0, i, g);
     };
     bool found = false;
-    for (fw_.I = 1; fw_.I <= fw_.NAdj; ++fw_.I) {
-      const long p = fw_.AdjMap(fw_.I);
-      const auto s = se(fw_.I);
+    long profiledAdj = 0;
+    for (long i = 1; i <= fw_.NAdj; ++i) {
+      const long p = fw_.AdjMap(i);
+      const auto s = se(i);
       if (fw_.ParStep(p) != 0 && s) fw_.ParStep(p) = 7 * *s / static_cast<double>(grid - 1);
       if (p == fw_.ProfiledPar) {
-        fw_.J = fw_.I;
+        profiledAdj = i;
         found = true;
       }
     }
     if (found) {
-      if (const auto s = se(fw_.J))
+      if (const auto s = se(profiledAdj))
         fw_.ParStep(fw_.ProfiledPar) = 24 * *s / (3 * static_cast<double>(points - 1));
     }
   }
@@ -501,7 +502,7 @@ class Bayes {
     be_.TotalMass = 0;
     be_.PointMinF = std::numeric_limits<double>::infinity();
     fw_.GridParams.ReDim(0, fw_.NPar);
-    for (fw_.I = 1; fw_.I <= fw_.NPar; ++fw_.I) fw_.GridParams(fw_.I) = fw_.ParValue(fw_.I);
+    for (long i = 1; i <= fw_.NPar; ++i) fw_.GridParams(i) = fw_.ParValue(i);
     main.stbMain5.SetPanel(1, "Value of parameter being profiled: " +
                                   rt::Format(fw_.ProfileParValues(k), "0.0000E+00") +
                                   " (point " + rt::Format(static_cast<double>(k), "##0") +
@@ -651,7 +652,7 @@ class Bayes {
     for (auto* m : {&main.mnuWindow, &main.mnuAbout, &main.mnuWisdom, &main.mnuDefaultNames})
       m->SetVisible(true);
     main.stbMain5.SetPanel(1, "");
-    for (fw_.I = 1; fw_.I <= 6; ++fw_.I) main.stbMain3.SetPanel(fw_.I, "");
+    for (int i = 1; i <= 6; ++i) main.stbMain3.SetPanel(i, "");
     app_.ports.DoEvents();
     if (be_.IntroFlag == 1)
       Message(app_, "Your algorithm file may have been automatically edited", 48,

@@ -1,19 +1,26 @@
-// Stand-ins for the covariance calculator and the single-parameter evaluations.
-#include "evaluation/install.h"
+// The evaluation subsystem's interface: the covariance calculator, the
+// chooser that shows its last results again, and the evaluation of single
+// parameter estimates.
+#include "evaluation/covariance.h"
+#include "evaluation/frmCovDisplay.h"
 #include "evaluation/frmParEvals.h"
-#include "framework/standin.h"
+#include "evaluation/install.h"
 
 namespace ostrivel {
 
 namespace {
-class EvaluationStandIn final : public EvaluationService {
+class Evaluation final : public EvaluationService {
  public:
-  explicit EvaluationStandIn(App& app) : app_(app) {}
-  void Calc_Covariance() override {
+  explicit Evaluation(App& app) : app_(app) {}
+  bool Calc_Covariance() override {
     Size_CovarianceArrays(app_.fw);
-    Report_NotAvailable(app_, "The covariance calculator");
+    return ostrivel::Calc_Covariance(app_);
   }
-  void ShowCovDisplay() override { Report_NotAvailable(app_, "The covariance results window"); }
+  void ShowCovDisplay() override {
+    auto& display = app_.Form<frmCovDisplay>();
+    display.Show();
+    display.ZOrder(0);
+  }
   void ShowParEvals() override { Show_ParEvals(app_); }
 
  private:
@@ -34,7 +41,7 @@ void Size_CovarianceArrays(modOstrivel& fw) {
 }
 
 void Install_Evaluation(App& app) {
-  app.services.evaluation = std::make_unique<EvaluationStandIn>(app);
+  app.services.evaluation = std::make_unique<Evaluation>(app);
   Install_MLEvaluation(app);
 }
 

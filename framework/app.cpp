@@ -6,7 +6,8 @@
 
 namespace ostrivel {
 
-App::App(rt::Ports& p, rt::FormHost& h) : ports(p), host(h) {}
+App::App(rt::Ports& p, rt::FormHost& h, modTALIV& t, ModelFrameworkVars& m)
+    : ports(p), host(h), tal(t), model(m) {}
 
 App::~App() {
   // Windows go first, in reverse order of creation, while the state they
@@ -24,9 +25,9 @@ int App::ShowMsg() {
 }
 
 int App::ShowModelMsg() {
-  tal.ModelMsgAnswer =
-      ModelMsg().Show(tal.ModelMsgPrompt, static_cast<int>(tal.ModelMsgStyle), tal.ModelMsgTitle);
-  return static_cast<int>(tal.ModelMsgAnswer);
+  model.ModelMsgAnswer = ModelMsg().Show(model.ModelMsgPrompt,
+                                         static_cast<int>(model.ModelMsgStyle), model.ModelMsgTitle);
+  return static_cast<int>(model.ModelMsgAnswer);
 }
 
 void App::EndProgram() {

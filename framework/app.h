@@ -1,8 +1,11 @@
 #pragma once
-// The application object: the one owner of the shared state (the framework's
-// and the model's module variables), the ports, the window host, the default
-// instance of every window, and the services the subsystems provide to each
-// other. Procedures and windows reach everything through it.
+// The framework's application object: the framework's module variables, the
+// ports, the window host, the default instance of every window, and the
+// services the subsystems provide to each other. Window handlers reach
+// everything through it. The model's module is owned by the assembly in app/
+// (Application, app/application.h), which hands App a reference to it: the
+// framework sees only its ModelFrameworkVars part, the model's own code and
+// windows include model/modTALIV.h and reach all of it as `tal`.
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -10,17 +13,20 @@
 
 #include "framework/modOstrivel.h"
 #include "framework/model_messages.h"
+#include "framework/model_vars.h"
 #include "framework/services.h"
-#include "model/modTALIV.h"
 #include "platform/runtime/ports.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/ui.h"
 
 namespace ostrivel {
 
+struct modTALIV;  // the model module (model/modTALIV.h), owned in app/
+
 class App {
  public:
-  App(rt::Ports& ports, rt::FormHost& host);
+  // `model` is the framework's view of `tal` (the same object).
+  App(rt::Ports& ports, rt::FormHost& host, modTALIV& tal, ModelFrameworkVars& model);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -28,8 +34,9 @@ class App {
   rt::Ports& ports;
   rt::FormHost& host;
   rt::Random random;
-  modOstrivel fw;   // the framework module
-  modTALIV tal;     // the model module
+  modOstrivel fw;            // the framework module
+  modTALIV& tal;             // the model module (complete in model/modTALIV.h)
+  ModelFrameworkVars& model; // the part of it the framework reads and writes
   Services services;
 
   // The default instance of window class T (constructed on first use,

@@ -139,7 +139,7 @@ void frmMenu::Form_Load() {
 }
 
 void frmMenu::Apply_ButtonSet() {
-  const bool sim = app_.tal.SimulateMode;
+  const bool sim = app_.model.SimulateMode;
   cmdEditAlg.SetEnabled(true);
   cmdSaveAlg.SetEnabled(true);
   cmdUserSummary.SetEnabled(true);
@@ -186,8 +186,8 @@ void frmMenu::cmdInitialize_Click() {
   SetEnabled(false);
   Unload();
   fw.InBootstrap = false;
-  app_.tal.ReadOriginalData = true;
-  app_.tal.ReadBootData = false;
+  app_.model.ReadOriginalData = true;
+  app_.model.ReadBootData = false;
 }
 
 void frmMenu::cmdLoadAlg_Click() {
@@ -234,7 +234,7 @@ void frmMenu::cmdLoadAlg_Click() {
     Apply_ButtonSet();
     cmdInitialize.SetEnabled(true);
     cmdLoadAlg.SetEnabled(true);
-    (app_.tal.SimulateMode ? cmdUserSummary : cmdEditAlg).SetFocus();
+    (app_.model.SimulateMode ? cmdUserSummary : cmdEditAlg).SetFocus();
   } catch (const rt::RuntimeError&) {
     // A cancelled dialog or a file that cannot be opened ends the command quietly.
   }
@@ -249,7 +249,7 @@ void frmMenu::cmdEditAlg_Click() {
   for (long i = 1; i <= 9; ++i) fw.EditSectionLocked(i) = 0;
   app_.services.editor->Show_AlgoEditor();
   Apply_ButtonSet();
-  (app_.tal.SimulateMode ? cmdUserSummary : cmdOneFunction).SetFocus();
+  (app_.model.SimulateMode ? cmdUserSummary : cmdOneFunction).SetFocus();
   Hide();
 }
 
@@ -263,7 +263,7 @@ void frmMenu::cmdSaveAlg_Click() {
   Save_Alg();
   CloseMinimiserWindows();
   Apply_ButtonSet();
-  (app_.tal.SimulateMode ? cmdUserSummary : cmdOneFunction).SetFocus();
+  (app_.model.SimulateMode ? cmdUserSummary : cmdOneFunction).SetFocus();
 }
 
 void frmMenu::cmdOneFunction_Click() {
@@ -370,8 +370,10 @@ void frmMenu::cmdCovariance_Click() {
       return;
     }
   }
-  app_.services.evaluation->Calc_Covariance();
-  fw.CovResultsOn = "on";
+  // The calculator sizes its arrays afresh: earlier results are gone, and
+  // there are results to offer again only when this run completes.
+  fw.CovResultsOn = "off";
+  if (app_.services.evaluation->Calc_Covariance()) fw.CovResultsOn = "on";
   main.mnuApplication.SetEnabled(true);
 }
 

@@ -77,9 +77,6 @@ struct modOstrivel {
   std::string MsgText, MsgTitle;
   double MsgStyle = 0, MsgAnswer = 0;
 
-  // Shared loop counters.
-  int16_t I = 0, J = 0, K = 0;
-
   // Switches of the evaluations and the covariance calculator.
   Switch CovResultsOn;
   std::string CovJustCalculated;
@@ -129,6 +126,13 @@ struct modOstrivel {
   // Per-parameter work arrays of the covariance calculator (0 To NPar).
   rt::Array<double> CovValues, CovSteps, CholeskyDiag, LUScale, StencilParams;
   rt::Array<int16_t> ParToFree, FreeToPar, LUIndex;
+  // The covariance run: the method ("A" or "N"), the number of free
+  // parameters, the objective at the centre (prior penalty included when
+  // priors are on), the grid being processed and whether the user quit it.
+  std::string CovMethod, GridQuit;
+  int32_t NCovPar = 0;
+  double ObjValue = 0;
+  int16_t CurrentGrid = 0;
 };
 
 }  // namespace ostrivel

@@ -8,10 +8,8 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
            rt::Array<std::string>& ParDescription, rt::Array<std::string>& ParFuse,
            int16_t& NPar, int32_t& NF, int32_t& NResiduals, rt::Array<double>& ModelGradient,
            rt::Array2<double>& ModelHessian, int32_t& NObs) {
-  (void)ModelGradient;  // this model provides no analytical derivatives
-  (void)ModelHessian;
   auto& s = app.services;
-  auto& m = app.tal;
+  auto& m = app.model;
   const ModelTask task{Objective, P, ParStep, ParDescription, ParFuse, NPar, NF, NResiduals, NObs};
   if (NF == 0) {
     s.data->Setup_Data(task);
@@ -41,7 +39,8 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
            "A lack of data means that Hatch Day cannot be calculated for at least some broods.");
     if (!m.AbortRequested) s.simulation->Write_Simulated_Data();
   }
-  // NF = -2 (analytical derivatives, none here) and below: nothing.
+  if (NF == -2) s.likelihood->Model_Derivatives(task, ModelGradient, ModelHessian);
+  // NF = -2 without analytical derivatives (this model), and below: nothing.
 }
 
 void MODEL_On(App& app, double& Objective, rt::Array<double>& P, int32_t NF) {

@@ -44,6 +44,15 @@ class LikelihoodService {
  public:
   virtual ~LikelihoodService() = default;
   virtual void Evaluate_Model(const ModelTask& t) = 0;
+  // Task -2: the analytical first and second derivatives of the objective at
+  // t.P into Gradient and Hessian, indexed by parameter number. The survival
+  // model provides none and leaves both unchanged.
+  virtual void Model_Derivatives(const ModelTask& t, rt::Array<double>& Gradient,
+                                 rt::Array2<double>& Hessian) {
+    (void)t;
+    (void)Gradient;
+    (void)Hessian;
+  }
 };
 
 // What a simulation run left for its caller to report.
@@ -108,7 +117,9 @@ class MinimisersService {
 class EvaluationService {
  public:
   virtual ~EvaluationService() = default;
-  virtual void Calc_Covariance() = 0;
+  // True when the calculation completed (its results are shown in the
+  // chooser); false when the user cancelled it or it could not start.
+  virtual bool Calc_Covariance() = 0;
   virtual void ShowCovDisplay() = 0;
   virtual void ShowParEvals() = 0;
 };

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/model_vars.h"
 #include "model/likelihood/likelihood_vars.h"
 #include "platform/runtime/rarray.h"
 
@@ -60,19 +61,16 @@ class VisitArray {
   rt::Array3<T> a_;
 };
 
-struct modTALIV : LikelihoodVars {
+// The run mode (SimulateMode, ReadOriginalData, ReadBootData, AbortRequested)
+// and the message variables are the part the framework sees: ModelFrameworkVars.
+struct modTALIV : LikelihoodVars, ModelFrameworkVars {
   // ---------------------------------------------------------------- run mode
-  bool SimulateMode = false;
-  bool ReadOriginalData = false, ReadBootData = false;
   std::string BootDataFile;
 
   // Simulation flags.
-  bool AbortRequested = false;
   bool SimHatchSizeMissing = false, SimHatchDayMissing = false;
 
-  // The model's own message variables.
-  std::string ModelMsgPrompt, ModelMsgTitle, ModelInputText;
-  double ModelMsgStyle = 0, ModelMsgAnswer = 0;
+  std::string ModelInputText;
 
   // ---------------------------------------------------------------- settings
   int16_t FirstYear = 0, LastYear = 0;   // bounds of every year dimension
@@ -164,8 +162,9 @@ struct modTALIV : LikelihoodVars {
   int32_t CovN = 0;
   double CovSum = 0, CovSumSq = 0, CovMean = 0, CovSD = 0;
 
-  // Shared loop counters of the model's procedures.
-  int16_t CurrentYear = 0, CurrentBrood = 0, CurrentVisit = 0, CovIndex = 0, SearchYear = 0;
+  // Loop counters the likelihood and the hypothesis rules still write and
+  // nothing reads; every other procedure counts in locals.
+  int16_t CurrentYear = 0, CurrentBrood = 0, CurrentVisit = 0, CovIndex = 0;
   int16_t ParIndex = 0;
 
   // Spreadsheet conversion: the entry picked in the worksheet chooser

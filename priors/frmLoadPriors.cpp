@@ -1,5 +1,6 @@
 #include "priors/frmLoadPriors.h"
 
+#include "evaluation/cov_constant.h"
 #include "framework/controls.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -171,42 +172,7 @@ void Reset_Priors(App& app) {
   for (long i = 1; i <= app.fw.NPar; ++i) Store_Prior(app, i, PriorTerms{});
 }
 
-// The constant dialogue of the covariance calculator, for the priors.
-void Ask_CovConstantForPriors(App& app) {
-  auto& fw = app.fw;
-  for (;;) {
-    app.Form<frmMain>().stbMain5.SetPanel(1, "");
-    app.ports.DoEvents();
-    std::string prompt =
-        std::string("Enter the constant WHICH WILL MAKE the objective function the "
-                    "-ln[likelihood]") +
-        rt::vbCrLf;
-    std::string proposed;
-    if (fw.ModelCovConstant > 0) {
-      prompt += std::string(rt::vbCrLf) + "Your model suggests you use this constant: ";
-      proposed = rt::Format(fw.ModelCovConstant, "0.000");
-    }
-    const std::string answer =
-        app.ports.InputBoxAt(prompt, "Enter constant", proposed, 5000, 2000);
-    if (answer.empty()) continue;
-    double c = 0;
-    try {
-      c = rt::Val(answer);
-    } catch (const rt::RuntimeError&) {
-      c = 0;
-    }
-    if (!(c > 0) || !std::isfinite(1 / c)) {
-      fw.MsgText =
-          "Cannot accept a negative or zero constant; perhaps the degrees of freedom are zero or "
-          "fewer";
-      fw.MsgTitle = "Insufficient degrees of freedom";
-      fw.MsgStyle = 48;
-      app.ShowMsg();
-      continue;
-    }
-    fw.CovConstant = 1 / c;
-    return;
-  }
-}
+// The constant dialogue of the covariance calculator.
+void Ask_CovConstantForPriors(App& app) { Enter_CovConstant(app); }
 
 }  // namespace ostrivel

@@ -206,6 +206,7 @@ void frmSetPriors::mnuProfile_Click() {
     }
     int16_t kmin = 0;
     const double step = Tabulate_PriorProfile(app_, p, N, kmin);
+    app_.ports.Beep();  // the table is done
     double EV = 0, D = 0, SE = 0;
     IntegrateProfile(EV, D, SE, kmin, step);
     if (PlotProfile) PlotProfile(EV, D, SE);

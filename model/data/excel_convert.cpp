@@ -6,6 +6,7 @@
 
 #include "framework/numeric.h"
 #include "model/data/frmXLSworksheets.h"
+#include "model/modTALIV.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"

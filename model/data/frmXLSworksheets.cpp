@@ -1,6 +1,7 @@
 #include "model/data/frmXLSworksheets.h"
 
 #include "framework/controls.h"
+#include "model/modTALIV.h"
 
 namespace ostrivel {
 

@@ -6,6 +6,7 @@
 
 #include "framework/numeric.h"
 #include "model/layout.h"
+#include "model/modTALIV.h"
 #include "platform/runtime/format.h"
 
 namespace ostrivel {
@@ -301,7 +302,6 @@ void Apply_Hypotheses(App& app, int16_t& NPar, rt::Array<double>& P, rt::Array<d
   }
   Rules(app, NPar, P, ParStep, ParDescription).Run();
   for (long i = 1; i <= n; ++i) {
-    app.tal.ParIndex = static_cast<int16_t>(i);
     if (P(i) != values[static_cast<std::size_t>(i)] ||
         ParStep(i) != steps[static_cast<std::size_t>(i)]) {
       ParFuse(i) = "~~";

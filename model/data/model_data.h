@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/app.h"
+#include "model/modTALIV.h"
 
 namespace ostrivel {
 

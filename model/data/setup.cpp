@@ -159,7 +159,6 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
 
   if (m.CovFormat == "A") {
     for (int k = 1; k <= m.NCov; ++k) {
-      m.CovIndex = static_cast<int16_t>(k);
       if (!Standardise_Covariate(app, k) && !bootstrap) {
         // As after the data were read, the initialisation window stays hidden.
         Hide_DataWindows(app);

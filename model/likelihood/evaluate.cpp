@@ -25,7 +25,7 @@ int Show_ModelMessage(LikelihoodState s, const std::string& title, const std::st
   m.ModelMsgTitle = title;
   m.ModelMsgPrompt = prompt;
   m.ModelMsgStyle = style;
-  m.ModelMsgAnswer = s.ports.MsgBox(m.ModelMsgPrompt, style, m.ModelMsgTitle);
+  m.ModelMsgAnswer = s.messages.Show(m.ModelMsgPrompt, style, m.ModelMsgTitle);
   return static_cast<int>(m.ModelMsgAnswer);
 }
 
@@ -164,7 +164,7 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
                     int16_t& NPar, int32_t& NF, int32_t& NResiduals, int32_t& NObs) {
   (void)NResiduals;  // this model is no sum of squares
   auto& m = app.tal;
-  const LikelihoodState s{m, Likelihood_Options(app.fw), app.ports};
+  const LikelihoodState s{m, Likelihood_Options(app.fw), app.ports, app.ModelMsg()};
   Objective = 0;
   m.Penalty = 0;
   m.ParamsPresent = 0;

@@ -5,11 +5,12 @@
 //
 // Only the objective evaluation, the model's entry from the framework, takes
 // the application; the routines below it take the model module, the mode
-// flags they read and the ports they yield and show messages through.
+// flags they read, the ports they yield through and the model's messages.
 #include <cstdint>
 #include <string>
 
 #include "framework/app.h"
+#include "framework/model_messages.h"
 #include "model/modTALIV.h"
 #include "platform/runtime/ports.h"
 
@@ -25,7 +26,8 @@ struct LikelihoodOptions {
 struct LikelihoodState {
   modTALIV& m;
   LikelihoodOptions options;
-  rt::Ports& ports;  // yields and message boxes
+  rt::Ports& ports;          // yields
+  ModelMessages& messages;  // the model's messages to the user
 };
 
 // The options as the framework's state sets them.

@@ -19,17 +19,16 @@ double Draw(App& app, long lo, long hi) {
 void Make_Simulation_Design(App& app) {
   auto& m = app.tal;
   app.random.Randomize();
-  long y = m.FirstYear, b = 1, v = 1;
-  for (y = m.FirstYear; y <= m.LastYear; ++y) {
+  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.NBroodsInYear(y) = m.MaxBroods;
     const std::string year = std::to_string(y);
-    for (b = 1; b <= m.MaxBroods; ++b) {
+    for (long b = 1; b <= m.MaxBroods; ++b) {
       m.ClutchAgeKnown(b, y) = 1;
       m.BroodAgeKnown(b, y) = 1;
       const int16_t hatchDay = rt::CInt(Draw(app, m.SimMinHatchDay, m.SimMaxHatchDay));
       m.BroodHatchDay(b, y) = hatchDay;
       m.BroodCode(b, y) = "Y" + rt::Right(year, 2) + "B" + rt::Right(std::to_string(b), 4);
-      for (v = 1; v <= m.MaxVisits; ++v) {
+      for (long v = 1; v <= m.MaxVisits; ++v) {
         m.VisitYear(b, v, y) = static_cast<int16_t>(y);
         if (v == 1) {
           m.SimInitSize = rt::CInt(Draw(app, m.SimMinInitSize, m.SimMaxInitSize));
@@ -45,10 +44,6 @@ void Make_Simulation_Design(App& app) {
       }
     }
   }
-  // The shared loop counters are left one past their last values.
-  m.CurrentYear = static_cast<int16_t>(y);
-  m.CurrentBrood = static_cast<int16_t>(b);
-  m.CurrentVisit = static_cast<int16_t>(v);
 }
 
 }  // namespace ostrivel

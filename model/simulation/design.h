@@ -2,6 +2,7 @@
 // The simulation design: a fixed number of broods a year, each visited daily
 // from the initial to the final clutch/brood age.
 #include "framework/app.h"
+#include "model/modTALIV.h"
 
 namespace ostrivel {
 

@@ -1,5 +1,6 @@
 // Stand-ins for the simulator's draws and its output, and the abort window.
 #include "framework/standin.h"
+#include "model/modTALIV.h"
 #include "model/simulation/install.h"
 
 namespace ostrivel {

@@ -67,6 +67,7 @@ std::string ScriptedPorts::InputBox(const std::string& prompt, const std::string
   PromptClock clock(*this);
   if (onPrompt) onPrompt();
   transcript.push_back({Shown::Input, title, prompt, 0, {}});
+  transcript.back().defaultText = defaultText;
   try {
     return *Next(Shown::Input, title, prompt).reply;
   } catch (const std::logic_error& e) {

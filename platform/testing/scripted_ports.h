@@ -24,6 +24,7 @@ struct Shown {
   int style = 0;
   FileDialogRequest dialog;
   long left = -1, top = -1;  // an input box placed by its caller, in twips
+  std::string defaultText{};  // an input box's proposed answer
 };
 
 class ScriptedPorts : public Ports {

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
+#include "evaluation/frmCovData.h"
+#include "evaluation/frmCovDisplay.h"
 #include "framework/frmAlgo.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -48,7 +51,7 @@ class WalkthroughTest : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   fs::path dir;
 };
 
@@ -140,7 +143,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_NE(app.fw.ParValue(5), simplex5);
   EXPECT_TRUE(menu().VisibleState());
 
-  // 6. "Save algorithm data": the estimates in an .alg file that loads again.
+  // 8. "Save algorithm data": the estimates in an .alg file that loads again.
   const std::string saved = (dir / "first.alg").string();
   ports.Save(saved);
   menu().cmdSaveAlg.Click();
@@ -153,6 +156,43 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
     EXPECT_NEAR(app.fw.ParValue(i), estimates[static_cast<std::size_t>(i)],
                 1e-6 * std::fabs(estimates[static_cast<std::size_t>(i)]) + 1e-300)
         << i;
+  EXPECT_TRUE(ports.Done());
+
+  // 6. "Single model covariances" with the defaults (here after the save);
+  // the report on screen, saved as a .cov file; "Finish display".
+  ports.onWait = [this] { app.Form<frmAlgo>().cmdFinish.Click(); };
+  ports.Msg("Covariance calculator", rt::vbNo)
+      .Msg("Covariance calculator", rt::vbOK)
+      .Msg("Just so you know", rt::vbOK)
+      .Input("Covariance calculator", "1")
+      .Input("Covariance calculator", "0.1")
+      .Input("Covariance calculator", "0.01")
+      .Msg("Covariance calculator", rt::vbYes)
+      .Input("Enter constant", "0.500")
+      .Msg("Calculate optimistic SEs only?", rt::vbNo);
+  menu().cmdCovariance.Click();
+  ASSERT_TRUE(ports.Done());
+  frmCovDisplay& display = app.Form<frmCovDisplay>();
+  ASSERT_TRUE(display.VisibleState());
+  display.cmdScreen.Click();
+  const std::string report = app.Form<frmCovData>().rtbCovData.Text();
+  EXPECT_NE(report.find("Standard errors of the estimates"), std::string::npos);
+  EXPECT_NE(report.find("Correlation Matrix: "), std::string::npos);
+  // Grid 1 is too coarse for this example; grids 2 and 3 give results.
+  const long n = app.fw.NCovPar;
+  EXPECT_EQ(n, 15);
+  for (long i = 1; i <= n; ++i) {
+    EXPECT_EQ(app.fw.CovResults(0, i, 1), -1) << i;
+    EXPECT_GT(app.fw.CovResults(0, i, 2), 0) << i;
+    EXPECT_GT(app.fw.CovResults(0, i, 3), 0) << i;
+  }
+  const std::string cov = (dir / "first.cov").string();
+  ports.Save(cov);
+  display.cmdFile.Click();
+  ASSERT_TRUE(fs::exists(cov));
+  display.cmdFinish.Click();
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_EQ(app.fw.CovResultsOn, "on");
   EXPECT_TRUE(ports.Done());
 }
 

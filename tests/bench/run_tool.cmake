@@ -1,9 +1,15 @@
 # Runs a command-line tool and checks what it did:
 #   cmake -DTOOL=<program> -DARGS=<arguments separated by |> -DSTATUS=<exit status>
-#         [-DEXPECT=<file>] [-DSTDERR_REGEX=<regex>] -P run_tool.cmake
+#         [-DEXPECT=<file>] [-DSTDERR_REGEX=<regex>]
+#         [-DOUTPUT_FILE=<file> -DOUTPUT_REGEX=<regex>] -P run_tool.cmake
 # EXPECT names a file of line patterns: standard output must have exactly as
 # many lines, and line i must match pattern i as a whole (CMake regular
-# expressions: escape the dots of numbers).
+# expressions: escape the dots of numbers). OUTPUT_FILE names a file the
+# tool writes: it is removed first and its whole contents must match
+# OUTPUT_REGEX.
+if(DEFINED OUTPUT_FILE)
+  file(REMOVE "${OUTPUT_FILE}")
+endif()
 string(REPLACE "|" ";" _args "${ARGS}")
 execute_process(
   COMMAND "${TOOL}" ${_args}
@@ -38,4 +44,14 @@ endif()
 
 if(DEFINED STDERR_REGEX AND NOT _err MATCHES "${STDERR_REGEX}")
   message(FATAL_ERROR "standard error does not match \"${STDERR_REGEX}\"\n${_report}")
+endif()
+
+if(DEFINED OUTPUT_FILE)
+  if(NOT EXISTS "${OUTPUT_FILE}")
+    message(FATAL_ERROR "${OUTPUT_FILE} was not written\n${_report}")
+  endif()
+  file(READ "${OUTPUT_FILE}" _written)
+  if(NOT _written MATCHES "${OUTPUT_REGEX}")
+    message(FATAL_ERROR "${OUTPUT_FILE} does not match \"${OUTPUT_REGEX}\"\n${_written}")
+  endif()
 endif()

@@ -8,6 +8,7 @@
 
 #include "evaluation/frmMaxLike.h"
 #include "ml_fixture.h"
+#include "priors/frmSetPriors.h"
 #include "platform/runtime/format.h"
 
 namespace ostrivel::testing {
@@ -315,6 +316,18 @@ TEST_F(MLProfileTest, ReplayShowsThePreviousProfileWithoutEvaluating) {
   ports.Input(kML, "");
   Evaluate();
   EXPECT_TRUE(ports.Done());
+}
+
+TEST_F(MLProfileTest, PriorProfileWithdrawsTheReplay) {
+  Dialogue("1", "5");
+  Reminder();
+  Evaluate();
+  ASSERT_TRUE(ML_ReplayPossible(app.fw));
+  // The prior profile fills the same arrays and integrates them.
+  double e = 0, d = 0, s = 0;
+  app.Form<frmSetPriors>().IntegrateProfile(e, d, s, ml->LowestIndex, ml->ProfileStep);
+  EXPECT_EQ(app.fw.LastEvalValid, 0);
+  EXPECT_FALSE(ML_ReplayPossible(app.fw));
 }
 
 TEST_F(MLProfileTest, MarquardtPathAndItsCancelledDerivativeQuestion) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <cstdlib>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "evaluation/frmMaxLike.h"
 #include "evaluation/frmParEvals.h"
@@ -86,7 +87,7 @@ class QtEvaluationTest : public ::testing::Test {
   }
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
   std::shared_ptr<plots::Plotting> plotting = std::make_shared<plots::Plotting>(host, app.fw);
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -105,7 +106,7 @@ class MinimiserFixture : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   std::shared_ptr<MinimiserState> state;
   Objective objective;
   long evaluations = 0;

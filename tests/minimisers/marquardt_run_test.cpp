@@ -755,9 +755,6 @@ TEST_F(MarquardtRunTest, TheSolveLeavesAHeldSimplexAlone) {
   state->ICentroid = 5;
   app.fw.SimplexP.ReDim(0, 3, 0, 5, 0.5);
   app.fw.SimplexY.ReDim(0, 4, 7.0);
-  app.fw.I = 11;
-  app.fw.J = 12;
-  app.fw.K = 13;
   ports.Msg("Marquardt minimum", rt::vbOK);
   RunMarquardt();
   EXPECT_EQ(mq().Ending, MarquardtEnding::Converged);
@@ -767,9 +764,6 @@ TEST_F(MarquardtRunTest, TheSolveLeavesAHeldSimplexAlone) {
   for (long j = 0; j <= 3; ++j)
     for (long k = 0; k <= 5; ++k) EXPECT_EQ(app.fw.SimplexP(j, k), 0.5);
   for (long k = 0; k <= 4; ++k) EXPECT_EQ(app.fw.SimplexY(k), 7.0);
-  EXPECT_EQ(app.fw.I, 11);
-  EXPECT_EQ(app.fw.J, 12);
-  EXPECT_EQ(app.fw.K, 13);
 }
 
 }  // namespace

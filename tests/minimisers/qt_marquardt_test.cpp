@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
@@ -49,7 +50,7 @@ class QtMarquardtTest : public ::testing::Test {
   }
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
   std::shared_ptr<MinimiserState> state;
 };
 

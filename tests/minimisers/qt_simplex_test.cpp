@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "minimisers/frmSimplex.h"
@@ -30,7 +31,7 @@ class QtSimplexTest : public ::testing::Test {
   }
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 TEST_F(QtSimplexTest, TheSplitterFollowsTheMouse) {

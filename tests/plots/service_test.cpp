@@ -2,6 +2,7 @@
 // wired application, on the headless host.
 #include <gtest/gtest.h>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "plots/frmDistPlot.h"
 #include "plots/frmXYPlot.h"
@@ -19,7 +20,7 @@ class PlotsServiceTest : public ::testing::Test {
   }
   rt::testing::ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   std::shared_ptr<plots::Plotting> plotting = std::make_shared<plots::Plotting>(host, app.fw);
 };
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -80,7 +81,7 @@ class PriorsFixture : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   std::filesystem::path dir;
 };
 

@@ -102,6 +102,7 @@ TEST_F(ProfileTest, TheQuestionsTheirPlacesAndTheProposedParameter) {
   EXPECT_EQ(t[3].left, 5000);
   EXPECT_EQ(t[3].top, 2000);
   EXPECT_EQ(integrations, 1);
+  EXPECT_EQ(ports.beeps, 1);  // the table is done
   EXPECT_FALSE(menusDuring);  // not re-entrant
   EXPECT_EQ(plotOnDuring, "on");
   EXPECT_TRUE(setting().mnuProfile.Props().enabled);

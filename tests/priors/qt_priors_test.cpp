@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -61,7 +62,7 @@ class QtPriorsTest : public ::testing::Test {
   QWidget* MainWidget() { return host.WindowOf(app.Form<frmMain>()); }
   rt::QtPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 TEST_F(QtPriorsTest, EntryAndSettingWindowsAsTheUserSeesThem) {

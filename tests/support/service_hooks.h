@@ -41,9 +41,15 @@ struct LikelihoodHook final : HookBase<LikelihoodService> {
   static auto& Slot(Services& s) { return s.likelihood; }
   struct {
     std::function<void(const ModelTask&)> Evaluate_Model;
+    std::function<void(const ModelTask&, rt::Array<double>&, rt::Array2<double>&)>
+        Model_Derivatives;
   } on;
   void Evaluate_Model(const ModelTask& t) override {
     on.Evaluate_Model ? on.Evaluate_Model(t) : real->Evaluate_Model(t);
+  }
+  void Model_Derivatives(const ModelTask& t, rt::Array<double>& G,
+                         rt::Array2<double>& H) override {
+    on.Model_Derivatives ? on.Model_Derivatives(t, G, H) : real->Model_Derivatives(t, G, H);
   }
 };
 
@@ -94,10 +100,11 @@ struct MinimisersHook final : HookBase<MinimisersService> {
 struct EvaluationHook final : HookBase<EvaluationService> {
   static auto& Slot(Services& s) { return s.evaluation; }
   struct {
-    std::function<void()> Calc_Covariance, ShowCovDisplay, ShowParEvals;
+    std::function<bool()> Calc_Covariance;
+    std::function<void()> ShowCovDisplay, ShowParEvals;
   } on;
-  void Calc_Covariance() override {
-    on.Calc_Covariance ? on.Calc_Covariance() : real->Calc_Covariance();
+  bool Calc_Covariance() override {
+    return on.Calc_Covariance ? on.Calc_Covariance() : real->Calc_Covariance();
   }
   void ShowCovDisplay() override { on.ShowCovDisplay ? on.ShowCovDisplay() : real->ShowCovDisplay(); }
   void ShowParEvals() override { on.ShowParEvals ? on.ShowParEvals() : real->ShowParEvals(); }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/alg_file.h"
 #include "framework/frmMain.h"
@@ -86,7 +87,7 @@ class AlgFixture : public ::testing::Test {
 
   WatchingPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
 
  private:
   std::filesystem::path dir_;

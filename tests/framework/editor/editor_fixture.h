@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/algo_editor.h"
 #include "framework/frmAlgo.h"
@@ -107,7 +108,7 @@ class EditorFixtureOn : public ::testing::Test {
 
   PeekingPorts ports;
   Host host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 using EditorFixture = EditorFixtureOn<rt::HeadlessHost>;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -44,7 +45,7 @@ class AppFixture : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 }  // namespace ostrivel::testing

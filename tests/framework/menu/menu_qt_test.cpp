@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -43,7 +44,7 @@ class MenuQtTest : public ::testing::Test {
 
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 // Tab walks the buttons in the menu's own order, not row by row.

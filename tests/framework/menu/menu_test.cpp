@@ -2,6 +2,7 @@
 #include "fixture.h"
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/simplex.h"
+#include "evaluation/install.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -264,7 +265,10 @@ TEST_F(MenuTest, OperationsStartWithTheMenuClosedAfterTheMinimiserWindows) {
   minimisers.Run_Marquardt = search;
   minimisers.Choose_Derivatives = [] { return DerivativeChoice::Numerical; };
   Hook<SummaryHook>(app).on.Build_Results_Summary = [&](const ModelTask&) { note(); };
-  Hook<EvaluationHook>(app).on.Calc_Covariance = note;
+  Hook<EvaluationHook>(app).on.Calc_Covariance = [&] {
+    note();
+    return true;
+  };
   Hook<EvaluationHook>(app).on.ShowParEvals = note;
   Hook<MultimodelHook>(app).on.ShowRank = note;
   Hook<PriorsHook>(app).on.ShowLoadPriors = note;
@@ -382,9 +386,11 @@ TEST_F(MenuTest, CovarianceOffersTheLastResults) {
   auto& evaluation = Hook<EvaluationHook>(app);
   evaluation.on.ShowCovDisplay = [&] { shown = true; };
   // The covariance calculator sizes its own arrays.
+  bool completes = true;
   evaluation.on.Calc_Covariance = [&] {
     calculated = true;
-    evaluation.real->Calc_Covariance();
+    Size_CovarianceArrays(app.fw);
+    return completes;
   };
   ports.Msg("Covariance", "View the last set of calculated covariance results?", rt::vbYes);
   menu().cmdCovariance.Click();
@@ -394,12 +400,27 @@ TEST_F(MenuTest, CovarianceOffersTheLastResults) {
   EXPECT_FALSE(main().mnuApplication.Props().enabled);
 
   main().mnuMenu.Click();
-  ports.Msg("Covariance", rt::vbNo).Msg("The covariance calculator", rt::vbOK);
+  ports.Msg("Covariance", rt::vbNo);
   menu().cmdCovariance.Click();
   EXPECT_TRUE(calculated);
   EXPECT_EQ(app.fw.GridValues.UBound(3), 2);
   EXPECT_EQ(app.fw.CovResults.UBound(1), 3);
   EXPECT_TRUE(main().mnuApplication.Props().enabled);
+  EXPECT_EQ(app.fw.CovResultsOn, "on");
+
+  // A run that does not complete leaves no results to offer: the arrays were
+  // sized afresh, so the earlier results are gone as well.
+  completes = false;
+  calculated = false;
+  main().mnuMenu.Click();
+  ports.Msg("Covariance", rt::vbNo);
+  menu().cmdCovariance.Click();
+  EXPECT_TRUE(calculated);
+  EXPECT_EQ(app.fw.CovResultsOn, "off");
+  main().mnuMenu.Click();
+  calculated = false;
+  menu().cmdCovariance.Click();  // no question: straight to a new calculation
+  EXPECT_TRUE(calculated);
 }
 
 TEST_F(MenuTest, StandInsSayTheyAreNotAvailableAndGiveTheMenuBack) {

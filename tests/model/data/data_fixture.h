@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -113,7 +114,7 @@ class DataFixture : public ::testing::Test {
 
   SpyPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
 
  private:
   std::vector<std::string> temp_;

@@ -51,10 +51,11 @@ TEST_F(DesignTest, DrawsTheHatchDayThenTheFirstCountOfEachBrood) {
   EXPECT_EQ(m.ClutchAgeKnown(2, 1998), 1);
   EXPECT_EQ(m.BroodAgeKnown(2, 1998), 1);
   EXPECT_TRUE(m.ClutchAgesAvailable);
-  // The loop counters are left one past their last values.
-  EXPECT_EQ(m.CurrentYear, 1999);
-  EXPECT_EQ(m.CurrentBrood, 3);
-  EXPECT_EQ(m.CurrentVisit, 7);
+  // The design reaches the last visit of the last brood of the last year.
+  EXPECT_EQ(m.VisitYear(2, 6, 1998), 1998);
+  EXPECT_EQ(m.VisitAge(2, 6, 1998), 2);
+  EXPECT_EQ(m.VisitDay(2, 6, 1998), 102);
+  EXPECT_EQ(m.Stage(2, 6, 1998), 1);
 }
 
 // The design is drawn afresh from the clock each time, unless a seed is given:

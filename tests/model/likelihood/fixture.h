@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "model/data/model_data.h"
 #include "model/likelihood/likelihood.h"
@@ -105,7 +106,9 @@ class LikelihoodFixture : public ::testing::Test {
   }
 
   // The state the likelihood's routines take, as the evaluation passes it.
-  LikelihoodState State() { return {app.tal, Likelihood_Options(app.fw), app.ports}; }
+  LikelihoodState State() {
+    return {app.tal, Likelihood_Options(app.fw), app.ports, app.ModelMsg()};
+  }
 
   // One evaluation of MODEL's task NF at P with the framework's other arguments.
   double Evaluate(rt::Array<double>& P, int32_t NF) {
@@ -118,7 +121,7 @@ class LikelihoodFixture : public ::testing::Test {
 
   ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
   modTALIV& m = app.tal;
   modOstrivel& fw = app.fw;
 };

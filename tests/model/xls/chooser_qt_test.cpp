@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "model/data/excel_convert.h"
@@ -54,7 +55,7 @@ class ChooserQtTest : public ::testing::Test {
   std::filesystem::path folder_;
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
   bool shown = false;
 };
 

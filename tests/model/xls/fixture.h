@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "platform/testing/scripted_ports.h"
@@ -62,7 +63,7 @@ class XlsAppFixture : public ::testing::Test {
   std::filesystem::path folder_;
   rt::testing::ScriptedPorts ports;
   rt::HeadlessHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 }  // namespace ostrivel::testing

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <functional>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmAbout.h"
 #include "framework/frmEditVS.h"
@@ -62,7 +63,7 @@ class QtFitTest : public ::testing::Test {
   ProgramFont font;
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 QString Drawn(QString s) { return s.remove('&'); }
@@ -237,7 +238,7 @@ TEST_F(QtFitTest, TilingCascadesWhenAFixedSizeWindowDoesNotFitItsTile) {
 TEST(QtSmallScreenTest, TheMainWindowItsStatusRowsAndTheMenusCloseBoxStayInView) {
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
   Wire(app);
   app.Form<frmMain>().Load();
   app.Form<frmMain>().Show();

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include "app/application.h"
 #include "app/wiring.h"
 #include "framework/frmAbout.h"
 #include "framework/frmMain.h"
@@ -37,7 +38,7 @@ class QtHostTest : public ::testing::Test {
 
   rt::testing::ScriptedPorts ports;
   rt::QtFormHost host;
-  App app{ports, host};
+  Application app{ports, host};
 };
 
 TEST_F(QtHostTest, MainWindowHasItsMenuBarAndSixStatusBarsOfWhichThreeShow) {

@@ -1,0 +1,29 @@
+#pragma once
+// The covariance results of each grid and the covariance report. The report,
+// saved with its save header, is the covariance file (".cov") that the model
+// averaging reads back at fixed lines and columns: the estimates in columns
+// 7-20 of lines 5 to 4 + NPar, the standard errors of grid g in columns
+// 25 + 18 (g - 1) to 38 + 18 (g - 1) from line 20 + NPar on.
+#include <functional>
+#include <string>
+
+#include "framework/app.h"
+
+namespace ostrivel {
+
+// Tests the Hessian of grid CurrentGrid (HessianMatrix, NCovPar free
+// parameters) and, when it is positive definite, inverts it into the
+// covariance matrix (times CovConstant) and stores standard errors,
+// covariances and determinants in CovResults(., ., CurrentGrid). Progress and
+// diagnostics go to the covariance pane; a grid that fails keeps -1 in its
+// whole results block.
+void Invert_Hessian(App& app);
+
+// The report of the three grids' results, line by line; `yield` is called
+// once per table row.
+std::string CovReport_Text(const modOstrivel& fw, const std::function<void()>& yield = {});
+
+// Builds the report into ReportText and shows it in the covariance pane.
+void Collate_CovOutput(App& app);
+
+}  // namespace ostrivel
