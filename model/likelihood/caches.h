@@ -4,6 +4,7 @@
 // Each is filled by one pass and cleared where that pass starts, because its
 // results also depend on the evaluation's parameters, which its key leaves
 // out where it says so.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,9 +21,51 @@ struct SurvivalOutcome {
   bool failed = false;
 };
 
-// The interval survival function without side effects (see Calc_IntervalSurvival).
+// The two survival curves' values at the ages met under one set of curve
+// parameters. The survival cache misses on every interval of a brood whose
+// juvenile terms are its own (covariates), but such a brood's intervals share
+// their ages: one ends where the next starts, and the two hatch-spanning calls
+// differ only in their starting counts. Invalidation: any change of the six
+// curve parameters empties it; it holds the last 16 ages.
+class CurvePoints {
+ public:
+  struct Point {
+    double t = 0, R = 0, C = 0;
+    std::uint8_t r = 0, c = 0;  // 0 not formed, 1 formed, 2 failed (an arithmetic error)
+  };
+  // Starts afresh unless the parameters are those of the points held.
+  void Use(double aR, double bR, double aC, double bC, double c, double f) {
+    const double p[6] = {aR, bR, aC, bC, c, f};
+    bool same = held_;
+    for (int i = 0; i < 6 && same; ++i) same = std::bit_cast<std::uint64_t>(p[i]) == bits_[i];
+    if (same) return;
+    for (int i = 0; i < 6; ++i) bits_[i] = std::bit_cast<std::uint64_t>(p[i]);
+    held_ = true;
+    count_ = 0;
+  }
+  Point& At(double t) {
+    const auto bits = std::bit_cast<std::uint64_t>(t);
+    for (int i = 0; i < count_; ++i)
+      if (std::bit_cast<std::uint64_t>(points_[i].t) == bits) return points_[i];
+    if (count_ == kSize) count_ = 0;
+    points_[count_] = Point{t};
+    return points_[count_++];
+  }
+
+ private:
+  static constexpr int kSize = 16;
+  std::uint64_t bits_[6] = {};
+  bool held_ = false;
+  Point points_[kSize];
+  int count_ = 0;
+};
+
+// The interval survival function without side effects (see
+// Calc_IntervalSurvival); with points, the curves' values are shared with
+// earlier calls under the same curve parameters.
 SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, double t1, double t2,
-                                  double c, double f, double n, bool inBootstrap);
+                                  double c, double f, double n, bool inBootstrap,
+                                  CurvePoints* points = nullptr);
 // Charges an outcome's penalty and stores its results, as the interval
 // survival function does (an overflowing penalty is its error exit).
 void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double& ER, double& EC,
@@ -40,13 +83,15 @@ class SurvivalCache {
                             double c, double f, double n, bool inBootstrap) {
     const auto key = Table::KeyOf(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap);
     if (const SurvivalOutcome* r = table_.Find(key)) return *r;
-    table_.Store(key, Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap));
+    points_.Use(aR, bR, aC, bC, c, f);
+    table_.Store(key, Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_));
     return *table_.Find(key);
   }
 
  private:
   using Table = ResultTable<10, SurvivalOutcome>;
   Table table_;
+  CurvePoints points_;
 };
 
 // ------------------------------------------------------------------ visit pairs

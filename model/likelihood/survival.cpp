@@ -20,11 +20,32 @@ inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 // The two survival curves with their shared terms; t^b is formed once per age.
 struct Curves {
   double aR, bR, aC, bC, c, f, N0;
+  CurvePoints* points;    // values formed before under these parameters, or none
   double kR = 0, kC = 0;  // c aR / (f + aR), c aC / (f + aC)
   bool haveKR = false, haveKC = false;
 
+  double R(double t) { return Shared(t, &CurvePoints::Point::R, &CurvePoints::Point::r, &Curves::FormR); }
+  double C(double t) { return Shared(t, &CurvePoints::Point::C, &CurvePoints::Point::c, &Curves::FormC); }
+
+  // A curve's value at t: formed once under these parameters (a failure too).
+  double Shared(double t, double CurvePoints::Point::*value, std::uint8_t CurvePoints::Point::*state,
+                double (Curves::*form)(double)) {
+    if (!points) return (this->*form)(t);
+    CurvePoints::Point& p = points->At(t);
+    if (p.*state == 1) return p.*value;
+    if (p.*state == 2) throw rt::OverflowError();
+    try {
+      p.*value = (this->*form)(t);
+    } catch (const rt::RuntimeError&) {
+      p.*state = 2;
+      throw;
+    }
+    p.*state = 1;
+    return p.*value;
+  }
+
   // R(t) = exp(-aR t^bR) (1 - c aR / (f + aR) exp(-f t^bR)) / N0
-  double R(double t) {
+  double FormR(double t) {
     if (!haveKR) {
       kR = rt::Div(Mul(c, aR), Add(f, aR));
       haveKR = true;
@@ -35,7 +56,7 @@ struct Curves {
     return rt::Div(Mul(left, inner), N0);
   }
   // C(t) = c aC / (f + aC) exp(-(f + aC) t^bC) / N0
-  double C(double t) {
+  double FormC(double t) {
     if (!haveKC) {
       kC = rt::Div(Mul(c, aC), Add(f, aC));
       haveKC = true;
@@ -48,13 +69,14 @@ struct Curves {
 }  // namespace
 
 SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, double t1,
-                                  double t2, double c, double f, double n, bool inBootstrap) {
+                                  double t2, double c, double f, double n, bool inBootstrap,
+                                  CurvePoints* points) {
   SurvivalOutcome r;
   try {
     double N0 = 1;
     if (c != 0 && f != 0)
       N0 = Add(1, rt::Div(Mul(Mul(c, f), Add(aC, -aR)), Mul(Add(f, aC), Add(f, aR))));
-    Curves k{aR, bR, aC, bC, c, f, N0};
+    Curves k{aR, bR, aC, bC, c, f, N0, points};
 
     if (aR > 0 && aC == 0) {
       // Random mortality only.
