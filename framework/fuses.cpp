@@ -19,8 +19,7 @@ long FindGroup(const modOstrivel& fw, const std::string& code) {
 }
 }  // namespace
 
-void Setup_Fuses(App& app) {
-  auto& fw = app.fw;
+void Setup_Fuses(modOstrivel& fw) {
   // Room for every possible group; trimmed to the groups found at the end.
   const long most = fw.NPar > 0 ? fw.NPar : 0;
   fw.NFuseGroups = 0;
@@ -59,8 +58,7 @@ void Setup_Fuses(App& app) {
   }
 }
 
-void Apply_Fuses(App& app, rt::Array<double>& P) {
-  auto& fw = app.fw;
+void Apply_Fuses(modOstrivel& fw, rt::Array<double>& P) {
   const long groups = fw.NFuseGroups;
   if (groups < 1) return;
 
@@ -102,8 +100,7 @@ void Apply_Fuses(App& app, rt::Array<double>& P) {
   }
 }
 
-void Pack_Adjustable(App& app) {
-  auto& fw = app.fw;
+void Pack_Adjustable(modOstrivel& fw) {
   fw.LastEvalValid = 0;
   if (fw.NPar < 1) {
     fw.NAdj = 0;

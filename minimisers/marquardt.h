@@ -9,9 +9,11 @@
 // right-hand side MarquardtRHS live in the framework module; the counters and
 // the saved derivatives of the current or last run in MarquardtState.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/app.h"
+#include "minimisers/objective.h"
 #include "minimisers/state.h"
 
 namespace ostrivel {
@@ -39,9 +41,20 @@ void Get_AnalyticDerivs(App& app, MarquardtState& mq);
 // Gradient. DerivStep is the relative step; it comes back as it went in.
 void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjective,
                         double& DerivStep);
+// The stencil itself over the framework module, evaluating f; progress (when
+// set) hears of each evaluation before it runs: call k of calls.
+using StencilProgress = std::function<void(long call, long calls)>;
+void Calc_NumericDerivs(modOstrivel& fw, MarquardtState& mq, double& DerivStep,
+                        const PackedObjective& f, const StencilProgress& progress);
+// The stencil's progress on the status bar with a yield, or none while a
+// profile runs (Profiling).
+StencilProgress Stencil_Progress(App& app, bool Profiling);
 // The second derivatives from the stored stencil values, without further
 // evaluations; called right after Calc_NumericDerivs with the same arguments.
 void Build_NumericHessian(App& app, const double& CurrentObjective, const double& DerivStep);
+// The same over the framework module; yield (when set) runs after each row.
+void Build_NumericHessian(modOstrivel& fw, const double& CurrentObjective, const double& DerivStep,
+                          const std::function<void()>& yield);
 
 // The step of adjustable parameter i at relative step f: f times its value,
 // or f itself at a value of 0.
@@ -73,6 +86,11 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq);
 // CurrentObjective by more than the tolerance moves MarquardtTrial and
 // ParValue on its parameter and its objective goes to CurrentObjective.
 void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImproved);
+// The same over the framework module: f evaluates a probe (uncounted), panel
+// shows the progress (status panel i, text), yield runs after each probe.
+void Search_MarquardtAxes(modOstrivel& fw, double& CurrentObjective, bool& AxialImproved,
+                          const PackedObjective& f, const ProgressPanel& panel,
+                          const std::function<void()>& yield);
 
 // Whether a probe value F counts as better than the reference Fb: by more
 // than ConvergenceTC (absolute) or by a relative change of more than

@@ -40,15 +40,30 @@ double Stencil_Step(const modOstrivel& fw, long i, double f) {
   return v != 0 ? f * v : f;
 }
 
+StencilProgress Stencil_Progress(App& app, bool Profiling) {
+  if (Profiling) return {};
+  return [&app](long call, long calls) {
+    Set_ProgressPanel(app, 1,
+                      "Hessian function call " + rt::Format(static_cast<double>(call), "###0") +
+                          " of " + rt::Format(static_cast<double>(calls), "###0"));
+    app.ports.DoEvents();
+  };
+}
+
 void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjective,
                         double& DerivStep) {
   (void)CurrentObjective;  // the Hessian uses it; the gradient needs only the stencil
-  auto& fw = app.fw;
-  const long n = fw.NAdj;
   EvaluationSequence eval(app);
+  Calc_NumericDerivs(app.fw, mq, DerivStep, [&eval](const double* x) { return eval.Counted(x); },
+                     Stencil_Progress(app, app.fw.MLModeOn.IsOn()));
+}
+
+void Calc_NumericDerivs(modOstrivel& fw, MarquardtState& mq, double& DerivStep,
+                        const PackedObjective& f, const StencilProgress& progress) {
+  const long n = fw.NAdj;
   std::vector<double>& x = mq.Point;
   x.resize(static_cast<std::size_t>(n));
-  const std::string of = " of " + rt::Format(static_cast<double>((n + 1) * n), "###0");
+  const long calls = (n + 1) * n;
   long k = 0;
   for (long i = 1; i <= n; ++i) {
     for (long j = i; j <= n; ++j) {
@@ -59,14 +74,8 @@ void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjec
         for (long m = 1; m <= n; ++m) x[static_cast<std::size_t>(m - 1)] = fw.AdjValues(m);
         x[static_cast<std::size_t>(i - 1)] += hi;
         if (j != i) x[static_cast<std::size_t>(j - 1)] += hj;
-        if (fw.MLModeOn != "on") {
-          ++k;
-          Set_ProgressPanel(app, 1,
-                            "Hessian function call " + rt::Format(static_cast<double>(k), "###0") +
-                                of);
-          app.ports.DoEvents();
-        }
-        mq.ObjValue = eval.Counted(x.data());
+        if (progress) progress(++k, calls);
+        mq.ObjValue = f(x.data());
         if (j == i && s == 2) {
           // hi is the minus phase's step here; the difference is over the plus one.
           fw.Gradient(i) = (fw.GridValues(i, i, 1) - mq.ObjValue) / (2 * -hi);
@@ -79,7 +88,11 @@ void Calc_NumericDerivs(App& app, MarquardtState& mq, const double& CurrentObjec
 }
 
 void Build_NumericHessian(App& app, const double& CurrentObjective, const double& DerivStep) {
-  auto& fw = app.fw;
+  Build_NumericHessian(app.fw, CurrentObjective, DerivStep, [&app] { app.ports.DoEvents(); });
+}
+
+void Build_NumericHessian(modOstrivel& fw, const double& CurrentObjective, const double& DerivStep,
+                          const std::function<void()>& yield) {
   const long n = fw.NAdj;
   const double F0 = CurrentObjective;
   for (long i = 1; i <= n; ++i) {
@@ -98,7 +111,7 @@ void Build_NumericHessian(App& app, const double& CurrentObjective, const double
       fw.HessianMatrix(i, j) = h;
       fw.HessianMatrix(j, i) = h;
     }
-    app.ports.DoEvents();
+    if (yield) yield();
   }
 }
 

@@ -36,7 +36,8 @@ int Ask(App& app, const std::string& text, const std::string& title, int style) 
 // One run: its locals, and the steps the driver takes from more than one place.
 class MarquardtRun {
  public:
-  MarquardtRun(App& app, MarquardtState& mq) : app_(app), fw_(app.fw), mq_(mq) {}
+  MarquardtRun(App& app, MarquardtState& mq)
+      : app_(app), fw_(app.fw), mq_(mq), opts_{fw_.MLModeOn.IsOn(), fw_.InBootstrap} {}
   void Drive();
 
  private:
@@ -58,6 +59,7 @@ class MarquardtRun {
   App& app_;
   modOstrivel& fw_;
   MarquardtState& mq_;
+  const SearchOptions opts_;
   double CurrentObjective = 0, TrialObjective = 0;
   double DerivStep = kDerivStep;
   int16_t TrialCount = 0;
@@ -79,8 +81,10 @@ const double* MarquardtRun::Packed_Trial() {
 
 void MarquardtRun::Take_Derivatives() {
   if (fw_.DerivMode == "N") {
-    Calc_NumericDerivs(app_, mq_, CurrentObjective, DerivStep);
-    Build_NumericHessian(app_, CurrentObjective, DerivStep);
+    EvaluationSequence eval(app_);
+    Calc_NumericDerivs(fw_, mq_, DerivStep, [&eval](const double* x) { return eval.Counted(x); },
+                       Stencil_Progress(app_, opts_.Profiling));
+    Build_NumericHessian(fw_, CurrentObjective, DerivStep, [this] { app_.ports.DoEvents(); });
   } else {
     Get_AnalyticDerivs(app_, mq_);
   }
@@ -190,7 +194,7 @@ bool MarquardtRun::Poll_Stop() {
   app_.Form<frmMarquardt>().cmdStop.SetEnabled(true);
   Set_ProgressPanel(app_, 2, "");
   const char* title = "Marquardt interrupt";
-  if (fw_.MLModeOn != "on") {
+  if (!opts_.Profiling) {
     if (Ask(app_, "Interrupt received. Do you want to quit minimizing?", title, 36) ==
         rt::vbYes) {
       StopRequested = true;
@@ -224,7 +228,7 @@ void MarquardtRun::End_Converged() {
   app_.Form<frmMarquardt>().cmdStop.SetEnabled(false);
   // A constant task code: the model takes this point as its best so far.
   CurrentObjective = EvaluationSequence(app_).Uncounted(Packed_Trial(), 1);
-  if (fw_.MLModeOn != "on") {
+  if (!opts_.Profiling) {
     Show_MarquardtResult(app_, mq_, CurrentObjective);
     if (fw_.FileFreq > 0) Log_MarquardtResult(app_, mq_.Iterations, CurrentObjective);
   } else {
@@ -249,7 +253,7 @@ void MarquardtRun::End_Stopped() {
 void MarquardtRun::End_Frustrated() {
   Set_ProgressPanel(app_, 1, "");
   Set_ProgressPanel(app_, 3, "");
-  if (!fw_.InBootstrap) {
+  if (!opts_.Bootstrap) {
     const std::string six = "      ";
     Ask(app_,
         "Consider that:" + kEol + six + "(1) you're already at an acceptable minimum," + kEol +
@@ -271,7 +275,7 @@ void MarquardtRun::End_Frustrated() {
 // overflowed), or its solution is not a number: reported by the parameter of
 // that row, silently in the bootstrap.
 void MarquardtRun::End_LUFailure(long row) {
-  if (fw_.InBootstrap) {
+  if (opts_.Bootstrap) {
     fw_.LUFailedQuiet = true;
   } else {
     const LUFailureMessage m = LUFailure_Message(fw_.AdjMap(row), fw_.DerivMode);
@@ -302,7 +306,7 @@ void MarquardtRun::Drive() {
   mq_.Iterations = 0;
   DerivStep = kDerivStep;
   mq_.VerifyCount = 0;
-  VerifyLimit = fw_.InBootstrap ? 32000 : 5;
+  VerifyLimit = opts_.Bootstrap ? 32000 : 5;
   mq_.Lambda = kStartLambda;
 
   for (long i = 1; i <= fw_.NPar; ++i) fw_.MarquardtTrial(i) = fw_.ParValue(i);
@@ -314,7 +318,7 @@ void MarquardtRun::Drive() {
   // The window may have been closed during the first evaluation.
   frmMarquardt& w = app_.Form<frmMarquardt>();
   w.cmdStop.SetEnabled(true);
-  w.cmdStop.SetCaption(fw_.InBootstrap ? kStopCaptionBootstrap : kStopCaption);
+  w.cmdStop.SetCaption(opts_.Bootstrap ? kStopCaptionBootstrap : kStopCaption);
   Set_ProgressPanel(app_, 2, "");
   Set_ProgressPanel(app_, 1, "");
   TrialCount = 0;
@@ -410,15 +414,24 @@ bool Marquardt_ProbeBetter(double F, double Fb, double ConvergenceTC) {
 // ---------------------------------------------------------------- verification
 
 void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImproved) {
-  auto& fw = app.fw;
+  EvaluationSequence eval(app);
+  Search_MarquardtAxes(
+      app.fw, CurrentObjective, AxialImproved,
+      [&eval](const double* x) { return eval.Uncounted(x, 1); },
+      [&app](int i, const std::string& text) { Set_ProgressPanel(app, i, text); },
+      [&app] { app.ports.DoEvents(); });
+}
+
+void Search_MarquardtAxes(modOstrivel& fw, double& CurrentObjective, bool& AxialImproved,
+                          const PackedObjective& f, const ProgressPanel& panel,
+                          const std::function<void()>& yield) {
   const double Fb = CurrentObjective;
-  Set_ProgressPanel(app, 4, "");
+  panel(4, "");
   double BestAxisValue = Fb;
   long BestAxis = 0;
   long k = 0;
   AxialImproved = false;
   const std::string of = " of " + rt::Format(static_cast<double>(2 * fw.NAdj), "###0");
-  EvaluationSequence eval(app);
   // Every probe is the current point with one parameter moved; the
   // parameters with a non-zero step are the adjustable ones, in order.
   std::vector<double> x(static_cast<std::size_t>(fw.NAdj));
@@ -433,23 +446,21 @@ void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImprove
       x[static_cast<std::size_t>(j)] =
           fw.MarquardtTrial(p) + sign * fw.StepReductionFraction * fw.ParStep(p);
       ++k;
-      const double F = eval.Uncounted(x.data(), 1);
-      Set_ProgressPanel(app, 3,
-                        "Axial function call " + rt::Format(static_cast<double>(k), "###0") + of);
+      const double F = f(x.data());
+      panel(3, "Axial function call " + rt::Format(static_cast<double>(k), "###0") + of);
       if (Marquardt_ProbeBetter(F, Fb, fw.ConvergenceTC)) {
         if (F < BestAxisValue) {
           BestAxisValue = F;
           BestAxis = sign * p;
         }
         AxialImproved = true;
-        Set_ProgressPanel(app, 4,
-                          "Last failure of convergence verification caused by parameter # " +
-                              std::to_string(std::labs(BestAxis)));
+        panel(4, "Last failure of convergence verification caused by parameter # " +
+                     std::to_string(std::labs(BestAxis)));
       }
-      app.ports.DoEvents();
+      if (yield) yield();
     }
   }
-  Set_ProgressPanel(app, 3, "");
+  panel(3, "");
   if (AxialImproved) {
     const long q = std::labs(BestAxis);
     const double sgn = BestAxis > 0 ? 1 : -1;
@@ -457,7 +468,7 @@ void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImprove
     fw.ParValue(q) = fw.MarquardtTrial(q);
     CurrentObjective = BestAxisValue;
   }
-  Apply_Fuses(app, fw.MarquardtTrial);
+  Apply_Fuses(fw, fw.MarquardtTrial);
 }
 
 // ---------------------------------------------------------------- driver

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "framework/app.h"
+#include "minimisers/objective.h"
 #include "minimisers/state.h"
 
 namespace ostrivel {
@@ -21,23 +22,36 @@ namespace ostrivel {
 // evaluation sequence's Counted step (framework/evaluation.h).
 double Evaluate_Packed(App& app, const double* x);
 
+// Evaluate_Packed for `app`: what the search's moves use.
+PackedObjective Counted_Objective(App& app);
+
+// The moves work on the vertices of the framework module and the simplex
+// bookkeeping, with the objective they are given; each has a form over the
+// application that uses Counted_Objective.
+
 // Coordinates 1..NAdj of vertex k (contiguous).
+double* Vertex(modOstrivel& fw, long k);
 double* Vertex(App& app, long k);
 
 // Builds vertices 2..n + 1 around vertex 1 (filled by the caller), evaluates
 // all n + 1 vertices and runs Find_Centroid.
+void Build_InitialSimplex(modOstrivel& fw, MinimiserState& st, const PackedObjective& f);
 void Build_InitialSimplex(App& app, MinimiserState& st);
 // Copies vertex 1 into vertices 2..n + 1.
+void Copy_FirstVertex(modOstrivel& fw, MinimiserState& st);
 void Copy_FirstVertex(App& app, MinimiserState& st);
 // ILo, IHi (the lowest-numbered vertex wins ties) and the centroid of the
 // vertices other than IHi.
+void Find_Centroid(modOstrivel& fw, MinimiserState& st);
 void Find_Centroid(App& app, MinimiserState& st);
 // Copies the packed point into column IHi and returns value, which the caller
 // stores in SimplexY(IHi).
+double Store_Vertex(modOstrivel& fw, MinimiserState& st, const double* point, double value);
 double Store_Vertex(App& app, MinimiserState& st, const double* point, double value);
 // One move: reflection, then extension, contraction or reduction; sets
 // TrialVertex, TrialValue, ImprovedCount and LastAction. Leaves ILo, IHi and
 // the centroid stale.
+void Step_Simplex(modOstrivel& fw, MinimiserState& st, const PackedObjective& f);
 void Step_Simplex(App& app, MinimiserState& st);
 
 // The labels of the moves (22 characters each).
@@ -79,6 +93,11 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done);
 // stops at the first probe better than BestValue by more than the threshold.
 void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, int16_t& AxisPar,
                         bool& AxialImproved);
+// The same over the framework module, evaluating f and telling its progress
+// to panel (status panel i, text).
+void Search_SimplexAxes(modOstrivel& fw, MinimiserState& st, const double& BestValue,
+                        int16_t& AxisPar, bool& AxialImproved, const PackedObjective& f,
+                        const ProgressPanel& panel);
 
 // The initial block: the upper pane of frmSimplex and the log.
 void Log_InitialSimplex(App& app, MinimiserState& st);

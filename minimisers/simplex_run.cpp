@@ -147,7 +147,7 @@ void Show_SimplexIteration(App& app, MinimiserState& st, double Min, double Max)
   t += kEol;
   app.Form<frmSimplex>().rtbSimplex.SetText(t);
 
-  if (fw.MLModeOn == "on") {
+  if (st.Options.Profiling) {
     std::string panel = "Calculating profile point " + rt::Format(fw.ProfilePoint, "##0") +
                         " of " + rt::Format(fw.NProfilePoints, "##0") + ",";
     if (fw.NAdj != 0)
@@ -163,9 +163,15 @@ void Show_SimplexIteration(App& app, MinimiserState& st, double Min, double Max)
 
 void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, int16_t& AxisPar,
                         bool& AxialImproved) {
-  auto& fw = app.fw;
+  Search_SimplexAxes(app.fw, st, BestValue, AxisPar, AxialImproved, Counted_Objective(app),
+                     [&app](int i, const std::string& text) { Set_ProgressPanel(app, i, text); });
+}
+
+void Search_SimplexAxes(modOstrivel& fw, MinimiserState& st, const double& BestValue,
+                        int16_t& AxisPar, bool& AxialImproved, const PackedObjective& f,
+                        const ProgressPanel& panel) {
   const long n = fw.NAdj;
-  Set_ProgressPanel(app, 3, "");
+  panel(3, "");
   AxialImproved = false;
   // "Better" means better by more than the tolerance; a relative tolerance is
   // taken of the best value's size, whatever its sign.
@@ -176,21 +182,21 @@ void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, i
     t = std::fabs(fw.ConvergenceTC) * std::fabs(BestValue);
   const double srf = fw.StepReductionFraction;
   const std::string of = " of " + rt::Format(static_cast<double>(2 * n), "###0");
-  double* v = Vertex(app, st.ILo);
+  double* v = Vertex(fw, st.ILo);
   long k = 0;
   for (long j = 1; j <= n; ++j) {
     bool better = false;
     v[j - 1] = v[j - 1] + srf * fw.AdjSteps(j);
     ++k;
-    double f = Evaluate_Packed(app, v);
-    if (f < BestValue - t) {
+    double F = f(v);
+    if (F < BestValue - t) {
       better = true;
     } else {
-      Set_ProgressPanel(app, 2, "Axial function call " + rt::Format(k, "###0") + of);
+      panel(2, "Axial function call " + rt::Format(k, "###0") + of);
       v[j - 1] = v[j - 1] - 2 * srf * fw.AdjSteps(j);
       ++k;
-      f = Evaluate_Packed(app, v);
-      if (f < BestValue - t) better = true;
+      F = f(v);
+      if (F < BestValue - t) better = true;
     }
     if (better) {
       for (long i = 1; i <= n; ++i) fw.TrialVertex(i) = v[i - 1];
@@ -198,10 +204,10 @@ void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, i
       AxisPar = fw.AdjMap(j);
       break;
     }
-    Set_ProgressPanel(app, 2, "Axial function call " + rt::Format(k, "###0") + of);
+    panel(2, "Axial function call " + rt::Format(k, "###0") + of);
     v[j - 1] = v[j - 1] + srf * fw.AdjSteps(j);
   }
-  Set_ProgressPanel(app, 2, " ");
+  panel(2, " ");
 }
 
 void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
@@ -216,7 +222,7 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
     Restart_Simplex(app, st, AxisPar);
     return;
   }
-  if (fw.MLModeOn == "on") {
+  if (st.Options.Profiling) {
     fw.ProfileLikelihood(fw.ProfilePoint) = fw.SimplexY(st.ILo);
     fw.ProfileParValues(fw.ProfilePoint) = fw.ParValue(fw.ProfiledPar);
     Done = 1;
@@ -225,7 +231,7 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
 
   app.Form<frmSimplex>().rtbSimplex.SetText(Result_Report(app, st));
   if (fw.FileFreq != 0) Write_LogBlock(app, SimplexResult_Block(app, st));
-  if (!fw.InBootstrap) Ask(app, "Minimum found using Simplex!", "Simplex minimum", 80);
+  if (!st.Options.Bootstrap) Ask(app, "Minimum found using Simplex!", "Simplex minimum", 80);
   fw.InterruptSimplex = false;
   Clear_ProgressPanels(app);
   Done = 1;
@@ -250,6 +256,7 @@ namespace {
 // The search itself; Run_Simplex wraps it to handle a model that fails.
 SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
   auto& fw = app.fw;
+  st.Options = {fw.MLModeOn.IsOn(), fw.InBootstrap};
   frmSimplex& win = app.Form<frmSimplex>();
   win.Show();
   // A run starts with no interrupt pending (one pressed after an earlier run
@@ -271,7 +278,7 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
 
   if (build) {
     win.cmdStop.SetEnabled(true);
-    win.cmdStop.SetCaption(fw.InBootstrap ? kStopCaptionBootstrap : kStopCaption);
+    win.cmdStop.SetCaption(st.Options.Bootstrap ? kStopCaptionBootstrap : kStopCaption);
     double* first = Vertex(app, 1);
     for (long j = 1; j <= fw.NAdj; ++j) first[j - 1] = fw.AdjValues(j);
     Set_ProgressPanel(app, 1, "Building initial simplex...");
@@ -350,7 +357,7 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
       fw.InterruptSimplex = false;
       app.Form<frmSimplex>().cmdStop.SetEnabled(true);
       Set_ProgressPanel(app, 1, "");
-      if (fw.MLModeOn != "on") {
+      if (!st.Options.Profiling) {
         if (Ask(app, "Interrupt received. Do you want to quit minimizing?", "Simplex interrupt",
                 36) == rt::vbYes) {
           st.Done = 1;

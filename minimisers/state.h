@@ -16,6 +16,15 @@
 
 namespace ostrivel {
 
+// How a search runs, fixed when it starts from the framework's mode flags:
+// as a point of the maximum-likelihood profile (MLModeOn: no interrupt
+// question, the profile's point protocol) and inside a bootstrap (InBootstrap:
+// no minimum message, the bootstrap's stop caption and verification limit).
+struct SearchOptions {
+  bool Profiling = false;
+  bool Bootstrap = false;
+};
+
 // How the last Marquardt run ended.
 enum class MarquardtEnding {
   None,             // not run yet
@@ -58,6 +67,9 @@ struct MinimiserState {
   // Vertices the reflected point beat in the last move, and the move's label.
   int16_t ImprovedCount = 0;
   std::string LastAction;
+
+  // How the current or last Simplex run runs (set at its start).
+  SearchOptions Options;
 
   // Counters of the Simplex run (reset at every start).
   int32_t Iterations = 0;

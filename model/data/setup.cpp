@@ -144,7 +144,7 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
     }
   } else {
     Dim_DataArrays(app);
-    Make_Simulation_Design(app);
+    Make_Simulation_Design(m, app.random);
   }
 
   // The parameter set takes the new model's size only once its data are in:

@@ -285,9 +285,11 @@ void QtFormHost::OnLoad(Form& f) {
     // as far as they can.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The main window can outlive the host (a test's host ends before its
+    // window is deleted): the watch does nothing once the host is gone.
     mdi_->viewport()->installEventFilter(new ResizeWatch(
-        [this] {
-          if (!mdi_) return;
+        [this, alive = QPointer<QObject>(&alive_)] {
+          if (!alive || !mdi_) return;
           for (QMdiSubWindow* sub : mdi_->subWindowList())
             if (sub->isVisible()) KeepInsideArea(sub);
         },

@@ -44,9 +44,13 @@ QStringList NameFilters(const std::string& filter) {
 
 QWidget* DialogOwner() {
   // The window the user is answering, else the active one, else the main
-  // window: a box never opens behind the window that waits for it.
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (QWidget* active = QApplication::activeWindow()) return active;
+  // window: a box never opens behind the window that waits for it. A window
+  // just closed is hidden and on its way to deletion, which would take a box
+  // it owned with it: it owns nothing.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal->isVisible()) return modal;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible()) return active;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
   return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // An application with a toy objective behind MODEL (the minimisers'
-// fixture), the Bayesian evaluation's kept values at hand, plots and priors
-// that record what they were given, a stand-in editor that applies the
+// fixture), the Bayesian evaluation's kept values at hand, plots that
+// record what they were given, a stand-in editor that applies the
 // test's edits and closes at once, and helpers that script the dialogue.
 #include <cmath>
 #include <functional>
@@ -21,6 +21,7 @@ struct RecordingPlots final : PlotsService {
   int distPlots = 0, bivariatePlots = 0;
   std::vector<std::string> order;  // "dist", "bivariate"
   std::string bayesMode;
+  std::function<void()> onDist;  // runs while the distribution plot is up
   double ev = 0, se = 0, estimate = 0, zmax = 0, xpeak = 0, ypeak = 0;
   int16_t n = 0, first = 0, second = 0, nx = 0, ny = 0;
   void Setup_DistPlot(const rt::Array<double>&, double ev_, double, double estimate_, double se_,
@@ -30,6 +31,7 @@ struct RecordingPlots final : PlotsService {
                       const std::string& BayesModeOn, const std::string&) override {
     ++distPlots;
     order.push_back("dist");
+    if (onDist) onDist();
     ev = ev_;
     se = se_;
     estimate = estimate_;
@@ -54,29 +56,6 @@ struct RecordingPlots final : PlotsService {
     xpeak = xpeak_;
     ypeak = ypeak_;
   }
-};
-
-// Normal priors N(mean, sd) on chosen parameters, in objective units
-// (CovConstant times the prior -ln terms, constants left out).
-struct NormalPriors final : PriorsService {
-  explicit NormalPriors(App& app) : app_(app) {}
-  struct Prior {
-    long par;
-    double mean, sd;
-  };
-  std::vector<Prior> priors;
-  void ShowLoadPriors() override {}
-  bool Save_Priors() override { return true; }
-  double Calc_PriorPenalty(const rt::Array<double>& P) override {
-    double s = 0;
-    for (const auto& p : priors) {
-      const double z = (P(p.par) - p.mean) / p.sd;
-      s += 0.5 * z * z;
-    }
-    app_.fw.PriorPenalty = app_.fw.CovConstant * s;
-    return app_.fw.PriorPenalty;
-  }
-  App& app_;
 };
 
 class BayesFixture : public MinimiserFixture {
@@ -141,12 +120,12 @@ class BayesFixture : public MinimiserFixture {
   }
   frmMain& main() { return app.Form<frmMain>(); }
   std::string Panel(rt::Control& bar, int i) { return bar.Props().panels[i - 1]; }
-  NormalPriors& Priors() {
-    auto p = std::make_unique<NormalPriors>(app);
-    auto& ref = *p;
-    app.services.priors = std::move(p);
+  // A normal prior N(mean, sd) on parameter p, priors on.
+  void NormalPrior(long p, double mean, double sd) {
+    app.fw.PriorType(p) = "N";
+    app.fw.Prior1(p) = mean;
+    app.fw.Prior2(p) = sd;
     app.fw.BayesPriorsOn = "on";
-    return ref;
   }
 
   BayesEvaluation be;

@@ -39,7 +39,11 @@ TEST_F(BayesIntegration, ProfileOnlyEvaluatesEachPointOnce) {
       panel4.push_back(Panel(main().stbMain5, 1));
     }
   };
+  std::string atPlot = "none";
+  plots->onDist = [&] { atPlot = Panel(main().stbMain5, 1); };
   Run("1", "3");
+  // No integrated parameter: no "Integrations completed" text.
+  EXPECT_EQ(atPlot.rfind("Integrations completed at ", 0), std::string::npos) << atPlot;
   ASSERT_EQ(vectors.size(), 3u);
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(vectors[k][1], 1 + (k - 1) * 0.25);
   EXPECT_EQ(nfs, (std::vector<int32_t>{1, 1, 1}));
@@ -56,7 +60,6 @@ TEST_F(BayesIntegration, ProfileOnlyEvaluatesEachPointOnce) {
   EXPECT_EQ(plots->distPlots, 1);
   EXPECT_EQ(plots->bayesMode, "on");
   EXPECT_EQ(tables, 1);
-  // No integrated parameter: no "Integrations completed" text was shown.
   EXPECT_EQ(Panel(main().stbMain5, 1), "");
   EXPECT_EQ(app.fw.LastEvalKind, "BP");
   EXPECT_EQ(app.fw.LastEvalValid, 1);
@@ -80,7 +83,10 @@ TEST_F(BayesIntegration, TwoIntegratedParametersWalkTheDeepestFastest) {
       level.push_back(Panel(main().stbMain4, 1));
     }
   };
+  std::string atPlot;
+  plots->onDist = [&] { atPlot = Panel(main().stbMain5, 1); };
   Run("1", "5", "3");
+  EXPECT_EQ(atPlot, "Integrations completed at 09:05:00");
   ASSERT_EQ(vectors.size(), 1u + 45u);
   // The reference at the centre, then points 1..5, each over 3 x 3.
   EXPECT_EQ(vectors[0], (std::vector<double>{0, 0, 10, 20}));
@@ -310,6 +316,22 @@ TEST_F(BayesIntegration, AModelFailureEndsTheProfileAtThatPoint) {
   EXPECT_EQ(app.fw.ParValue(1), 0);
   EXPECT_EQ(app.fw.ParStep(1), 0.1);
   EXPECT_EQ(tables, 1);
+}
+
+TEST_F(BayesIntegration, AFusedFollowerTakesTheProfiledValueAtEveryPoint) {
+  // Parameters 1 and 3 share a fuse code: 3 follows 1, also while 1 is
+  // fixed at each profile point; parameter 2 is integrated.
+  objective = [](const rt::Array<double>& P) { return P(1) * P(1) + P(2) * P(2); };
+  app.fw.ParFuse.ReDim(0, 3, "~~");
+  app.fw.ParFuse(1) = "AA";
+  app.fw.ParFuse(3) = "AA";
+  Parameters({0.5, 0, 9}, {0.25, 1, 0.3});
+  EXPECT_EQ(app.fw.ParStep(3), 0);
+  Run("1", "3", "3", rt::vbNo);
+  ASSERT_EQ(vectors.size(), 1u + 9u);
+  for (const auto& v : vectors) EXPECT_DOUBLE_EQ(v[3], v[1]);
+  EXPECT_DOUBLE_EQ(vectors[1][1], 0.25);
+  EXPECT_DOUBLE_EQ(vectors[9][1], 0.75);
 }
 
 TEST_F(BayesIntegration, TheTimeLeftText) {

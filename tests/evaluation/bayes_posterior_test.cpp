@@ -64,10 +64,9 @@ TEST_F(BayesPosterior, ANormalPriorTimesAQuadraticLikelihood) {
   // Were the prior added after the division by the constant, it would count
   // twice and the mean would be 1.333.
   objective = [](const rt::Array<double>& P) { return std::pow((P(1) - 1) / 0.5, 2); };
-  Priors().priors = {{1, 2.0, 1.0}};
   const double sd = 1 / std::sqrt(5.0);
   Parameters({1.2, 0}, {16 * sd / 80, 0});
-  app.fw.BayesPriorsOn = "on";
+  NormalPrior(1, 2.0, 1.0);
   Run("1", "81");
   EXPECT_NEAR(be.PosteriorMean, 1.2, 1e-9);
   EXPECT_NEAR(be.EstimatedSE, sd, 1e-6);
@@ -78,9 +77,8 @@ TEST_F(BayesPosterior, APriorOnTheIntegratedParameter) {
   // N(1, 1) on the integrated one and none on the profiled one: the
   // posterior of parameter 1 stays N(0, 1), the reference included the prior.
   objective = [](const rt::Array<double>& P) { return P(1) * P(1) + P(2) * P(2); };
-  Priors().priors = {{2, 1.0, 1.0}};
   Parameters({0, 0.5}, {12.0 / 60, 16.0 / 100});
-  app.fw.BayesPriorsOn = "on";
+  NormalPrior(2, 1.0, 1.0);
   Run("1", "61", "101", rt::vbNo);
   EXPECT_NEAR(be.PosteriorMean, 0, 1e-9);
   EXPECT_NEAR(be.EstimatedSE, 1, 1e-5);
@@ -129,10 +127,13 @@ TEST_F(BayesPosterior, ReplayShowsTheLastResultsWithoutAModelCall) {
   app.fw.ProfiledEstimate = 99;  // whatever another routine left there
   const std::size_t first = ports.transcript.size();
 
+  std::string atPlot = "none";
+  plots->onDist = [&] { atPlot = Panel(main().stbMain5, 1); };
   Opening(true, rt::vbNo);
   ports.Msg("Bivariate plot", rt::vbYes);
   Evaluate();
   EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(atPlot, "");  // no status text
   EXPECT_EQ(evaluations, before);
   EXPECT_EQ(ports.transcript[first + 2].text,
             "Do you want to perform integrations now?\r\n\r\nChoosing 'NO' will give you the "

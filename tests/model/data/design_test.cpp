@@ -17,7 +17,7 @@ class DesignTest : public DataFixture {
     m.MaxVisits = static_cast<int16_t>(finalAge - initAge + 1);
     m.NCov = 0;
     Dim_DataArrays(app);
-    Make_Simulation_Design(app);
+    Make_Simulation_Design(m, app.random);
   }
 };
 

@@ -1,6 +1,9 @@
 // The model set-up (task 0): settings from the window, the parameter count,
 // the file name parts, the covariate anomalies and the bootstrap's re-reads.
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "data_fixture.h"
 #include "framework/model_entry.h"
@@ -52,6 +55,28 @@ TEST_F(SetupTest, ParameterCountFollowsTheCovariates) {
     EXPECT_EQ(app.fw.ParDescription(c.nPar).size(), 81u);
     EXPECT_EQ(app.tal.CovName(c.nCov), c.nCov ? "C" + std::to_string(c.nCov) : "");
   }
+}
+
+// The model's messages go through the model's message port: one installed
+// in place of the message boxes hears the set-up's report and answers it, and
+// no message box is shown.
+TEST_F(SetupTest, TheModelsMessagesGoThroughItsPort) {
+  struct Recorder final : ModelMessages {
+    std::vector<std::tuple<std::string, int, std::string>> heard;
+    int Show(const std::string& prompt, int style, const std::string& title) override {
+      heard.emplace_back(prompt, style, title);
+      return rt::vbOK;
+    }
+  } recorder;
+  app.SetModelMessages(recorder);
+  Window(CovariateFile(0));
+  RunTask0();
+  ASSERT_EQ(recorder.heard.size(), 1u);
+  EXPECT_EQ(recorder.heard[0], std::make_tuple(std::string("Data read successfully - analysis "
+                                                           "can continue"),
+                                               64, std::string("Analysis update")));
+  EXPECT_TRUE(ports.MessageTitles().empty());
+  EXPECT_EQ(app.fw.NPar, 34);
 }
 
 TEST_F(SetupTest, FileNameParts) {
