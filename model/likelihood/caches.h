@@ -26,7 +26,7 @@ struct SurvivalOutcome {
 // juvenile terms are its own (covariates), but such a brood's intervals share
 // their ages: one ends where the next starts, and the two hatch-spanning calls
 // differ only in their starting counts. Invalidation: any change of the six
-// curve parameters empties it; it holds the last 16 ages.
+// curve parameters empties it; it holds the last 64 ages.
 class CurvePoints {
  public:
   struct Point {
@@ -53,7 +53,7 @@ class CurvePoints {
   }
 
  private:
-  static constexpr int kSize = 16;
+  static constexpr int kSize = 64;
   std::uint64_t bits_[6] = {};
   bool held_ = false;
   Point points_[kSize];
