@@ -1,6 +1,9 @@
-// Reading a large brood survival data file: 5,000 broods a year, 10 visits a
-// brood, 5 years (250,000 records, one covariate). Reports the time of a full
-// two-pass read and the process's peak resident memory.
+// Reading brood survival data files. Hostile small files first: records tens
+// of thousands of years apart, one brood of many visits beside a year of many
+// broods (memory and time must follow the records, under 0.2 s and 50 MB for
+// any file under 100 KB); then a large file: 5,000 broods a year, 10 visits a
+// brood, 5 years (250,000 records, one covariate). Each reports the time of a
+// full two-pass read and the process's peak resident memory so far.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -56,6 +59,57 @@ double PeakResidentBytes() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
 }
+
+// Hostile files under 100 KB: 0, two years 26,754 years apart, one with 17
+// broods of one visit, the other with one brood of 17 visits; 1, years -30000
+// and 30000, one brood of 900 visits and 900 broods of one visit.
+const std::string& HostileFile(int which) {
+  static std::string paths[2];
+  std::string& p = paths[which];
+  if (!p.empty()) return p;
+  p = (std::filesystem::temp_directory_path() /
+       ("ostrivel_bench_hostile" + std::to_string(which) + ".dat"))
+          .string();
+  std::ofstream out(p, std::ios::binary);
+  out << "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ\r\n";
+  auto rec = [&](int y, const std::string& code, int day, int age, int count) {
+    out << RJ(std::to_string(y), 8) << "," << RJ(code, 8) << "," << RJ(std::to_string(day), 8)
+        << ",       0," << RJ(std::to_string(age), 8) << "," << RJ(std::to_string(count), 8)
+        << "\r\n";
+  };
+  const int n = which == 0 ? 17 : 900;
+  const int y0 = which == 0 ? -3000 : -30000, y1 = which == 0 ? 23754 : 30000;
+  for (int b = 1; b <= n; ++b) rec(y0, "B" + std::to_string(b), 150, 3, 2);
+  for (int v = 1; v <= n; ++v) rec(y1, "LONG", 100 + v, v, 5);
+  return p;
+}
+
+void BM_ReadHostileFile(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  rt::testing::ScriptedPorts ports;
+  rt::HeadlessHost host;
+  ostrivel::Application app{ports, host};
+  ostrivel::Wire(app);
+  auto& m = app.tal;
+  m.FirstYear = which == 0 ? -3000 : -30000;
+  m.LastYear = which == 0 ? 23754 : 30000;
+  app.fw.DataFileName = HostileFile(which);
+  m.DataFileExt = "dat";
+  m.ReadOriginalData = true;
+  m.ReadBootData = false;
+  bool ok = false;
+  for (auto _ : state) {
+    ostrivel::Read_Data_File(app, ok);
+    if (!ok) state.SkipWithError("the read failed");
+    benchmark::DoNotOptimize(m.TotalEggs);
+  }
+  state.counters["records"] = m.NRecords;
+  state.counters["visit_slots"] = static_cast<double>(m.ObsCount.Size());
+  state.counters["file_KB"] =
+      static_cast<double>(std::filesystem::file_size(HostileFile(which))) / 1024.0;
+  state.counters["peak_rss_MB"] = PeakResidentBytes() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ReadHostileFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDataFile(benchmark::State& state) {
   rt::testing::ScriptedPorts ports;

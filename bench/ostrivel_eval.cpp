@@ -68,7 +68,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -94,6 +93,7 @@
 #include "model/data/frmInitialize.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
 
 namespace {
 
@@ -228,15 +228,20 @@ Options Parse(int argc, char** argv) {
 }
 
 // The years of the records of a brood survival data file (columns 1-8 of
-// every non-blank line after the header).
+// every non-blank line after the header), read with the reader's own text
+// file, so that every line end it accepts (CR LF, LF, CR) is accepted here.
 void YearsInFile(const std::string& path, int& first, int& last) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(2, "cannot open the data file " + path);
-  std::string line;
-  if (!std::getline(in, line)) Fail(2, "the data file " + path + " is empty");
+  rt::TextFile in;
+  try {
+    in.OpenInput(path);
+  } catch (const rt::RuntimeError&) {
+    Fail(2, "cannot open the data file " + path);
+  }
+  if (in.AtEOF()) Fail(2, "the data file " + path + " is empty");
+  in.LineInput();
   bool any = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (!in.AtEOF()) {
+    const std::string line = in.LineInput();
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     double year = 0;
     try {

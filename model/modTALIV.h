@@ -6,11 +6,14 @@
 // ---------------
 // Per-year arrays are indexed (year); per-brood arrays (brood, year); per-visit
 // arrays (brood, visit, year), brood first in every call, as everywhere in the
-// model. The per-visit arrays are VisitArray<T>: they take their indices in that
-// order but store the visits of one brood next to each other (visit fastest,
-// then brood, then year), because every pass of the likelihood, the simulator
-// and the summary walks one brood's visits in order. Visits(brood, year) gives
-// that run as a plain pointer for hot loops; element [v - VisitLo()] is visit v.
+// model. The per-brood arrays are BroodArray<T> and the per-visit arrays
+// VisitArray<T> (model/nest_arrays.h): they take their indices in that order
+// but store only the broods and visits of the data (years with broods, each
+// year's broods, each brood's visits), one brood's visits next to each other,
+// because every pass of the likelihood, the simulator and the summary walks
+// one brood's visits in order. Visits(brood, year) gives that run as a plain
+// pointer for hot loops; element [v - VisitLo()] is visit v, up to
+// VisitHi(brood, year). A slot the data do not fill reads as its empty value.
 //
 // Type conventions: Integer = int16_t, Long = int32_t, Double = double,
 // Boolean elements of arrays = uint8_t (0 False, 1 True). The sentinel -999
@@ -25,41 +28,10 @@
 
 #include "framework/model_vars.h"
 #include "model/likelihood/likelihood_vars.h"
+#include "model/nest_arrays.h"
 #include "platform/runtime/rarray.h"
 
 namespace ostrivel {
-
-// A per-visit array: indexed (brood, visit, year), stored visit-fastest.
-template <class T>
-class VisitArray {
- public:
-  // Sizes afresh (brood bounds, visit bounds, year bounds), every element `fill`.
-  void ReDim(long broodLo, long broodHi, long visitLo, long visitHi, long yearLo, long yearHi,
-             const T& fill = T()) {
-    a_.ReDim(visitLo, visitHi, broodLo, broodHi, yearLo, yearHi, fill);
-  }
-  void Erase() { a_.ReDim(0, -1, 0, -1, 0, -1); }
-  void Fill(const T& x) { a_.Fill(x); }
-
-  T& operator()(long brood, long visit, long year) { return a_(visit, brood, year); }
-  const T& operator()(long brood, long visit, long year) const { return a_(visit, brood, year); }
-
-  // Bounds in the documented order: 1 brood, 2 visit, 3 year.
-  long LBound(int dim = 1) const { return a_.LBound(Stored(dim)); }
-  long UBound(int dim = 1) const { return a_.UBound(Stored(dim)); }
-  long VisitLo() const { return a_.LBound(1); }
-  long VisitCount() const { return a_.UBound(1) - a_.LBound(1) + 1; }
-  bool Empty() const { return a_.Empty(); }
-  std::size_t Size() const { return a_.Size(); }
-
-  // The visits of one brood, contiguous: element [v - VisitLo()] is visit v.
-  T* Visits(long brood, long year) { return &a_(a_.LBound(1), brood, year); }
-  const T* Visits(long brood, long year) const { return &a_(a_.LBound(1), brood, year); }
-
- private:
-  static int Stored(int dim) { return dim == 1 ? 2 : dim == 2 ? 1 : 3; }
-  rt::Array3<T> a_;
-};
 
 // The run mode (SimulateMode, ReadOriginalData, ReadBootData, AbortRequested)
 // and the message variables are the part the framework sees: ModelFrameworkVars.
@@ -84,6 +56,8 @@ struct modTALIV : LikelihoodVars, ModelFrameworkVars {
   std::string TextDataFile;  // the text file read when not reading bootstrap data
   std::string SheetName;     // the converted worksheet
   bool DataReadOK = false;
+  // Why the last read failed, when the reader can name it ("" otherwise).
+  std::string DataReadProblem;
   std::string InputLine, RecordCode;
 
   // Simulation settings (from the initialisation window).
@@ -104,24 +78,26 @@ struct modTALIV : LikelihoodVars, ModelFrameworkVars {
   int32_t NCodesCounted = 0, NUniqueCodes = 0;
   int32_t TotalEggs = 0, TotalJuveniles = 0;
   // Plot ranges.
-  int16_t MinVisitDay = 366, MaxVisitDay = 0;  // rounded outwards to multiples of 5
-  int16_t MaxCount = 0;                        // rounded up to an even number
-  int16_t MinVisitAge = 0;                     // even, 0 or below
+  // Long: the rounded range of the largest day or count (32766, 32767) lies
+  // beyond the 16-bit range of the values themselves.
+  int32_t MinVisitDay = 366, MaxVisitDay = 0;  // rounded outwards to multiples of 5
+  int32_t MaxCount = 0;                        // rounded up to an even number
+  int32_t MinVisitAge = 0;                     // even, 0 or below
 
   // ---------------------------------------------------------------- per year (FirstYear To LastYear)
   rt::Array<int16_t> NBroodsInYear, NClutchesInYear, NBroodStageInYear;
 
   // ---------------------------------------------------------------- per brood (brood, year)
-  rt::Array2<std::string> BroodCode;     // brood 0 To MaxBroods; 8 characters as read
-  rt::Array2<int16_t> BroodHatchDay;     // brood 0 To MaxBroods; 0 = unknown
-  rt::Array2<uint8_t> ClutchAgeKnown, BroodAgeKnown;  // brood 1 To MaxBroods
-  rt::Array3<double> CovValue;           // (brood 1.., year, covariate 0 To NCov); -999 missing
+  BroodArray<std::string> BroodCode;     // brood 0 To MaxBroods; 8 characters as read
+  BroodArray<int16_t> BroodHatchDay;     // brood 0 To MaxBroods; 0 = unknown
+  BroodArray<uint8_t> ClutchAgeKnown, BroodAgeKnown;  // brood 1 To MaxBroods
+  BroodArray<double> CovValue;           // (brood 1.., year, covariate 0 To NCov); -999 missing
   // Likelihood series per brood (sized by Dim_DataArrays, filled by the likelihood).
-  rt::Array2<double> PredHatchedRandom, PredHatchedCorr, PredHatched;              // 0 To MaxBroods
-  rt::Array2<double> BestPredHatchedRandom, BestPredHatchedCorr, BestPredHatched;  // 0 To MaxBroods
-  rt::Array2<double> BroodCorrWeight, BestBroodCorrWeight;                         // 1 To MaxBroods
-  rt::Array2<double> HatchSpanTermA, HatchSpanTermB, HatchSpanTermC, HatchSpanTermD;  // 0 To
-  rt::Array2<double> BestHatchSpanTermA, BestHatchSpanTermB, BestHatchSpanTermC,
+  BroodArray<double> PredHatchedRandom, PredHatchedCorr, PredHatched;              // 0 To MaxBroods
+  BroodArray<double> BestPredHatchedRandom, BestPredHatchedCorr, BestPredHatched;  // 0 To MaxBroods
+  BroodArray<double> BroodCorrWeight, BestBroodCorrWeight;                         // 1 To MaxBroods
+  BroodArray<double> HatchSpanTermA, HatchSpanTermB, HatchSpanTermC, HatchSpanTermD;  // 0 To
+  BroodArray<double> BestHatchSpanTermA, BestHatchSpanTermB, BestHatchSpanTermC,
       BestHatchSpanTermD;                                                           // MaxBroods
 
   // ---------------------------------------------------------------- per visit (brood, visit, year)

@@ -1,15 +1,25 @@
 // The nest-visit data arrays and the brood survival data file reader.
 //
-// The file is read twice: the counting pass finds the largest number of broods
-// in a year and of visits to a brood, the arrays are sized once to exactly
-// those, and the storing pass fills them and checks each brood's visit sequence.
+// The file is read twice: the counting pass finds the years that hold broods,
+// the broods of each year and the visits of each brood (and with them the
+// largest number of broods in a year and of visits to a brood); the arrays are
+// sized once to exactly that layout, so memory and time follow the records,
+// not the span of years; the storing pass fills them and checks each brood's
+// visit sequence.
+//
+// A read that fails for a reason the reader can name (a value beyond what its
+// field holds, a total too large, more visits than can be held, too little
+// memory) leaves that reason, with the line and file, in DataReadProblem for
+// the message of the model set-up.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/frmMenu.h"
@@ -53,17 +63,11 @@ char Column(const std::string& line, long col) {
   return i < line.size() ? line[i] : '\0';
 }
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-// A field read as a number and rounded to a 16-bit integer (OverflowError
-// outside its range).
-int16_t Whole(std::string_view s) { return rt::CInt(rt::Val(s)); }
 
-// A Long total that must stay within its range.
-void AddToLong(int32_t& total, int16_t count) {
-  const int64_t sum = static_cast<int64_t>(total) + count;
-  if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
-    throw rt::OverflowError();
-  total = static_cast<int32_t>(sum);
-}
+// A read that fails for a reason the reader names.
+struct ReadProblem : rt::RuntimeError {
+  explicit ReadProblem(const std::string& why) : rt::RuntimeError(rt::kErrOverflow, why) {}
+};
 
 // A notice of the reader: both windows hidden while it shows.
 void Notice(App& app, const std::string& title, const std::string& prompt, int style) {
@@ -78,11 +82,11 @@ void Notice(App& app, const std::string& title, const std::string& prompt, int s
   throw DataReadFatal();
 }
 
-// The codes of one year as the continuation rule sees them.
-struct YearCodes {
-  std::string last;                      // code of the year's last brood ("" before any)
-  std::unordered_set<std::string> seen;  // codes of broods 1 .. first empty code - 1
-  bool closed = false;                   // an empty code ended the searchable run
+// A year with records, as the continuation rule and the layout see it.
+struct YearState {
+  std::string last;             // code of the year's last brood ("" before any)
+  bool closed = false;          // an empty code ended the year's searchable run
+  std::vector<int32_t> visits;  // counting pass: the visits of each brood
 };
 
 class Reader {
@@ -100,14 +104,74 @@ class Reader {
   void Store(const std::string& line, int16_t year, long brood, long visit, double ageNumber);
   void SequenceCheck();
   void CountStages();
+  void SizeArrays();
+  YearState& YearOf(int16_t year);
+
+  // Fields read as numbers; a value beyond what the field holds fails the
+  // read with its name, line and text.
+  double Number(const std::string& line, long col, long width, const char* name);
+  int16_t Whole(const std::string& line, long col, const char* name);
+  void AddToTotal(int32_t& total, int16_t count, const char* what);
+  [[noreturn]] void Refuse(const std::string& what);
+  std::string Where() const;
 
   App& app_;
   modTALIV& m_;
   modOstrivel& fw_;
   rt::TextFile file_;
-  std::vector<YearCodes> years_;
+  std::string path_;
+  long lineNo_ = 0;
+  std::vector<int32_t> slotOfYear_;  // per year of the range: index in years_, or -1
+  std::vector<YearState> years_;     // the years met, in the order met
+  // Each code of a searchable run, with the earliest year it was met in.
+  std::unordered_map<std::string, int16_t> firstYearOfCode_;
   long visit_ = 0;
 };
+
+std::string Reader::Where() const {
+  return "line " + std::to_string(lineNo_) + " of " + path_;
+}
+
+void Reader::Refuse(const std::string& what) { throw ReadProblem(what); }
+
+double Reader::Number(const std::string& line, long col, long width, const char* name) {
+  const std::string_view f = Field(line, col, width);
+  try {
+    return rt::Val(f);
+  } catch (const rt::OverflowError&) {
+    Refuse(std::string("The ") + name + " field on " + Where() + " (" + rt::Trim(f) +
+           ") is too large for a number");
+  }
+}
+
+int16_t Reader::Whole(const std::string& line, long col, const char* name) {
+  const double x = Number(line, col, kFieldWidth, name);
+  try {
+    return rt::CInt(x);
+  } catch (const rt::OverflowError&) {
+    Refuse(std::string("The ") + name + " field on " + Where() + " (" +
+           rt::Trim(Field(line, col, kFieldWidth)) +
+           ") lies outside the range -32768 to 32767 that the field can hold");
+  }
+}
+
+// A Long total that must stay within its range.
+void Reader::AddToTotal(int32_t& total, int16_t count, const char* what) {
+  const int64_t sum = static_cast<int64_t>(total) + count;
+  if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
+    Refuse(std::string("The total of the ") + what + " exceeds the maximum of " +
+           std::to_string(std::numeric_limits<int32_t>::max()) + " at " + Where());
+  total = static_cast<int32_t>(sum);
+}
+
+YearState& Reader::YearOf(int16_t year) {
+  int32_t& slot = slotOfYear_[static_cast<std::size_t>(year - m_.FirstYear)];
+  if (slot < 0) {
+    slot = static_cast<int32_t>(years_.size());
+    years_.emplace_back();
+  }
+  return years_[static_cast<std::size_t>(slot)];
+}
 
 bool Reader::OpenFile(int pass) {
   if (m_.ReadOriginalData && !fw_.InBootstrap) {
@@ -121,7 +185,8 @@ bool Reader::OpenFile(int pass) {
       m_.TextDataFile = fw_.DataFileName;
     }
   }
-  file_.OpenInput(m_.ReadBootData ? m_.BootDataFile : m_.TextDataFile);
+  path_ = m_.ReadBootData ? m_.BootDataFile : m_.TextDataFile;
+  file_.OpenInput(path_);
   return true;
 }
 
@@ -131,9 +196,7 @@ void Reader::PrepareStoring() {
   m_.VisitAge.Fill(kMissing);
   m_.VisitYear.Fill(kMissing);
   m_.ObsCount.Fill(kMissing);
-  for (long y = m_.FirstYear; y <= m_.LastYear; ++y)
-    for (long b = 1; b <= m_.MaxBroods; ++b)
-      for (long k = 1; k <= m_.NCov; ++k) m_.CovValue(b, y, k) = kMissing;
+  m_.CovValue.Fill(kMissing);
 }
 
 bool Reader::Pass(int pass) {
@@ -150,16 +213,26 @@ bool Reader::Pass(int pass) {
   m_.MinVisitDay = 366;
 
   m_.InputLine = file_.LineInput();  // the header; a file without one fails
+  lineNo_ = 1;
   if (pass == 2)
     for (long k = 1; k <= m_.NCov; ++k)
       m_.CovName(k) = rt::Trim(Field(m_.InputLine, CovCol(k), kCovWidth));
 
-  years_.assign(static_cast<std::size_t>(std::max(0, m_.LastYear - m_.FirstYear + 1)),
-                YearCodes{});
+  if (pass == 1) {
+    slotOfYear_.assign(static_cast<std::size_t>(std::max(0, m_.LastYear - m_.FirstYear + 1)), -1);
+    years_.clear();
+  } else {
+    for (YearState& y : years_) {
+      y.last.clear();
+      y.closed = false;
+    }
+  }
+  firstYearOfCode_.clear();
   visit_ = 0;
   bool stopped = false;
   while (!file_.AtEOF()) {
     m_.InputLine = file_.LineInput();
+    ++lineNo_;
     if (!Record(m_.InputLine, pass)) {
       stopped = true;
       break;
@@ -183,7 +256,7 @@ bool Reader::Pass(int pass) {
     m_.MaxVisits = m_.MaxVisitsSeen;
     if (none) return false;
     if (m_.MaxBroods < 1 || m_.MaxVisits < 1) throw DesignOutOfRange();
-    Dim_DataArrays(app_);
+    SizeArrays();
   } else {
     if (none) return false;
     CountStages();
@@ -212,32 +285,40 @@ bool Reader::Record(const std::string& line, int pass) {
   // The age number: for the censoring rules, and stored in the second pass.
   double age = 0;
   if (pass == 2 || m_.CensorEggs || m_.CensorJuveniles) {
-    age = rt::Val(Field(line, kAgeCol, kFieldWidth));
+    age = Number(line, kAgeCol, kFieldWidth, "BroodAge");
     if (m_.CensorEggs && age < 0) return true;
     if (m_.CensorJuveniles && age > 0) return true;
   }
-  const int16_t year = Whole(Field(line, kYearCol, kFieldWidth));
+  const int16_t year = Whole(line, kYearCol, "Year");
   if (year < m_.FirstYear || year > m_.LastYear) return true;
 
-  // The continuation rule.
+  // The continuation rule. A code is found in an earlier year when the
+  // earliest year whose searchable run holds it lies before this one.
   m_.RecordCode.assign(code);
-  YearCodes& codes = years_[static_cast<std::size_t>(year - m_.FirstYear)];
+  YearState& codes = YearOf(year);
   int16_t& broods = m_.NBroodsInYear(year);
+  bool newBrood = false;
   if (m_.RecordCode == codes.last) {
+    // A blank code before any brood of its year would continue a brood 0,
+    // which has no place in the arrays.
+    if (broods == 0)
+      Refuse("The record on " + Where() + " continues no brood: its Code field is blank and "
+             "no brood of " + std::to_string(year) + " comes before it");
     ++visit_;
   } else {
+    newBrood = true;
     visit_ = 1;
-    bool found = false;
-    for (long y = m_.FirstYear; y < year && !found; ++y)
-      found = years_[static_cast<std::size_t>(y - m_.FirstYear)].seen.count(m_.RecordCode) != 0;
-    if (!found) ++m_.NCodesCounted;
+    const auto it = firstYearOfCode_.find(m_.RecordCode);
+    if (it == firstYearOfCode_.end() || it->second >= year) ++m_.NCodesCounted;
     ++broods;
     codes.last = m_.RecordCode;
     if (!codes.closed) {
-      if (m_.RecordCode.empty())
+      if (m_.RecordCode.empty()) {
         codes.closed = true;
-      else
-        codes.seen.insert(m_.RecordCode);
+      } else {
+        const auto [at, added] = firstYearOfCode_.emplace(m_.RecordCode, year);
+        if (!added && at->second > year) at->second = year;
+      }
     }
   }
   if (visit_ > m_.MaxVisits + 1L) return false;  // bootstrap only
@@ -256,7 +337,13 @@ bool Reader::Record(const std::string& line, int pass) {
   if (broods > m_.MaxBroods) throw DesignOutOfRange();
   if (visit_ > m_.MaxVisitsSeen) m_.MaxVisitsSeen = static_cast<int16_t>(visit_);
   if (broods > m_.MaxBroodsSeen) m_.MaxBroodsSeen = broods;
-  if (pass == 2) {
+  if (pass == 1) {
+    if (newBrood) codes.visits.push_back(0);
+    ++codes.visits.back();
+  } else {
+    // The storing pass meets the broods and visits the counting pass laid
+    // out; a file that changed in between has no place in the arrays.
+    if (visit_ > m_.ObsCount.VisitHi(broods, year)) throw DesignOutOfRange();
     m_.BroodCode(broods, year) = m_.RecordCode;
     Store(line, year, broods, visit_, age);
   }
@@ -264,15 +351,38 @@ bool Reader::Record(const std::string& line, int pass) {
   return true;
 }
 
+// The arrays for the broods and visits the counting pass found.
+void Reader::SizeArrays() {
+  auto layout = std::make_shared<NestLayout>(m_.FirstYear, m_.LastYear, m_.MaxBroods, m_.MaxVisits);
+  for (long y = m_.FirstYear; y <= m_.LastYear; ++y) {
+    const int32_t slot = slotOfYear_[static_cast<std::size_t>(y - m_.FirstYear)];
+    if (slot >= 0) layout->AddYear(y, years_[static_cast<std::size_t>(slot)].visits);
+  }
+  for (YearState& y : years_) std::vector<int32_t>().swap(y.visits);
+  const double slots = static_cast<double>(layout->Visits() + layout->Broods());
+  if (slots > static_cast<double>(kMaxVisitSlots))
+    Refuse("The data of " + path_ + " need " + std::to_string(static_cast<long long>(slots)) +
+           " visit slots, more than the maximum of " + std::to_string(kMaxVisitSlots));
+  try {
+    Dim_DataArrays(app_, layout);
+  } catch (const rt::RuntimeError& e) {
+    if (e.Number() != 7) throw;
+    Refuse("There is not enough memory to hold the data of " + path_ + " (" +
+           std::to_string(static_cast<long long>(slots)) + " visit slots)");
+  }
+}
+
 void Reader::Store(const std::string& line, int16_t year, long b, long v, double ageNumber) {
   const long y = year;
   m_.VisitYear(b, v, y) = year;
-  const int16_t day = Whole(Field(line, kDayCol, kFieldWidth));
+  const int16_t day = Whole(line, kDayCol, "DofY");
   m_.VisitDay(b, v, y) = day;
-  if (day < m_.MinVisitDay) m_.MinVisitDay = rt::CInt((day / 5) * 5);
-  if (day > m_.MaxVisitDay) m_.MaxVisitDay = day % 5 == 0 ? day : rt::CInt((day / 5 + 1) * 5);
+  // In 32 bits: the largest day rounded up (32770) lies beyond 16 bits.
+  const int32_t day32 = day;
+  if (day32 < m_.MinVisitDay) m_.MinVisitDay = (day32 / 5) * 5;
+  if (day32 > m_.MaxVisitDay) m_.MaxVisitDay = day32 % 5 == 0 ? day32 : (day32 / 5 + 1) * 5;
 
-  m_.BroodHatchDay(b, y) = Whole(Field(line, kHatchCol, kFieldWidth));
+  m_.BroodHatchDay(b, y) = Whole(line, kHatchCol, "HatchDay");
 
   // Age; "-?" and " ?" in the last two columns mark an unknown age.
   const char c43 = Column(line, 43), c44 = Column(line, 44);
@@ -301,8 +411,11 @@ void Reader::Store(const std::string& line, int16_t year, long b, long v, double
   }
   const double age = m_.VisitAge(b, v, y);
   if (age != kMissing && age < m_.MinVisitAge) {
-    const int32_t whole = rt::CLng(age);
-    m_.MinVisitAge = rt::CInt(whole % 2 == 0 ? whole : (whole / 2 - 1) * 2);
+    // Any number the field holds: the axis limit stops at the Long range.
+    const double whole = rt::RoundHalfEven(age);
+    const double even = std::fmod(whole, 2) == 0 ? whole : (std::trunc(whole / 2) - 1) * 2;
+    const double lowest = std::numeric_limits<int32_t>::min();
+    m_.MinVisitAge = static_cast<int32_t>(even < lowest ? lowest : even);
   }
 
   int16_t stage;
@@ -312,15 +425,24 @@ void Reader::Store(const std::string& line, int16_t year, long b, long v, double
     stage = ageNumber < 0 ? -1 : 1;
   m_.Stage(b, v, y) = stage;
 
-  const int16_t count = Whole(Field(line, kCountCol, kFieldWidth));
+  const int16_t count = Whole(line, kCountCol, "#EorJ");
   m_.ObsCount(b, v, y) = count;
-  if (count > m_.MaxCount) m_.MaxCount = count % 2 == 0 ? count : rt::CInt((count / 2 + 1) * 2);
+  // In 32 bits: a count of 32767 rounds up to 32768.
+  const int32_t count32 = count;
+  if (count32 > m_.MaxCount) m_.MaxCount = count32 % 2 == 0 ? count32 : (count32 / 2 + 1) * 2;
 
   if (v == 1)
-    for (long k = 1; k <= m_.NCov; ++k)
-      m_.CovValue(b, y, k) = rt::Val(Field(line, CovCol(k), kCovWidth));
+    for (long k = 1; k <= m_.NCov; ++k) {
+      const std::string name = "covariate " + std::to_string(k);
+      m_.CovValue(b, y, k) = Number(line, CovCol(k), kCovWidth, name.c_str());
+    }
 
-  if (count != kMissing) AddToLong(stage == -1 ? m_.TotalEggs : m_.TotalJuveniles, count);
+  if (count != kMissing) {
+    if (stage == -1)
+      AddToTotal(m_.TotalEggs, count, "egg counts (TotalEggs)");
+    else
+      AddToTotal(m_.TotalJuveniles, count, "juvenile counts (TotalJuveniles)");
+  }
 }
 
 void Reader::SequenceCheck() {
@@ -328,7 +450,8 @@ void Reader::SequenceCheck() {
     for (long b = 1; b <= m_.NBroodsInYear(y); ++b) {
       const int16_t* count = m_.ObsCount.Visits(b, y);
       const double* age = m_.VisitAge.Visits(b, y);
-      for (long i = 1; i < m_.MaxVisits; ++i) {
+      const long nv = m_.ObsCount.VisitHi(b, y);
+      for (long i = 1; i < nv; ++i) {
         if (count[i - 1] == kMissing || count[i] == kMissing) continue;
         const std::string where = std::to_string(i + 1) + " of brood #" + std::to_string(b) +
                                   " in year " + std::to_string(y);
@@ -348,7 +471,8 @@ void Reader::CountStages() {
     for (long b = 1; b <= m_.NBroodsInYear(y); ++b) {
       const int16_t* stage = m_.Stage.Visits(b, y);  // from visit 0
       bool egg = false, juvenile = false;
-      for (long v = 1; v <= m_.MaxVisits; ++v) {
+      const long nv = m_.Stage.VisitHi(b, y);
+      for (long v = 1; v <= nv; ++v) {
         egg = egg || stage[v] == -1;
         juvenile = juvenile || stage[v] == 1;
       }
@@ -363,33 +487,51 @@ void Reader::CountStages() {
 void Dim_DataArrays(App& app) {
   auto& m = app.tal;
   const long y0 = m.FirstYear, y1 = m.LastYear;
-  const long nb = m.MaxBroods, nv = m.MaxVisits, nc = m.NCov;
+  const long nb = m.MaxBroods, nv = m.MaxVisits;
   const long years = y1 - y0 + 1;
   if (nb < 1 || nv < 1 || years < 1) throw DesignOutOfRange();
   if (static_cast<double>(nb) * static_cast<double>(nv) * static_cast<double>(years) >
+      static_cast<double>(kMaxVisitSlots))
+    throw rt::RuntimeError(7, "Out of memory");
+  std::shared_ptr<const NestLayout> layout;
+  try {
+    layout = NestLayout::Dense(y0, y1, nb, nv);
+  } catch (const std::bad_alloc&) {
+    throw rt::RuntimeError(7, "Out of memory");
+  }
+  Dim_DataArrays(app, std::move(layout));
+}
+
+void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout) {
+  auto& m = app.tal;
+  const long y0 = m.FirstYear, y1 = m.LastYear;
+  const long nc = m.NCov;
+  if (!layout || layout->FirstYear() != y0 || layout->LastYear() != y1 ||
+      layout->MaxBroods() != m.MaxBroods || layout->MaxVisits() != m.MaxVisits)
+    throw rt::SubscriptError();
+  if (static_cast<double>(layout->Visits() + layout->Broods()) >
       static_cast<double>(kMaxVisitSlots))
     throw rt::RuntimeError(7, "Out of memory");
 
   // A design within the limit may still find too little memory free.
   try {
     m.NBroodsInYear.ReDim(y0, y1);
-    m.BroodCode.ReDim(0, nb, y0, y1);
-    m.BroodHatchDay.ReDim(0, nb, y0, y1);
-    m.ClutchAgeKnown.ReDim(1, nb, y0, y1);
-    m.BroodAgeKnown.ReDim(1, nb, y0, y1);
-    m.CovValue.ReDim(1, nb, y0, y1, 0, nc);
+    m.BroodCode.ReDim(layout, 0);
+    m.BroodHatchDay.ReDim(layout, 0);
+    m.ClutchAgeKnown.ReDim(layout, 1);
+    m.BroodAgeKnown.ReDim(layout, 1);
+    m.CovValue.ReDim(layout, 1, 0, nc);
     for (auto* a : {&m.PredHatchedRandom, &m.PredHatchedCorr, &m.PredHatched,
                     &m.BestPredHatchedRandom, &m.BestPredHatchedCorr, &m.BestPredHatched,
                     &m.HatchSpanTermA, &m.HatchSpanTermB, &m.HatchSpanTermC, &m.HatchSpanTermD,
                     &m.BestHatchSpanTermA, &m.BestHatchSpanTermB, &m.BestHatchSpanTermC,
                     &m.BestHatchSpanTermD})
-      a->ReDim(0, nb, y0, y1);
-    m.BroodCorrWeight.ReDim(1, nb, y0, y1);
-    m.BestBroodCorrWeight.ReDim(1, nb, y0, y1);
+      a->ReDim(layout, 0);
+    m.BroodCorrWeight.ReDim(layout, 1);
+    m.BestBroodCorrWeight.ReDim(layout, 1);
 
-    for (auto* a : {&m.VisitYear, &m.VisitDay, &m.ObsCount, &m.SimCount})
-      a->ReDim(1, nb, 1, nv, y0, y1);
-    m.Stage.ReDim(1, nb, 0, nv, y0, y1);
+    for (auto* a : {&m.VisitYear, &m.VisitDay, &m.ObsCount, &m.SimCount}) a->ReDim(layout, 1);
+    m.Stage.ReDim(layout, 0);
     for (auto* a :
          {&m.VisitAge, &m.VisitPredRandom, &m.VisitPredCorr, &m.VisitPred, &m.VisitVarRandom,
           &m.VisitVarCorr, &m.VisitDeviance, &m.VisitCorrWeight, &m.VisitCorrWeight2,
@@ -398,7 +540,7 @@ void Dim_DataArrays(App& app) {
           &m.BestVisitCorrWeight2, &m.PFledgeAD, &m.PFledgeADR, &m.PFledgeADC, &m.PFledge0D,
           &m.PFledge0DR, &m.PFledge0DC, &m.PLive1Day, &m.PLive1DayR, &m.PLive1DayC,
           &m.PLiveNextVisit, &m.PLiveNextVisitR, &m.PLiveNextVisitC})
-      a->ReDim(1, nb, 1, nv, y0, y1);
+      a->ReDim(layout, 1);
 
     m.CovName.ReDim(0, nc);
     for (auto* a : {&m.ZetaBR, &m.GammaBR, &m.ZetaBC, &m.GammaBC, &m.BestZetaBR, &m.BestGammaBR,
@@ -422,6 +564,7 @@ void Dim_DataArrays(App& app) {
 void Read_Data_File(App& app, bool& ok) {
   auto& m = app.tal;
   ok = true;
+  m.DataReadProblem.clear();
   m.SkipNoticeShown = false;
   m.MaxVisitsSeen = 0;
   m.MaxBroodsSeen = 0;
@@ -436,9 +579,13 @@ void Read_Data_File(App& app, bool& ok) {
   Reader reader(app);
   try {
     for (int pass = 1; pass <= 2 && ok; ++pass) ok = reader.Pass(pass);
+  } catch (const ReadProblem& e) {
+    // A value beyond its field, a total too large, more visits than can be
+    // held, too little memory: the read fails, and the reason is kept.
+    m.DataReadProblem = e.what();
+    ok = false;
   } catch (const rt::RuntimeError&) {
-    // A file that cannot be opened or has no header, a value outside the
-    // range of its field, or a design too large to hold: the read fails.
+    // A file that cannot be opened or has no header: the read fails.
     ok = false;
   }
 }

@@ -460,10 +460,13 @@ frmInitialize::Refusal frmInitialize::Check_Choices() {
             "+ age) between -32768 and 32767"};
   const double visits = finalAge - initAge + 1;
   const double broods = rt::RoundHalfEven(Number(cboNClutchesBroods));
-  if (visits > 32000 || broods > 32000 || visits * broods > kMaxVisitSlots)
+  // The design fills every year of the range.
+  const double years =
+      rt::RoundHalfEven(Number(cboEndYear)) - rt::RoundHalfEven(Number(cboStartYear)) + 1;
+  if (visits > 32000 || broods > 32000 || visits * broods * years > kMaxVisitSlots)
     return {"Bad input",
-            "Please choose fewer broods or a narrower range of clutch/brood ages (a simulation "
-            "allows at most 32000 broods, 32000 visits to a brood and " +
+            "Please choose fewer broods or years or a narrower range of clutch/brood ages (a "
+            "simulation allows at most 32000 broods, 32000 visits to a brood and " +
                 std::to_string(kMaxVisitSlots) + " visits in all)"};
   return {};
 }

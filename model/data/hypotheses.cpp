@@ -249,9 +249,9 @@ class Rules {
     const long nCov = m_.NCov, nMain = m_.NMainPar;
     for (long y = m_.FirstYear; y <= m_.LastYear; ++y) {
       m_.CurrentYear = static_cast<int16_t>(y);
-      for (long b = 1; b <= m_.MaxBroods; ++b) {
+      for (long b = 1, nb = m_.VisitAge.BroodHi(y); b <= nb; ++b) {
         m_.CurrentBrood = static_cast<int16_t>(b);
-        for (long v = 1; v <= m_.MaxVisits; ++v) {
+        for (long v = 1, nv = m_.VisitAge.VisitHi(b, y); v <= nv; ++v) {
           m_.CurrentVisit = static_cast<int16_t>(v);
           const bool predicted =
               m_.VisitPredRandom(b, v, y) != kMissing || m_.VisitPredCorr(b, v, y) != kMissing;

@@ -3,6 +3,7 @@
 // survival data file reader, the model set-up (task 0) and the parameter
 // definitions.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/app.h"
@@ -10,16 +11,21 @@
 
 namespace ostrivel {
 
-// The largest number of visit slots (broods x visits x years) the per-visit
-// arrays may hold; a larger design cannot be kept in memory.
+// The largest number of visit slots (stored visits, with one slot per brood
+// for the visit 0 of Stage) the per-visit arrays may hold; a larger design
+// cannot be kept in memory.
 inline constexpr long kMaxVisitSlots = 8000000;
 
 // Sizes every per-brood, per-visit and per-covariate array and NBroodsInYear
-// afresh from MaxBroods, MaxVisits, FirstYear, LastYear and NCov, then sets
-// both age-availability flags True. Raises rt::RuntimeError (7, out of
-// memory) when the design exceeds kMaxVisitSlots, and run-time error 9
+// afresh from MaxBroods, MaxVisits, FirstYear, LastYear and NCov, dense
+// (every year, MaxBroods broods of MaxVisits visits: a simulation design),
+// then sets both age-availability flags True. Raises rt::RuntimeError (7, out
+// of memory) when the design exceeds kMaxVisitSlots, and run-time error 9
 // (subscript out of range) when a dimension is empty.
 void Dim_DataArrays(App& app);
+// The same for the broods and visits of a layout (the data reader's), whose
+// bounds must be FirstYear..LastYear, MaxBroods and MaxVisits.
+void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout);
 
 // Reads the brood survival data file into the nest-visit arrays. ok is False
 // when the read failed; after a fatal data error's message it throws

@@ -69,7 +69,7 @@ bool Standardise_Covariate(App& app, int k) {
   m.CovSumSq = 0;
   double lo = 0, hi = 0;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
-    for (long b = 1; b <= m.MaxBroods; ++b) {
+    for (long b = 1, nb = m.CovValue.BroodHi(y); b <= nb; ++b) {
       const double x = m.CovValue(b, y, k);
       if (x == kMissing) continue;
       if (m.CovN == 0 || x < lo) lo = x;
@@ -85,7 +85,7 @@ bool Standardise_Covariate(App& app, int k) {
   m.CovSD = std::sqrt(m.CovSumSq / m.CovN - m.CovMean * m.CovMean);
   if (!std::isfinite(m.CovSD) || !(m.CovSD > 0)) return false;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
-    for (long b = 1; b <= m.MaxBroods; ++b) {
+    for (long b = 1, nb = m.CovValue.BroodHi(y); b <= nb; ++b) {
       double& x = m.CovValue(b, y, k);
       if (x != kMissing) x = (x - m.CovMean) / m.CovSD;
     }
@@ -135,8 +135,11 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
         Show_DataWindows(app, true, false);
       }
     } else {
-      // A spreadsheet that could not be converted has been reported already.
-      if (rt::LCase(m.DataFileExt) != "xls")
+      // A spreadsheet that could not be converted has been reported already;
+      // a reason the reader names is told in place of the likely one.
+      if (!m.DataReadProblem.empty())
+        Show_DataMsg(app, "Problem finding data file or reading data", m.DataReadProblem, 16);
+      else if (rt::LCase(m.DataFileExt) != "xls")
         Show_DataMsg(app, "Problem finding data file or reading data",
                      "Most likely the file doesn't exist or is incorrectly formatted", 16);
       Show_DataWindows(app);

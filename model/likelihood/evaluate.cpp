@@ -40,7 +40,7 @@ void Check_Records(LikelihoodState s) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
-      for (long v = 1; v <= m.MaxVisits; ++v) {
+      for (long v = 1, nv = m.VisitAge.VisitHi(b, y); v <= nv; ++v) {
         m.CurrentVisit = static_cast<int16_t>(v);
         const double age = m.VisitAge(b, v, y);
         if (!(age < m.LayingAge) || age == kMissing) continue;
@@ -113,11 +113,11 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
   m.BestThetaAttenN = m.ThetaAttenN;
   m.BestThetaAttenB = m.ThetaAttenB;
 
-  const long nv = m.MaxVisits;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
+      const long nv = m.VisitPred.VisitHi(b, y);
       m.BestPredHatchedRandom(b, y) = m.PredHatchedRandom(b, y);
       m.BestPredHatchedCorr(b, y) = m.PredHatchedCorr(b, y);
       m.BestPredHatched(b, y) = m.PredHatched(b, y);

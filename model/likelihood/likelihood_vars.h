@@ -65,22 +65,18 @@ struct LikelihoodVars {
 };
 
 // The likelihood's per-brood and per-visit result series to "not computed"
-// (-999), over every brood slot 1 .. MaxBroods of every year: the state the
+// (-999), over every brood and visit slot stored: the state the
 // first evaluation of a run starts from, and the one sizing leaves them in.
 // The deviances are not among them. (A template, so that it can stand here,
 // before the model module that holds the series is complete.)
 template <class Model>
 void Reset_LikelihoodSeries(Model& m) {
-  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
-    for (long b = 1; b <= m.MaxBroods; ++b) {
-      for (auto* a : {&m.PredHatchedRandom, &m.BestPredHatchedRandom, &m.PredHatchedCorr,
-                      &m.BestPredHatchedCorr, &m.BestPredHatched, &m.PredHatched, &m.HatchSpanTermA,
-                      &m.HatchSpanTermB, &m.HatchSpanTermC, &m.HatchSpanTermD,
-                      &m.BestHatchSpanTermA, &m.BestHatchSpanTermB, &m.BestHatchSpanTermC,
-                      &m.BestHatchSpanTermD, &m.BroodCorrWeight, &m.BestBroodCorrWeight})
-        (*a)(b, y) = kMissing;
-    }
-  }
+  for (auto* a : {&m.PredHatchedRandom, &m.BestPredHatchedRandom, &m.PredHatchedCorr,
+                  &m.BestPredHatchedCorr, &m.BestPredHatched, &m.PredHatched, &m.HatchSpanTermA,
+                  &m.HatchSpanTermB, &m.HatchSpanTermC, &m.HatchSpanTermD,
+                  &m.BestHatchSpanTermA, &m.BestHatchSpanTermB, &m.BestHatchSpanTermC,
+                  &m.BestHatchSpanTermD, &m.BroodCorrWeight, &m.BestBroodCorrWeight})
+    a->Fill(kMissing);
   for (auto* a : {&m.VisitVarRandom,   &m.VisitVarCorr,        &m.BestVisitVarRandom,
                   &m.BestVisitVarCorr, &m.BestVisitVar,        &m.PLiveNextVisit,
                   &m.PLiveNextVisitR,  &m.PLiveNextVisitC,     &m.PFledgeADR,

@@ -155,7 +155,6 @@ IntervalOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, 
 
 void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
   auto& m = s.m;
-  const long nv = m.MaxVisits;
   // A minimiser's call shares the outcomes of identical intervals; the first
   // call computes each interval on its own, with whole distributions.
   const bool shared = NF != 1;
@@ -180,6 +179,7 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
+      const long nv = m.ObsCount.VisitHi(b, y);  // the brood's visits
       const auto st = RunOf(m.Stage, b, y);
       const auto age = RunOf(m.VisitAge, b, y);
       const auto obs = RunOf(m.ObsCount, b, y);

@@ -18,7 +18,7 @@ inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 // what an earlier vector predicted (for intervals this one does not predict)
 // must not reach this evaluation.
 void Reset_BroodPredictions(modTALIV& m, long b, long y) {
-  const long nv = m.MaxVisits;
+  const long nv = m.VisitPred.VisitHi(b, y);
   for (auto* a : {&m.VisitPredRandom, &m.VisitPredCorr, &m.VisitPred, &m.VisitCorrWeight,
                   &m.VisitCorrWeight2})
     std::fill_n(a->Visits(b, y), nv, kMissing);
@@ -148,7 +148,7 @@ void Prep_Broods(LikelihoodState s) {
 
 void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   auto& m = s.m;
-  const long y = year, b = brood, nv = m.MaxVisits;
+  const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
   const auto age = RunOf(m.VisitAge, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
   const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
@@ -191,7 +191,7 @@ void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
 
 void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   auto& m = s.m;
-  const long y = year, b = brood, nv = m.MaxVisits;
+  const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
   const auto st = RunOf(m.Stage, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
   const auto day = RunOf(m.VisitDay, b, y);
@@ -207,7 +207,7 @@ void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
 
 void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   auto& m = s.m;
-  const long y = year, b = brood, nv = m.MaxVisits;
+  const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
   const auto age = RunOf(m.VisitAge, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
   const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
@@ -264,7 +264,7 @@ void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
 
 void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   auto& m = s.m;
-  const long y = year, b = brood, nv = m.MaxVisits;
+  const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
   const auto st = RunOf(m.Stage, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
   const auto day = RunOf(m.VisitDay, b, y);

@@ -236,8 +236,26 @@ class TextBoxEvents : public QObject {
 
 }  // namespace
 
+// Nothing of a window that is going away may reach its form any more (the
+// form may be gone before the window is deleted): the helpers that forward
+// its events (plain QObjects installed as event filters) stop filtering, and
+// none of its widgets emits a signal. Safe inside one of its own handlers.
+static void Silence(QWidget* top) {
+  QList<QObject*> all = top->findChildren<QObject*>();
+  all.prepend(top);
+  std::vector<QObject*> helpers;
+  for (QObject* o : all)
+    if (o->metaObject() == &QObject::staticMetaObject) helpers.push_back(o);
+  for (QObject* o : all) {
+    for (QObject* h : helpers) o->removeEventFilter(h);
+    o->blockSignals(true);
+  }
+}
+
 struct QtFormHost::Window {
-  QWidget* top = nullptr;      // what is shown: main window, sub-window or top-level widget
+  // What is shown: main window, sub-window or top-level widget (a child's
+  // goes with the main window when that is deleted first).
+  QPointer<QWidget> top;
   QWidget* canvas = nullptr;   // where the controls live
   QMenuBar* menuBar = nullptr;
   std::map<std::string, QPointer<QAction>> actions;  // menu items
@@ -252,7 +270,12 @@ QtFormHost::QtFormHost() {
   RegisterKind(CtlKind::Picture, MakePictureWidget, UpdatePictureWidget);
   RegisterKind(CtlKind::Line, MakeLineWidget, UpdateLineWidget);
 }
-QtFormHost::~QtFormHost() = default;
+QtFormHost::~QtFormHost() {
+  // Windows unloaded since the event loop last ran are still waiting to be
+  // deleted; nothing will run the loop again.
+  if (QCoreApplication::instance())
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void QtFormHost::RegisterKind(CtlKind kind, WidgetFactory make, WidgetUpdater update) {
   kinds_[kind] = {std::move(make), std::move(update)};
@@ -354,16 +377,41 @@ void QtFormHost::OnUnload(Form& f) {
   auto it = modal_.find(&f);
   if (it != modal_.end()) it->second->quit();
   for (Control* c : f.Controls()) c->view = nullptr;
-  win->top->removeEventFilter(nullptr);
-  win->top->hide();
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(win->top); sub && mdi_) mdi_->removeSubWindow(sub);
-  win->top->deleteLater();  // a handler of one of its controls may still be running
+  if (QWidget* top = win->top) {
+    top->hide();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && mdi_) mdi_->removeSubWindow(sub);
+    Silence(top);
+    top->deleteLater();  // a handler of one of its controls may still be running
+  }
   if (f.WindowKind() == Form::Kind::MdiParent) {
     mdi_ = nullptr;
     mainWindow_ = nullptr;
   }
   delete win;
   f.view = nullptr;
+}
+
+void QtFormHost::OnDestroy(Form& f) {
+  Window* win = W(f);
+  if (!win) return;
+  f.view = nullptr;
+  if (auto it = modal_.find(&f); it != modal_.end()) {
+    it->second->quit();
+    modal_.erase(it);
+  }
+  if (QWidget* top = win->top) {
+    // The form and its controls are gone: nothing of the window may call
+    // back into them while it is taken down.
+    Silence(top);
+    top->hide();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && mdi_) mdi_->removeSubWindow(sub);
+    delete top;
+  }
+  if (f.WindowKind() == Form::Kind::MdiParent) {
+    mdi_ = nullptr;
+    mainWindow_ = nullptr;
+  }
+  delete win;
 }
 
 // The open child windows, listed below a menu's own items each time it opens;

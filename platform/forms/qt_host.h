@@ -30,6 +30,7 @@ class QtFormHost : public FormHost {
 
   void OnLoad(Form& f) override;
   void OnUnload(Form& f) override;
+  void OnDestroy(Form& f) override;
   void OnFormChanged(Form& f, Prop what) override;
   void OnControlChanged(Control& c, Prop what) override;
   void OnFocus(Control& c) override;

@@ -230,6 +230,10 @@ Form::Form(FormHost& host, std::string name, Kind kind, std::string caption, lon
       dLeft_(left), dTop_(top), dWidth_(width), dHeight_(height), caption_(designCaption_),
       left_(left), top_(top), width_(width), height_(height) {}
 
+Form::~Form() {
+  if (view) host_.OnDestroy(*this);
+}
+
 void Form::Load() {
   if (loaded_ || loading_) return;
   loading_ = true;

@@ -145,6 +145,10 @@ class FormHost {
   virtual ~FormHost() = default;
   virtual void OnLoad(Form& f) = 0;     // build the window (hidden)
   virtual void OnUnload(Form& f) = 0;   // destroy the window
+  // The form object is going away while its window is still loaded (windows
+  // left open when the program ends): release the window at once, running
+  // none of its handlers. The form's controls are already gone.
+  virtual void OnDestroy(Form& f) { (void)f; }
   virtual void OnFormChanged(Form& f, Prop what) = 0;
   virtual void OnControlChanged(Control& c, Prop what) = 0;
   virtual void OnFocus(Control& c) = 0;
@@ -163,7 +167,7 @@ class Form {
 
   Form(FormHost& host, std::string name, Kind kind, std::string caption,
        long left = 0, long top = 0, long width = 6000, long height = 4000);
-  virtual ~Form() = default;
+  virtual ~Form();  // a window still loaded is released (FormHost::OnDestroy)
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 

@@ -253,12 +253,16 @@ TEST_F(InitializeTest, ContinueRefusesBadChoicesOneCheckAtATime) {
        "Bad input", "Please choose simulation values between -32768 and 32767"},
       {"too many broods", [](frmInitialize& w) { w.optSimulate.SetValue(1); w.cboNClutchesBroods.SetText("32001"); },
        "Bad input",
-       "Please choose fewer broods or a narrower range of clutch/brood ages (a simulation allows at "
-       "most 32000 broods, 32000 visits to a brood and 8000000 visits in all)"},
+       "Please choose fewer broods or years or a narrower range of clutch/brood ages (a "
+       "simulation allows at most 32000 broods, 32000 visits to a brood and 8000000 visits in all)"},
+      {"too many visits over the years", [](frmInitialize& w) { w.optSimulate.SetValue(1); w.cboNClutchesBroods.SetText("20000"); w.cboFinalBroodAge.SetText("39"); w.cboStartYear.SetText("1"); w.cboEndYear.SetText("20"); },
+       "Bad input",
+       "Please choose fewer broods or years or a narrower range of clutch/brood ages (a "
+       "simulation allows at most 32000 broods, 32000 visits to a brood and 8000000 visits in all)"},
       {"too many visits", [](frmInitialize& w) { w.optSimulate.SetValue(1); w.cboNClutchesBroods.SetText("2000"); w.cboFinalBroodAge.SetText("5000"); },
        "Bad input",
-       "Please choose fewer broods or a narrower range of clutch/brood ages (a simulation allows at "
-       "most 32000 broods, 32000 visits to a brood and 8000000 visits in all)"},
+       "Please choose fewer broods or years or a narrower range of clutch/brood ages (a "
+       "simulation allows at most 32000 broods, 32000 visits to a brood and 8000000 visits in all)"},
   };
   for (const Case& c : cases) {
     frmInitialize& w = Open();
@@ -357,6 +361,17 @@ TEST_F(InitializeTest, ContinueInReadMode) {
   EXPECT_EQ(fw.BayesPriorsOn, "off");
   EXPECT_EQ(fw.CovResultsOn, "off");
   EXPECT_EQ(fw.ModelCovConstant, 0.5f);
+}
+
+TEST_F(InitializeTest, ARefusedFileTellsTheReasonTheReaderNamed) {
+  frmInitialize& w = Open();
+  w.txtDataInput.SetText(Fixture("overflow.dat"));
+  ports.Msg("Problem finding data file or reading data",
+            "The #EorJ field on line 3 of " + Fixture("overflow.dat") +
+                " (99999) lies outside the range -32768 to 32767 that the field can hold",
+            rt::vbOK);
+  w.cmdDone.Click();
+  EXPECT_EQ(ports.transcript.back().style, 16);
 }
 
 // A read that fails, fatally or not, after a good one: the program goes on

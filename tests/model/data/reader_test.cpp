@@ -351,25 +351,112 @@ TEST_F(ReaderTest, NoRecordsAndUnreadableFilesFail) {
   EXPECT_EQ(ports.transcript.size(), shown);
 }
 
-TEST_F(ReaderTest, AValueOutsideItsFieldsRangeFailsTheRead) {
+TEST_F(ReaderTest, AValueOutsideItsFieldsRangeFailsTheReadNamingIt) {
   EXPECT_FALSE(Read(Fixture("overflow.dat")));
-  const std::vector<std::vector<std::string>> files = {
-      {Header(), Rec(1995, "A", "40000", "160", "-10", "4")},
-      {Header(), Rec(1995, "A", "150", "-40000", "-10", "4")},
-      {Header(), Rec(99999, "A", 150, 160, -10, 4)},
-      {Header(), Rec(1995, "A", "32767", "160", "-10", "4")},   // rounds up past the range
-      {Header(), Rec(1995, "A", "150", "160", "-10", "32767")},  // so does the count
-      {Header(), Rec(1995, "A", "150", "160", "-1E300", "4")},
+  EXPECT_NE(app.tal.DataReadProblem.find("field on line"), std::string::npos);
+  struct Case {
+    std::vector<std::string> lines;
+    std::string problem;  // the reason kept for the set-up's message, after the path
   };
-  for (const auto& lines : files) EXPECT_FALSE(Read(Write(lines))) << lines[1];
+  const std::string beyond = "lies outside the range -32768 to 32767 that the field can hold";
+  const std::vector<Case> cases = {
+      {{Header(), Rec(1995, "A", "40000", "160", "-10", "4")},
+       "The DofY field on line 2 of @ (40000) " + beyond},
+      {{Header(), Rec(1995, "A", 150, 160, -10, 4), Rec(1995, "A", "150", "-40000", "-9", "4")},
+       "The HatchDay field on line 3 of @ (-40000) " + beyond},
+      {{Header(), Rec(99999, "A", 150, 160, -10, 4)}, "The Year field on line 2 of @ (99999) " + beyond},
+      {{Header(), "", Rec(1995, "A", "150", "160", "-10", "32768")},
+       "The #EorJ field on line 3 of @ (32768) " + beyond},
+      {{Header(), Rec(1995, "A", "150", "160", "1E999", "4")},
+       "The BroodAge field on line 2 of @ (1E999) is too large for a number"},
+      {{Header({"Cov"}), Rec(1995, "A", 150, 160, -10, 4) + ",      1E9999"},
+       "The covariate 1 field on line 2 of @ (1E9999) is too large for a number"},
+      {{Header(), "    1995"},
+       "The record on line 2 of @ continues no brood: its Code field is blank and no brood of "
+       "1995 comes before it"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.lines);
+    const int nCov = c.lines[0].size() > 60 ? 1 : 0;
+    EXPECT_FALSE(Read(path, 1995, 1995, nCov)) << c.lines.back();
+    std::string expected = c.problem;
+    expected.replace(expected.find('@'), 1, path);
+    EXPECT_EQ(app.tal.DataReadProblem, expected);
+  }
   EXPECT_TRUE(ports.transcript.empty());
+  // A read that fails for no reason it can name keeps none.
+  EXPECT_FALSE(Read(Fixture("no-such-file.dat")));
+  EXPECT_EQ(app.tal.DataReadProblem, "");
+}
+
+TEST_F(ReaderTest, EveryValueTheFieldsHoldReads) {
+  // The largest count and day round up beyond 16 bits for the plot ranges.
+  ASSERT_TRUE(Read(Write({Header(), Rec(1995, "A", "32766", "-32768", "-10", "32767"),
+                          Rec(1995, "B", "-32768", "32767", "-1E300", "-32768")})));
+  const auto& m = app.tal;
+  EXPECT_EQ(m.ObsCount(1, 1, 1995), 32767);
+  EXPECT_EQ(m.VisitDay(1, 1, 1995), 32766);
+  EXPECT_EQ(m.BroodHatchDay(1, 1995), -32768);
+  EXPECT_EQ(m.MaxCount, 32768);
+  EXPECT_EQ(m.MaxVisitDay, 32770);
+  EXPECT_EQ(m.MinVisitDay, -32765);  // rounded towards zero, as documented
+  EXPECT_EQ(m.MinVisitAge, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(m.TotalEggs, 32767 - 32768);
+  ASSERT_TRUE(Read(Write({Header(), Rec(1995, "A", "32767", "0", "-7", "32765")})));
+  EXPECT_EQ(m.MaxVisitDay, 32770);
+  EXPECT_EQ(m.MaxCount, 32766);
+  EXPECT_EQ(m.MinVisitAge, -8);
+  ASSERT_TRUE(Read(Write({Header(), Rec(-32768, "A", 1, 0, 3, 1), Rec(32767, "A", 2, 0, 3, 1)}),
+                   -32768, 32767));
+  EXPECT_EQ(m.VisitYear(1, 1, 32767), 32767);
+  EXPECT_EQ(m.NUniqueCodes, 1);  // the code of -32768 is found again in 32767
+}
+
+TEST_F(ReaderTest, MemoryFollowsTheRecordsNotTheSpanOfYears) {
+  auto& m = app.tal;
+  // Two records 26,754 years apart: two slots, not one per year of the span.
+  ASSERT_TRUE(Read(Write({Header(), Rec(-3000, "A", 150, 160, -10, 4),
+                          Rec(23754, "A", 150, 160, -10, 4)}),
+                   -3000, 23754));
+  EXPECT_EQ(m.NBroodsInYear(-3000), 1);
+  EXPECT_EQ(m.NBroodsInYear(23754), 1);
+  EXPECT_EQ(m.NUniqueCodes, 1);
+  for (const std::size_t n : {m.ObsCount.Size(), m.VisitAge.Size(), m.VisitPred.Size(),
+                              m.PLiveNextVisitC.Size(), m.ClutchAgeKnown.Size()})
+    EXPECT_EQ(n, 2u);
+  EXPECT_EQ(m.Stage.Size(), 4u);        // visit 0 of each brood
+  EXPECT_EQ(m.BroodCode.Size(), 4u);    // brood 0 of each year with broods
+  EXPECT_EQ(m.ObsCount(1, 1, 23754), 4);
+  // A year in between holds nothing and reads as empty.
+  EXPECT_EQ(m.NBroodsInYear(10000), 0);
+  EXPECT_EQ(m.ObsCount(1, 1, 10000), -999);
+  EXPECT_EQ(m.Stage(1, 1, 10000), 0);
+  EXPECT_EQ(m.CovValue.BroodHi(10000), 0);
+  EXPECT_THROW(m.ObsCount(1, 1, 23755), rt::SubscriptError);  // beyond the years
+
+  // One brood of 1000 visits beside a year of 1000 broods of one visit:
+  // 2000 visits, not 2 x 1000 x 1000 slots.
+  std::vector<std::string> lines{Header()};
+  for (int v = 1; v <= 1000; ++v) lines.push_back(Rec(1995, "LONG", 100 + v, 0, v, 5));
+  for (int b = 1; b <= 1000; ++b) lines.push_back(Rec(1996, std::to_string(b), 150, 0, 3, 2));
+  ASSERT_TRUE(Read(Write(lines), 1995, 1996));
+  EXPECT_EQ(m.MaxBroods, 1000);
+  EXPECT_EQ(m.MaxVisits, 1000);
+  EXPECT_EQ(m.VisitDay.Size(), 2000u);
+  EXPECT_EQ(m.VisitDay.VisitHi(1, 1995), 1000);
+  EXPECT_EQ(m.VisitDay.VisitHi(7, 1996), 1);
+  EXPECT_EQ(m.VisitDay(1, 1000, 1995), 1100);
+  EXPECT_EQ(m.VisitDay(1000, 1, 1996), 150);
+  EXPECT_EQ(m.VisitDay(1000, 2, 1996), -999);  // no second visit
+  EXPECT_EQ(m.NClutchesInYear(1996), 0);
+  EXPECT_EQ(m.NBroodStageInYear(1996), 1000);
 }
 
 TEST_F(ReaderTest, MalformedFilesNeverCrash) {
   ports.AnswerDefaults();
   EXPECT_FALSE(Read(Fixture("garbage.dat"), 1995, 1995, 3));
   // Short lines: a record whose code is cut off continues "brood 0", which
-  // has no place in the arrays.
+  // has no place in the arrays (the reason is named above).
   EXPECT_FALSE(Read(Write({Header(), "    1995"})));
   EXPECT_FALSE(Read(Write({Header(), "    1995,"})));
   // The code is all that is needed: the rest reads 0.

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QWindow>
@@ -218,6 +219,36 @@ TEST_F(QtHostTest, AnActiveChildsOwnShortcutsSilenceTheMainWindowsCopies) {
   child.Unload();
   host.MdiArea()->setActiveSubWindow(host.MdiArea()->subWindowList().value(0));
   EXPECT_EQ(mainExit->shortcut(), QKeySequence("Ctrl+X"));
+}
+
+// Windows still loaded when the program ends are released with their forms
+// (no widget outlives its form), without running their handlers, even when
+// the main window and its child windows go in either order.
+TEST(QtHostRelease, WindowsLeftLoadedGoWithTheirForms) {
+  rt::testing::ScriptedPorts ports;
+  rt::QtFormHost host;
+  QPointer<QWidget> main, menu, about, box;
+  {
+    Application app{ports, host};
+    Wire(app);
+    app.Form<frmMain>().Load();
+    app.Form<frmMenu>().Load();
+    app.Form<frmCredits>().Load();
+    main = host.WindowOf(app.Form<frmMain>());
+    menu = host.WindowOf(app.Form<frmMenu>());
+    about = host.WindowOf(app.Form<frmCredits>());
+    for (rt::Control* c : app.Form<frmMenu>().Controls())
+      if (c->Kind() == rt::CtlKind::CommandButton && host.WidgetOf(*c)) box = host.WidgetOf(*c);
+    ASSERT_TRUE(main && menu && about && box);
+    host.WindowOf(app.Form<frmMenu>())->show();
+    box->setFocus();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(main.isNull());
+  EXPECT_TRUE(menu.isNull());
+  EXPECT_TRUE(about.isNull());
+  EXPECT_TRUE(box.isNull());
+  EXPECT_TRUE(ports.transcript.empty());  // no handler ran
 }
 
 }  // namespace
