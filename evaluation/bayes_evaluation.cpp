@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "evaluation/ml_evaluation.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -276,27 +277,27 @@ class Bayes {
     return SetupOutcome::Integrate;
   }
 
-  // Steps from covariance grid g: a grid spans 7 standard errors, the profile 8.
+  // Steps from covariance grid g: a grid spans 7 standard errors, the profile
+  // 8. A parameter's standard error is found through the covariance run's
+  // own list of free parameters; one the run did not estimate keeps its step.
   void CovarianceSteps(int g, long points, long grid) {
     const auto& cr = fw_.CovResults;
-    auto se = [&](long i) -> std::optional<double> {
-      if (cr.Empty() || i < cr.LBound(2) || i > cr.UBound(2) || g > cr.UBound(3))
-        return std::nullopt;
-      return cr(0, i, g);
+    auto se = [&](long p) -> std::optional<double> {
+      const long f = Covariance_FreeIndex(fw_, p);
+      if (f < 1 || cr.Empty() || f > cr.UBound(2) || g > cr.UBound(3)) return std::nullopt;
+      return cr(0, f, g);
     };
     bool found = false;
-    long profiledAdj = 0;
     for (long i = 1; i <= fw_.NAdj; ++i) {
       const long p = fw_.AdjMap(i);
-      const auto s = se(i);
-      if (fw_.ParStep(p) != 0 && s) fw_.ParStep(p) = 7 * *s / static_cast<double>(grid - 1);
       if (p == fw_.ProfiledPar) {
-        profiledAdj = i;
         found = true;
+      } else if (fw_.ParStep(p) != 0) {
+        if (const auto s = se(p)) fw_.ParStep(p) = 7 * *s / static_cast<double>(grid - 1);
       }
     }
     if (found) {
-      if (const auto s = se(profiledAdj))
+      if (const auto s = se(fw_.ProfiledPar))
         fw_.ParStep(fw_.ProfiledPar) = 24 * *s / (3 * static_cast<double>(points - 1));
     }
   }

@@ -2,15 +2,14 @@
 #include <chrono>
 
 #include "evaluation/bayes_evaluation.h"
+#include "evaluation/cov_constant.h"
 #include "evaluation/eval_tables.h"
-#include "evaluation/ml_links.h"
 #include "evaluation/profile_integration.h"
 
 namespace ostrivel {
 
 void Install_BayesLinks(App& app, BayesEvaluation& be) {
-  // The same question as the maximum-likelihood evaluation's.
-  if (!be.EnterCovConstant) be.EnterCovConstant = [&app] { ML_EnterCovConstant(app); };
+  if (!be.EnterCovConstant) be.EnterCovConstant = [&app] { Enter_CovConstant(app); };
   if (!be.IntegrateProfile)
     be.IntegrateProfile = [&app](double& mean, double& diff, double& se, int16_t mode,
                                  double step) {

@@ -70,8 +70,8 @@ std::string D2() {
          "in your algorithm data file." + kCrLf + kCrLf + "Do you want to continue?";
 }
 
-// The covariance run's free index of parameter p (its place among the
-// parameters with a non-zero step in that run), 0 when p was not free.
+}  // namespace
+
 long Covariance_FreeIndex(const modOstrivel& fw, long p) {
   if (p < 1 || p > fw.CovSteps.UBound() || fw.CovSteps(p) == 0) return 0;
   long f = 0;
@@ -79,8 +79,6 @@ long Covariance_FreeIndex(const modOstrivel& fw, long p) {
     if (fw.CovSteps(i) != 0) ++f;
   return f;
 }
-
-}  // namespace
 
 bool ML_ReplayPossible(const modOstrivel& fw) {
   const long n = fw.NProfilePoints;

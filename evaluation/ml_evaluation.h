@@ -55,6 +55,10 @@ bool ML_ReplayPossible(const modOstrivel& fw);
 // (the steps are then left as they were), or 0 when every step was set.
 int16_t Apply_CovarianceSteps(App& app, int g, long n);
 
+// The covariance run's free index of parameter p (its place among the
+// parameters with a non-zero step in that run), 0 when p was not free.
+long Covariance_FreeIndex(const modOstrivel& fw, long p);
+
 // The status texts of the profile.
 std::string ML_PointText(long k, long n, long p, double x);
 // Minutes and seconds left after k of n points, `elapsed` seconds in.

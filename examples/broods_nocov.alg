@@ -3,10 +3,10 @@
  1.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 2
  2.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 3
  2.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 4
- 1.0000000E+00   2.0000000E-02  ~~  Value, step then link for parameter 5
- 1.0000000E-03   5.0000000E-03  ~~  Value, step then link for parameter 6
- 1.0000000E+00   3.0000000E-02  ~~  Value, step then link for parameter 7
- 1.0000000E-03   2.0000000E-03  ~~  Value, step then link for parameter 8
+ 1.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 5
+ 0.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 6
+ 1.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 7
+ 0.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 8
 -2.5000000E+01   0.0000000E+00  ~~  Value, step then link for parameter 9
  0.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 10
  3.9000000E-01   3.0000000E-02  ~~  Value, step then link for parameter 11

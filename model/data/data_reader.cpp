@@ -584,8 +584,10 @@ void Read_Data_File(App& app, bool& ok) {
     // held, too little memory: the read fails, and the reason is kept.
     m.DataReadProblem = e.what();
     ok = false;
-  } catch (const rt::RuntimeError&) {
-    // A file that cannot be opened or has no header: the read fails.
+  } catch (const rt::RuntimeError& e) {
+    // A file that cannot be opened or has no header: the read fails. An
+    // index out of range is a bug and goes on.
+    rt::RethrowProgrammingError(e);
     ok = false;
   }
 }

@@ -12,6 +12,8 @@
 #include "app/wiring.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
+#include "evaluation/frmMaxLike.h"
+#include "evaluation/frmParEvals.h"
 #include "framework/frmAlgo.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -106,12 +108,12 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   // 5. "1 Function call": the objective at the start values; close its window.
   menu().cmdOneFunction.Click();
   const std::string one = app.Form<frmOneFunction>().rtbOneFunction.Text();
-  EXPECT_NE(one.find("Current minimum of 730.599803 found"), std::string::npos) << one;
+  EXPECT_NE(one.find("Current minimum of 730.276453 found"), std::string::npos) << one;
   app.Form<frmOneFunction>().UserClose();
   ASSERT_TRUE(menu().VisibleState());
 
   // "Simplex", Yes to the reminder; the minimum is found and written back.
-  const double start5 = app.fw.ParValue(5);
+  const double start11 = app.fw.ParValue(11);
   ports.Msg("Just checking", rt::vbYes).Msg("Simplex minimum", "Minimum found using Simplex!",
                                             rt::vbOK);
   menu().cmdSimplex.Click();
@@ -120,9 +122,9 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   const auto at = result.find("Minimum of ");
   ASSERT_NE(at, std::string::npos) << result;
   const double minimum = std::stod(result.substr(at + 11, 12));
-  EXPECT_LT(minimum, 730.599803);
-  EXPECT_NEAR(minimum, 730.25, 0.01);
-  EXPECT_NE(app.fw.ParValue(5), start5);
+  EXPECT_LT(minimum, 730.276453);
+  EXPECT_NEAR(minimum, 730.226, 0.01);
+  EXPECT_NE(app.fw.ParValue(11), start11);
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_GT(fs::file_size(log), 0u);  // the log followed the run
 
@@ -133,14 +135,14 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
       .Msg("Marquardt minimization", rt::vbOK)
       .Msg("Marquardt minimization", rt::vbNo)  // no pause
       .Msg("Marquardt minimum", "Minimum found using Marquardt!", rt::vbOK);
-  const double simplex5 = app.fw.ParValue(5);
+  const double simplex11 = app.fw.ParValue(11);
   menu().cmdMarquardt.Click();
   ASSERT_TRUE(ports.Done());
   const std::string refined = app.Form<frmMarquardt>().rtbMarquardt.Text();
   const auto mat = refined.find("Minimum of ");
   ASSERT_NE(mat, std::string::npos) << refined;
   EXPECT_LE(std::stod(refined.substr(mat + 11, 12)), minimum);
-  EXPECT_NE(app.fw.ParValue(5), simplex5);
+  EXPECT_NE(app.fw.ParValue(11), simplex11);
   EXPECT_TRUE(menu().VisibleState());
 
   // 8. "Save algorithm data": the estimates in an .alg file that loads again.
@@ -178,11 +180,11 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   const std::string report = app.Form<frmCovData>().rtbCovData.Text();
   EXPECT_NE(report.find("Standard errors of the estimates"), std::string::npos);
   EXPECT_NE(report.find("Correlation Matrix: "), std::string::npos);
-  // Grid 1 is too coarse for this example; grids 2 and 3 give results.
+  // Every grid gives a standard error for each of the 11 free parameters.
   const long n = app.fw.NCovPar;
-  EXPECT_EQ(n, 15);
+  EXPECT_EQ(n, 11);
   for (long i = 1; i <= n; ++i) {
-    EXPECT_EQ(app.fw.CovResults(0, i, 1), -1) << i;
+    EXPECT_GT(app.fw.CovResults(0, i, 1), 0) << i;
     EXPECT_GT(app.fw.CovResults(0, i, 2), 0) << i;
     EXPECT_GT(app.fw.CovResults(0, i, 3), 0) << i;
   }
@@ -194,6 +196,29 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_EQ(app.fw.CovResultsOn, "on");
   EXPECT_TRUE(ports.Done());
+
+  // 7. The maximum-likelihood profile of parameter 11 with its steps from
+  // grid 1 (9 points here instead of the walk-through's 25, to keep the test
+  // short): the points span the estimate +- 4 standard errors of grid 1.
+  const double estimate11 = app.fw.ParValue(11);
+  const double se11 = app.fw.CovResults(0, 1, 1);  // parameter 11 is the first free one
+  const char* const kML = "ML parameter estimate evaluation";
+  menu().cmdParEstimate.Click();
+  auto& chooser = app.Form<frmParEvals>();
+  ASSERT_TRUE(chooser.IsLoaded());
+  ports.Msg(kML, rt::vbOK).Msg(kML, rt::vbYes);
+  ports.Input("Enter constant", "0.500").Input(kML, "11").Input(kML, "9").Msg(kML, rt::vbYes);
+  ports.Input(kML, "1").Msg("Just so you know", rt::vbOK).Msg("A friendly reminder", rt::vbOK);
+  chooser.cmdML.Click();
+  ASSERT_TRUE(ports.Done());
+  ASSERT_EQ(app.fw.LastEvalKind, "ML");
+  ASSERT_EQ(app.fw.LastEvalValid, 1);
+  ASSERT_EQ(app.fw.NProfilePoints, 9);
+  EXPECT_NEAR(app.fw.ProfileParValues(5), estimate11, 1e-12);
+  EXPECT_NEAR(app.fw.ProfileParValues(9) - app.fw.ProfileParValues(1), 8 * se11, 1e-9);
+  EXPECT_EQ(app.fw.ProfileLikelihood(5), 0);  // the estimate is the profile's lowest point
+  for (long k : {1L, 9L}) EXPECT_GT(app.fw.ProfileLikelihood(k), 4) << k;
+  EXPECT_TRUE(app.IsLoaded<frmMaxLike>());
 }
 
 // The walk-through's other choice: the 34-parameter file fits the same data

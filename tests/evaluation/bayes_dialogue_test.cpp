@@ -17,6 +17,16 @@ class BayesDialogue : public BayesFixture {
       return s;
     };
   }
+  // Covariance results of a run with the steps given (the run's own list
+  // of free parameters), all standard errors 0 until the test sets them.
+  void CovarianceRun(const std::vector<double>& steps) {
+    auto& fw = app.fw;
+    const long n = static_cast<long>(steps.size());
+    fw.CovSteps.ReDim(0, n);
+    for (long i = 1; i <= n; ++i) fw.CovSteps(i) = steps[static_cast<std::size_t>(i - 1)];
+    fw.CovResultsOn = "on";
+    fw.CovResults.ReDim(0, n, 0, n, 0, 3);
+  }
   // Every surface of the main window the evaluation changes is back.
   void ExpectRestored() {
     auto& m = main();
@@ -194,8 +204,7 @@ TEST_F(BayesDialogue, StepsFromACovarianceGrid) {
   for (const auto& c : cases) {
     SCOPED_TRACE("'" + c.answer + "'");
     Parameters({1, 2, 3}, {0.1, 0.2, 0});
-    app.fw.CovResultsOn = "on";
-    app.fw.CovResults.ReDim(0, 3, 0, 3, 0, 3);
+    CovarianceRun({0.1, 0.2, 0});
     app.fw.CovResults(0, 1, 1) = 0.2;  // parameter 1
     app.fw.CovResults(0, 2, 1) = 0.5;  // parameter 2
     Dialogue("1", "25", "3");
@@ -217,8 +226,7 @@ TEST_F(BayesDialogue, StepsFromACovarianceGrid) {
 
 TEST_F(BayesDialogue, CovarianceStepsWithAGrid) {
   Parameters({1, 2, 3}, {0.1, 0.2, 0.3});
-  app.fw.CovResultsOn = "on";
-  app.fw.CovResults.ReDim(0, 3, 0, 3, 0, 3);
+  CovarianceRun({0.1, 0.2, 0.3});
   app.fw.CovResults(0, 1, 2) = 0.2;
   app.fw.CovResults(0, 2, 2) = 0.2;
   app.fw.CovResults(0, 3, 2) = 0.4;
@@ -235,6 +243,32 @@ TEST_F(BayesDialogue, CovarianceStepsWithAGrid) {
   EXPECT_DOUBLE_EQ(steps[0], 7 * 0.2 / 24);
   EXPECT_DOUBLE_EQ(steps[1], 24 * 0.2 / 72);
   EXPECT_DOUBLE_EQ(steps[2], 7 * 0.4 / 24);
+}
+
+TEST_F(BayesDialogue, CovarianceStepsGoThroughTheCovarianceRunsOwnList) {
+  // The covariance run estimated parameters 1, 3 and 4 (free indices 1, 2,
+  // 3); now 2, 3 and 4 are adjustable. Parameter 2 has no standard error
+  // and keeps its step; 3 and 4 take theirs from free indices 2 and 3.
+  Parameters({1, 2, 3, 4}, {0, 0.2, 0.3, 0.4});
+  CovarianceRun({0.1, 0, 0.3, 0.4});
+  app.fw.CovResults(0, 1, 1) = 9;
+  app.fw.CovResults(0, 2, 1) = 0.6;
+  app.fw.CovResults(0, 3, 1) = 0.8;
+  Dialogue("3", "9", "5");
+  ports.Input(kBP, "1");
+  std::vector<double> steps;
+  edits = [&] {
+    for (long i = 1; i <= 4; ++i) steps.push_back(app.fw.ParStep(i));
+    app.fw.ParStep(3) = 0;  // stop at the zero-step check
+  };
+  ports.Msg("Problem with setup", rt::vbOK);
+  Reminder();
+  Evaluate();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(steps[0], 0);
+  EXPECT_EQ(steps[1], 0.2);
+  EXPECT_DOUBLE_EQ(steps[2], 24 * 0.6 / 24);
+  EXPECT_DOUBLE_EQ(steps[3], 7 * 0.8 / 4);
 }
 
 TEST_F(BayesDialogue, QuitAtTheCovarianceQuestion) {
