@@ -1,16 +1,27 @@
 // One objective evaluation (a minimiser's ordinary call, task code above 1)
-// on generated nest-visit data: 100, 1,000 and 10,000 broods of six visits
-// from the egg stage into the juvenile stage; binomial or beta-binomial
-// correlated mortality; with or without correlated mortality.
+// on generated nest-visit data: 1,000 and 10,000 broods of six visits from
+// the egg stage into the juvenile stage, one year, ages known, at the five
+// parameter vectors of the speed goal (bench/generated_broods.h); and a
+// Simplex fit of four free parameters on 10,000 broods.
 //
 // Counters: intervals = visit intervals evaluated per call; per_interval =
-// time per evaluated interval.
+// time per evaluated interval (the goal: 45 ns for the binomial vectors,
+// 100 ns for the beta-binomial ones, twice that with brood-specific terms).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
 
 #include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
+#include "framework/frmMain.h"
+#include "framework/fuses.h"
+#include "minimisers/install.h"
+#include "minimisers/simplex.h"
+#include "minimisers/state.h"
 #include "model/likelihood/likelihood.h"
 
 namespace ostrivel::bench {
@@ -18,10 +29,10 @@ namespace {
 
 class Model {
  public:
-  Model(int broods, bool betaBinomial, bool correlated) {
+  Model(int broods, BenchVector v) {
     Wire(app_);
     Generate_Broods(app_, broods);
-    Set_BenchParameters(app_, betaBinomial, correlated);
+    Set_BenchVector(app_.fw.ParValue, v);
     Evaluate(1);  // the first call of a run
   }
 
@@ -42,7 +53,8 @@ class Model {
 };
 
 void BM_Objective(benchmark::State& state) {
-  Model model(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+  const auto vector = kBenchVectors[state.range(1)];
+  Model model(static_cast<int>(state.range(0)), vector);
   for (auto _ : state) {
     double objective = model.Evaluate(2);
     benchmark::DoNotOptimize(objective);
@@ -51,14 +63,63 @@ void BM_Objective(benchmark::State& state) {
   state.counters["intervals"] = intervals;
   state.counters["per_interval"] = benchmark::Counter(
       intervals, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(std::string(state.range(1) ? "beta-binomial" : "binomial") +
-                 (state.range(2) ? ", correlated" : ", random only"));
+  state.SetLabel(Name(vector));
 }
 
 BENCHMARK(BM_Objective)
-    ->ArgNames({"broods", "beta", "corr"})
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1}, {0, 1}})
+    ->ArgNames({"broods", "vector"})
+    ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMicrosecond);
+
+// The main menu's Simplex search on 10,000 broods from the binomial mixture,
+// with the four Weibull terms of random mortality free (steps a tenth of
+// their values), an absolute tolerance of 1E-3 and a step reduction fraction
+// of 0.1. Counters: calls; ms_per_call = the fit's time per call.
+void BM_SimplexFit4(benchmark::State& state) {
+  ConsolePorts ports(true);
+  ports.answerFor = [](const std::string& prompt, int, const std::string&) -> std::optional<int> {
+    if (prompt != "Maximum number of function calls reached, do you want to continue?")
+      return std::nullopt;
+    return rt::vbNo;
+  };
+  rt::HeadlessHost host;
+  Application app{ports, host};
+  Wire(app);
+  auto st = std::make_shared<MinimiserState>();
+  Install_Minimisers(app, st);
+  Generate_Broods(app, static_cast<int>(state.range(0)));
+  app.Form<frmMain>().Load();
+  auto& fw = app.fw;
+  fw.ConvergenceTC = 1e-3;
+  fw.MaxIterations = 20000;
+  fw.TerminalFreq = 10;
+  fw.FileFreq = 0;
+  fw.StepReductionFraction = 0.1;
+  fw.BayesPriorsOn = "off";
+  fw.SimplexRunning = true;
+  double seconds = 0, objective = 0;
+  long calls = 0;
+  for (auto _ : state) {
+    Set_BenchVector(fw.ParValue, BenchVector::BinomialMixture);
+    for (long i = 1; i <= fw.NPar; ++i) fw.ParStep(i) = i >= 15 && i <= 18 ? 0.1 * fw.ParValue(i) : 0;
+    Setup_Fuses(app);
+    Pack_Adjustable(app);
+    fw.SimplexP.ReDim(0, fw.NPar, 0, fw.NPar + 2);
+    fw.MinArraysReady = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    Run_Simplex(app, *st);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (st->EvaluationFailed) state.SkipWithError("the model failed during the fit");
+    calls += fw.FunctionCalls;
+    objective = fw.SimplexY(st->ILo);
+  }
+  state.counters["calls"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
+  state.counters["ms_per_call"] = calls > 0 ? seconds / static_cast<double>(calls) * 1e3 : 0;
+  state.counters["objective"] = objective;
+}
+
+BENCHMARK(BM_SimplexFit4)->ArgNames({"broods"})->Arg(10000)->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ostrivel::bench

@@ -5,7 +5,7 @@
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
-//                 [--seed N] [--covariance FILE]
+//                 [--seed N] [--covariance FILE] [--repeat N]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]
 //                                 [--steps-grid G]]
 //                 [--bayes N [--points K] [--grid G]]
@@ -44,6 +44,9 @@
 //   se.<n>.<g>=...           the standard error of each free parameter n on
 //                            grid g = 1, 2, 3 (-1 where the grid failed)
 //
+// --repeat N times the evaluation: N more with task code 2 after the first;
+// see bench/eval_repeat.h.
+//
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
 // a fit and a covariance run when they are asked for; --steps-grid G then
 // takes the steps from covariance grid G); see bench/ml_profile_eval.h.
@@ -76,6 +79,7 @@
 #include "bench/eval_covariance.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
+#include "bench/eval_repeat.h"
 #include "bench/ml_profile_eval.h"
 #include "bench/bayes_eval.h"
 #include "framework/alg_file.h"
@@ -100,7 +104,7 @@ using ostrivel::Application;
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
-    "                     [--seed N] [--priors FILE] [--covariance FILE]\n"
+    "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
     "                     [--bayes N [--points K] [--grid G]]\n";
@@ -119,6 +123,7 @@ struct Options {
   std::string priors;
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
+  long repeat = 0;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -191,6 +196,9 @@ Options Parse(int argc, char** argv) {
       if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
     } else if (a == "--priors") {
       o.priors = value();
+    } else if (a == "--repeat") {
+      if (!ostrivel::bench::Parse_Repeat(value().c_str(), o.repeat))
+        Fail(1, "--repeat wants a whole number from 5 to 100000000");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
     } else if (a == "-h" || a == "--help") {
@@ -322,6 +330,7 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   std::printf("objective=%.17g\npenalty=%.17g\nnobs=%ld\n", objective, m.Penalty,
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
   if (!o.priors.empty()) std::printf("prior_penalty=%.17g\n", fw.PriorPenalty);
+  if (o.repeat > 0) ostrivel::bench::Run_Repeat(app, o.repeat);
   if (o.fitSimplex) {
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);

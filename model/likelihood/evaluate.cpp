@@ -12,21 +12,30 @@
 
 namespace ostrivel {
 
-namespace {
+LikelihoodOptions Likelihood_Options(const modOstrivel& fw) {
+  LikelihoodOptions o;
+  o.OneFunctionRunning = fw.OneFunctionRunning;
+  o.InBootstrap = fw.InBootstrap;
+  return o;
+}
 
-void ShowModelMessage(App& app, const std::string& title, const std::string& prompt, int style) {
-  auto& m = app.tal;
+int Show_ModelMessage(LikelihoodState s, const std::string& title, const std::string& prompt,
+                      int style) {
+  auto& m = s.m;
   m.ModelMsgTitle = title;
   m.ModelMsgPrompt = prompt;
   m.ModelMsgStyle = style;
-  app.ShowModelMsg();
+  m.ModelMsgAnswer = s.messages.Show(m.ModelMsgPrompt, style, m.ModelMsgTitle);
+  return static_cast<int>(m.ModelMsgAnswer);
 }
+
+namespace {
 
 // Visits younger than the age at laying, during the menu's one function call:
 // one warning per visit.
-void Check_Records(App& app) {
-  auto& m = app.tal;
-  if (!app.fw.OneFunctionRunning) return;
+void Check_Records(LikelihoodState s) {
+  auto& m = s.m;
+  if (!s.options.OneFunctionRunning) return;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
@@ -41,7 +50,7 @@ void Check_Records(App& app) {
                              " set in the algorithm data" + rt::vbCrLf + rt::vbCrLf;
         if (age < m.YoungestAge) m.YoungestAge = rt::CInt(age);
         prompt += "Youngest age so far is: " + std::to_string(m.YoungestAge) + " days.";
-        ShowModelMessage(app, "Warning: data record will be ignored!", prompt, 0);
+        Show_ModelMessage(s, "Warning: data record will be ignored!", prompt, 0);
       }
     }
   }
@@ -57,8 +66,8 @@ bool PearsonTerm(double deviance, double& term) {
   return std::isfinite(term);
 }
 
-void Store_Best(App& app, double Objective, rt::Array<double>& P, int16_t NPar, int32_t& NObs) {
-  auto& m = app.tal;
+void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPar,
+                int32_t& NObs) {
   m.BestRangeLow = 1E+100;
   m.BestVisitDevMin = 1E+100;
   m.BestVisitDevMax = -1E+100;
@@ -155,6 +164,7 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
                     int16_t& NPar, int32_t& NF, int32_t& NResiduals, int32_t& NObs) {
   (void)NResiduals;  // this model is no sum of squares
   auto& m = app.tal;
+  const LikelihoodState s{m, Likelihood_Options(app.fw), app.ports, app.ModelMsg()};
   Objective = 0;
   m.Penalty = 0;
   m.ParamsPresent = 0;
@@ -167,38 +177,43 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
   }
   if (m.ParamsPresent == 0) return;
 
-  Unpack_Parameters(app, NPar, P, ParStep);
+  Unpack_Parameters(m, NPar, P, ParStep);
 
   if (NF == 1) {
+    std::size_t visitSlots = 0;
+    for (long y = m.FirstYear; y <= m.LastYear; ++y)
+      visitSlots += static_cast<std::size_t>(std::max<long>(m.NBroodsInYear(y), 0)) *
+                    static_cast<std::size_t>(std::max<long>(m.MaxVisits, 0));
+    m.Caches.Reserve(visitSlots);
     Reset_LikelihoodSeries(m);
     m.BroodAlphaBR = 0;
     m.BroodBetaBR = 0;
     m.BroodAlphaBC = 0;
     m.BroodBetaBC = 0;
     m.YoungestAge = 0;
-    Check_Records(app);
-    if (app.fw.OneFunctionRunning || m.SimulateMode) {
+    Check_Records(s);
+    if (s.options.OneFunctionRunning || m.SimulateMode) {
       Define_Parameters(app, ParDescription, NPar);
-      Prep_Broods(app);
+      Prep_Broods(s);
       Apply_Hypotheses(app, NPar, P, ParStep, ParDescription, ParFuse, m.ParamsAltered);
       const bool altered = m.ParamsAltered != 0;
       if (altered) {
-        ShowModelMessage(app, "Parameters altered to suit hypothesis or data",
+        Show_ModelMessage(s, "Parameters altered to suit hypothesis or data",
                          "At least one parameter fixed at 0 or 1, or made > 0; altered values "
                          "are unfused.  Click on '1 Function call' once more.",
                          0);
-        Unpack_Parameters(app, NPar, P, ParStep);
+        Unpack_Parameters(m, NPar, P, ParStep);
       }
       const std::string review =
           "Review your data or the Results Summary to locate the deficient broods.";
       if (m.HatchSizeMissing && !m.SimulateMode && !altered)
-        ShowModelMessage(app, "Warning: Hypotheses concerning the E[brood size@hatch] are invalid!",
+        Show_ModelMessage(s, "Warning: Hypotheses concerning the E[brood size@hatch] are invalid!",
                          std::string("A data deficiency means the E[brood size@hatch] cannot be "
                                      "calculated for at least some broods.") +
                              rt::vbCrLf + review + rt::vbCrLf,
                          16);
       if (m.HatchDayMissing && !m.SimulateMode && !altered)
-        ShowModelMessage(app, "Warning: Hypotheses concerning Hatch Day are invalid!",
+        Show_ModelMessage(s, "Warning: Hypotheses concerning Hatch Day are invalid!",
                          std::string("A data deficiency means that Hatch Day is not available for "
                                      "at least some broods.") +
                              rt::vbCrLf + review + rt::vbCrLf,
@@ -206,18 +221,18 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
     }
   }
 
-  Prep_Broods(app);
+  Prep_Broods(s);
 
   Objective = 0;
   m.EvalEggs = 0;
   m.EvalJuveniles = 0;
   if (!m.SimulateMode) {
-    Do_Likelihoods(app, Objective, NF);
+    Do_Likelihoods(s, Objective, NF);
     Objective = rt::CheckFinite(Objective + m.Penalty);
   }
 
   if (Objective >= m.BestObjective && NF != 1) return;
-  Store_Best(app, Objective, P, NPar, NObs);
+  Store_Best(m, Objective, P, NPar, NObs);
 }
 
 }  // namespace ostrivel

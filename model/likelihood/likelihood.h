@@ -2,13 +2,42 @@
 // The nest survival model's likelihood: the objective evaluation (MODEL task 1
 // and above) and the routines it is built from. The simulator and the results
 // summary call the survival and probability routines too.
+//
+// Only the objective evaluation, the model's entry from the framework, takes
+// the application; the routines below it take the model module, the mode
+// flags they read, the ports they yield through and the model's messages.
 #include <cstdint>
 #include <string>
 
 #include "framework/app.h"
+#include "framework/model_messages.h"
 #include "model/modTALIV.h"
+#include "platform/runtime/ports.h"
 
 namespace ostrivel {
+
+// The framework's mode flags that the likelihood reads.
+struct LikelihoodOptions {
+  bool OneFunctionRunning = false;  // the main menu's one function call is running
+  bool InBootstrap = false;         // the parametric bootstrap is running
+};
+
+// What the likelihood's routines read and write.
+struct LikelihoodState {
+  modTALIV& m;
+  LikelihoodOptions options;
+  rt::Ports& ports;          // yields
+  ModelMessages& messages;  // the model's messages to the user
+};
+
+// The options as the framework's state sets them.
+LikelihoodOptions Likelihood_Options(const modOstrivel& fw);
+
+// Shows the model's message (ModelMsgTitle, ModelMsgPrompt, ModelMsgStyle
+// set here; ModelMsgAnswer receives the answer): the likelihood's one place
+// that talks to the user.
+int Show_ModelMessage(LikelihoodState s, const std::string& title, const std::string& prompt,
+                      int style);
 
 // ---------------------------------------------------------------- objective
 // -2 ln L of the nest-visit data plus Penalty at the vector P (rewritten in
@@ -20,16 +49,17 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
 // The flat vector into the model's named parameters, repairing values in place
 // and pricing out-of-range values in Penalty. An age at laying or at fledging
 // outside the Integer range raises rt::OverflowError.
-void Unpack_Parameters(App& app, int16_t& NPar, rt::Array<double>& P, rt::Array<double>& ParStep);
+void Unpack_Parameters(modTALIV& m, int16_t& NPar, rt::Array<double>& P,
+                       rt::Array<double>& ParStep);
 
 // ---------------------------------------------------------------- survival
 // Expected survivors from age t1 to t2 of n alive at t1, under random (ER),
 // correlated (EC) and mixed (E) mortality, and the correlated weight w at t1.
 // Floors E at 1E-08 with a penalty; any arithmetic failure ends in the error
 // exit: ER = EC = E = -999, w = 0, Penalty unchanged. Never throws.
-void Calc_IntervalSurvival(App& app, double aR, double bR, double aC, double bC, double t1,
-                           double t2, double c, double f, double& w, double n, double& ER,
-                           double& EC, double& E);
+void Calc_IntervalSurvival(LikelihoodState s, double aR, double bR, double aC, double bC,
+                           double t1, double t2, double c, double f, double& w, double n,
+                           double& ER, double& EC, double& E);
 
 // Variance of a count distribution p(0..n).
 void Calc_CountVariance(int16_t n, const rt::Array<double>& p, double& variance);
@@ -47,22 +77,29 @@ void Calc_Random_Probs(int16_t code, double& Theta, int16_t N, int16_t K, double
 // The outcome distribution (0..N) of an interval spanning hatch, with its sum
 // check (a message box when the sum is off 1). N < 1 or E1 <= 0 breaks its
 // preconditions: rt::InvalidCallError.
-void Calc_Probs_and_Theta(App& app, int16_t code, int16_t N, double& Theta1, double& Theta2,
-                          double& variance, double E1, double E2, rt::Array<double>& vec);
+void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1,
+                          double& Theta2, double& variance, double E1, double E2,
+                          rt::Array<double>& vec);
+// Entry K of that distribution alone (0 outside 0..N), equal to the whole
+// distribution's entry to the last bit; no sum check. The same preconditions.
+double Span_Probability(int16_t code, int16_t N, int16_t K, double Theta1, double Theta2,
+                        double E1, double E2);
 
 // ---------------------------------------------------------------- brood preparation
-void Prep_Broods(App& app);
-void Prep_Clutch_KnownAge(App& app, int16_t& year, int16_t& brood);
-void Prep_Clutch_UnknownAge(App& app, int16_t& year, int16_t& brood);
-void Prep_Brood_KnownAge(App& app, int16_t& year, int16_t& brood);
-void Prep_Brood_UnknownAge(App& app, int16_t& year, int16_t& brood);
+void Prep_Broods(LikelihoodState s);
+void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood);
+void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood);
+void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood);
+void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood);
 
 // ---------------------------------------------------------------- visit pairs
 // Adds -2 ln P of every evaluated visit to Objective; NF = 1 enables the
-// accuracy check of the intervals spanning hatch.
-void Do_Likelihoods(App& app, double& Objective, int32_t& NF);
+// accuracy check of the intervals spanning hatch and builds their whole
+// outcome distributions, which the checks read; a minimiser's call (NF > 1)
+// forms only each distribution's entry at the observed count.
+void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF);
 // The accuracy check of an interval spanning hatch: a message when the sum s
 // of its outcome distribution lies outside [0.999999, 1.000001] and is not 0.
-void Check_SpanSum(App& app, double s);
+void Check_SpanSum(LikelihoodState state, double s);
 
 }  // namespace ostrivel

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/layout.h"
+#include "model/likelihood/caches.h"
 #include "platform/runtime/rarray.h"
 
 namespace ostrivel {
@@ -57,6 +58,10 @@ struct LikelihoodVars {
   // Outcome distributions of the four cases of an interval spanning hatch
   // (0 To PrevCount). Their storage is kept between visits and evaluations.
   rt::Array<double> ProbVecA, ProbVecB, ProbVecC, ProbVecD;
+
+  // ---------------------------------------------------------------- caches
+  // Results shared by the intervals of one evaluation (model/likelihood/caches.h).
+  LikelihoodCaches Caches;
 };
 
 // The likelihood's per-brood and per-visit result series to "not computed"

@@ -32,17 +32,17 @@ double Attenuated(double theta0, double v, double age, double origin) {
   return rt::CheckFinite(theta0 * rt::Exp(x));
 }
 
-// -2 ln P into the visit's deviance; a probability that is not positive
-// gives 0 and is priced in the penalty.
-void StoreDeviance(modTALIV& m, double P, double& deviance) {
+// -2 ln P as the visit's deviance; a probability that is not positive gives
+// 0 and the price the penalty is charged.
+void Deviance_Of(double P, IntervalOutcome& r) {
   if (P > 0) {
-    deviance = -2 * std::log(P);
+    r.deviance = -2 * std::log(P);
   } else {
-    deviance = 0;
+    r.deviance = 0;
+    r.priced = true;
     // A probability that is not a number has no square: it is priced as the
     // largest impossible one.
-    const double price = std::isnan(P) ? 1E+20 : 1E+20 * (P * P);
-    m.Penalty = rt::CheckFinite(m.Penalty + price);
+    r.price = std::isnan(P) ? 1E+20 : 1E+20 * (P * P);
   }
 }
 
@@ -58,21 +58,123 @@ void AddAtRisk(int32_t& sum, int16_t count) {
 
 }  // namespace
 
-void Check_SpanSum(App& app, double s) {
-  if ((s < 0.999999 || s > 1.000001) && s != 0) {
-    auto& m = app.tal;
-    m.ModelMsgTitle =
-        "Calculation problem: Sum of probabilities <> 1 @ " + rt::Format(s, "0.00000000");
-    m.ModelMsgPrompt =
-        "Unacceptably poor numerical accuracy in probability calculation in procedure "
-        "'Do_Likelihoods'";
-    m.ModelMsgStyle = 16;
-    app.ShowModelMsg();
-  }
+void Check_SpanSum(LikelihoodState state, double s) {
+  if ((s < 0.999999 || s > 1.000001) && s != 0)
+    Show_ModelMessage(state,
+                      "Calculation problem: Sum of probabilities <> 1 @ " +
+                          rt::Format(s, "0.00000000"),
+                      "Unacceptably poor numerical accuracy in probability calculation in "
+                      "procedure 'Do_Likelihoods'",
+                      16);
 }
 
-void Do_Likelihoods(App& app, double& Objective, int32_t& NF) {
-  auto& m = app.tal;
+namespace {
+
+// One egg or juvenile interval: its two components and their mixture with
+// the weight w of correlated mortality. pr and pc are the interval's stored
+// expectations (the beta-binomial's clamp rewrites them).
+struct SingleStage {
+  bool randomOn, corrOn;  // the parameters leave the component in the mixture
+  int16_t distRandom, distCorr;
+  double thetaRandom, thetaCorr0, atten, origin;
+};
+
+IntervalOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
+                                double a0, double w) {
+  IntervalOutcome r;
+  r.predRandom = pr;
+  r.predCorr = pc;
+  if (k.randomOn && pr != kMissing) {
+    double theta = k.thetaRandom;
+    Calc_Random_Probs(k.distRandom, theta, N, K, r.predRandom, r.varRandom, r.pRandom);
+  }
+  if (k.corrOn && pc != kMissing) {
+    double theta = Attenuated(k.thetaCorr0, k.atten, a0, k.origin);
+    Calc_Random_Probs(k.distCorr, theta, N, K, r.predCorr, r.varCorr, r.pCorr);
+  }
+  Deviance_Of((1 - w) * r.pRandom + w * r.pCorr, r);
+  return r;
+}
+
+// The parameters of the four cases of an interval spanning hatch.
+struct SpanCases {
+  bool eggAllCorr, juvAllCorr, noEggCorr, noJuvCorr;
+  bool betaA, betaB, betaC, betaD;
+};
+
+// An interval spanning hatch. With whole, every case's distribution is built
+// into its vector (for the accuracy checks); otherwise only the entry at K.
+IntervalOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int16_t K,
+                              double a0, double hatchR, double hatchC, double spanA, double spanB,
+                              double spanC, double spanD, double wE, double wJ, bool whole) {
+  auto& m = s.m;
+  IntervalOutcome r;
+  const bool skipA = k.eggAllCorr || k.juvAllCorr || spanA == kMissing;
+  const bool skipB = k.juvAllCorr || k.noEggCorr || spanB == kMissing;
+  const bool skipC = k.eggAllCorr || k.noJuvCorr || spanC == kMissing;
+  const bool skipD = k.noEggCorr || k.noJuvCorr || spanD == kMissing;
+  if (whole)
+    for (auto* vec : {&m.ProbVecA, &m.ProbVecB, &m.ProbVecC, &m.ProbVecD}) vec->ReDim(0, N);
+  const bool needN = !skipB || !skipD, needB = !skipC || !skipD;
+  const double thetaN = needN ? Attenuated(m.ThetaNC2, m.ThetaAttenN, a0, m.LayingAge) : 0;
+  const double thetaB = needB ? Attenuated(m.ThetaBC2, m.ThetaAttenB, a0, 0) : 0;
+
+  auto twoStage = [&](bool skip, bool beta, double eggTheta, double juvTheta, double E1, double E2,
+                      rt::Array<double>& vec, double& prob) {
+    if (skip) return;
+    r.distCode = beta ? 2 : 1;
+    if (whole) {
+      if (E2 > 0) {
+        double variance = 0;
+        Calc_Probs_and_Theta(s, r.distCode, N, eggTheta, juvTheta, variance, E1, E2, vec);
+      }
+      prob = At(vec, K);
+    } else {
+      prob = E2 > 0 ? Span_Probability(r.distCode, N, K, eggTheta, juvTheta, E1, E2) : 0;
+    }
+  };
+  twoStage(skipA, k.betaA, m.ThetaNR2, m.ThetaBR2, hatchR, spanA, m.ProbVecA, r.probA);
+  twoStage(skipB, k.betaB, thetaN, m.ThetaBR2, hatchC, spanB, m.ProbVecB, r.probB);
+  twoStage(skipC, k.betaC, m.ThetaNR2, thetaB, hatchR, spanC, m.ProbVecC, r.probC);
+  twoStage(skipD, k.betaD, thetaN, thetaB, hatchC, spanD, m.ProbVecD, r.probD);
+
+  const double kA = (1 - wJ) * (1 - wE), kB = (1 - wJ) * wE;
+  const double kC = wJ * (1 - wE), kD = wJ * wE;
+  Deviance_Of(kA * r.probA + kB * r.probB + kC * r.probC + kD * r.probD, r);
+  if (whole) {
+    // The deviance stands; the check only informs.
+    double sum = 0;
+    for (long i = 0; i <= N; ++i)
+      sum += kA * m.ProbVecA(i) + kB * m.ProbVecB(i) + kC * m.ProbVecC(i) + kD * m.ProbVecD(i);
+    r.spanSum = sum;
+  }
+  return r;
+}
+
+}  // namespace
+
+void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
+  auto& m = s.m;
+  // A minimiser's call shares the outcomes of identical intervals; the first
+  // call computes each interval on its own, with whole distributions.
+  const bool shared = NF != 1;
+  auto& cache = m.Caches.intervals.Entries();
+  cache.Clear();
+  const SingleStage eggStage{!(m.CN >= 1 && m.FN <= 0), m.CN > 0,        m.DistEggRandom,
+                             m.DistEggCorr,            m.ThetaNR2,      m.ThetaNC2,
+                             m.ThetaAttenN,            static_cast<double>(m.LayingAge)};
+  const SingleStage juvStage{!(m.CB >= 1 && m.FB <= 0), m.CB > 0,   m.DistJuvRandom, m.DistJuvCorr,
+                             m.ThetaBR2,               m.ThetaBC2, m.ThetaAttenB,   0};
+  const SpanCases span{m.CN >= 1 && m.FN <= 0,
+                       m.CB >= 1 && m.FB <= 0,
+                       m.CN <= 0,
+                       m.CB <= 0,
+                       m.DistEggRandom == 2 || m.DistJuvRandom == 2,
+                       m.DistEggCorr == 2 || m.DistJuvRandom == 2,
+                       m.DistEggRandom == 2 || m.DistJuvCorr == 2,
+                       m.DistEggCorr == 2 || m.DistJuvCorr == 2};
+  enum Kind : int { kEgg = 1, kJuvenile = 2, kSpan = 3 };
+
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
@@ -102,81 +204,71 @@ void Do_Likelihoods(App& app, double& Objective, int32_t& NF) {
 
         const int16_t N = m.PrevCount;
         const int16_t s0 = st[j - 1], s1 = st[j];
-        const double a1 = age[j];
-        if (s0 == -1 && (s1 == -1 || a1 == 0)) {
-          // Egg interval (or the last egg visit to a visit on the hatch day).
-          if (!(m.CN >= 1 && m.FN <= 0) && pr[j] != kMissing) {
-            double theta = m.ThetaNR2;
-            Calc_Random_Probs(m.DistEggRandom, theta, N, K, pr[j], vr[j], m.PObsRandom);
+        const double a0 = age[j - 1], a1 = age[j];
+        Kind kind;
+        if (s0 == -1 && (s1 == -1 || a1 == 0))
+          kind = kEgg;  // egg interval (or the last egg visit to a visit on the hatch day)
+        else if (s0 == 1 && s1 == 1)
+          kind = kJuvenile;
+        else if (s0 == -1 && s1 == 1 && a1 != 0)
+          kind = kSpan;  // four two-stage distributions: egg, juvenile stage random or correlated
+        else
+          kind = Kind{0};
+
+        if (kind == kEgg || kind == kJuvenile) {
+          const SingleStage& k = kind == kEgg ? eggStage : juvStage;
+          const double w = kind == kJuvenile ? cw2[j] : a1 == 0 ? m.BroodCorrWeight(b, y) : cw[j];
+          const IntervalOutcome* r = nullptr;
+          IntervalOutcome own;
+          if (shared) {
+            const auto key = IntervalCache::Table::KeyOf(int{kind}, N, K, pr[j], pc[j], a0, w);
+            r = cache.Find(key);
+            if (!r) {
+              cache.Store(key, Single_Interval(k, N, K, pr[j], pc[j], a0, w));
+              r = cache.Find(key);
+            }
+          } else {
+            own = Single_Interval(k, N, K, pr[j], pc[j], a0, w);
+            r = &own;
           }
-          if (m.CN > 0 && pc[j] != kMissing) {
-            double theta = Attenuated(m.ThetaNC2, m.ThetaAttenN, age[j - 1], m.LayingAge);
-            Calc_Random_Probs(m.DistEggCorr, theta, N, K, pc[j], vc[j], m.PObsCorr);
-          }
-          const double w = a1 == 0 ? m.BroodCorrWeight(b, y) : cw[j];
-          StoreDeviance(m, (1 - w) * m.PObsRandom + w * m.PObsCorr, dev[j]);
-        } else if (s0 == 1 && s1 == 1) {
-          // Juvenile interval.
-          if (!(m.CB >= 1 && m.FB <= 0) && pr[j] != kMissing) {
-            double theta = m.ThetaBR2;
-            Calc_Random_Probs(m.DistJuvRandom, theta, N, K, pr[j], vr[j], m.PObsRandom);
-          }
-          if (m.CB > 0 && pc[j] != kMissing) {
-            double theta = Attenuated(m.ThetaBC2, m.ThetaAttenB, age[j - 1], 0);
-            Calc_Random_Probs(m.DistJuvCorr, theta, N, K, pc[j], vc[j], m.PObsCorr);
-          }
-          const double w = cw2[j];
-          StoreDeviance(m, (1 - w) * m.PObsRandom + w * m.PObsCorr, dev[j]);
-        } else if (s0 == -1 && s1 == 1 && a1 != 0) {
-          // Interval spanning hatch: four two-stage distributions, egg stage
-          // random or correlated, juvenile stage random or correlated.
-          const bool eggAllCorr = m.CN >= 1 && m.FN <= 0, juvAllCorr = m.CB >= 1 && m.FB <= 0;
+          pr[j] = r->predRandom;
+          pc[j] = r->predCorr;
+          vr[j] = r->varRandom;
+          vc[j] = r->varCorr;
+          m.PObsRandom = r->pRandom;
+          m.PObsCorr = r->pCorr;
+          dev[j] = r->deviance;
+          if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
+        } else if (kind == kSpan) {
+          const double hatchR = m.PredHatchedRandom(b, y), hatchC = m.PredHatchedCorr(b, y);
           const double spanA = m.HatchSpanTermA(b, y), spanB = m.HatchSpanTermB(b, y);
           const double spanC = m.HatchSpanTermC(b, y), spanD = m.HatchSpanTermD(b, y);
-          const bool skipA = eggAllCorr || juvAllCorr || spanA == kMissing;
-          const bool skipB = juvAllCorr || m.CN <= 0 || spanB == kMissing;
-          const bool skipC = eggAllCorr || m.CB <= 0 || spanC == kMissing;
-          const bool skipD = m.CN <= 0 || m.CB <= 0 || spanD == kMissing;
-          for (auto* vec : {&m.ProbVecA, &m.ProbVecB, &m.ProbVecC, &m.ProbVecD}) vec->ReDim(0, N);
-          const double a0 = age[j - 1];
-          const bool needN = !skipB || !skipD, needB = !skipC || !skipD;
-          const double thetaN = needN ? Attenuated(m.ThetaNC2, m.ThetaAttenN, a0, m.LayingAge) : 0;
-          const double thetaB = needB ? Attenuated(m.ThetaBC2, m.ThetaAttenB, a0, 0) : 0;
-          const double hatchR = m.PredHatchedRandom(b, y), hatchC = m.PredHatchedCorr(b, y);
-
-          auto twoStage = [&](bool skip, bool beta, double eggTheta, double juvTheta, double E1,
-                              double E2, rt::Array<double>& vec, double& prob) {
-            if (skip) return;
-            m.DistCode = beta ? 2 : 1;
-            if (E2 > 0) {
-              double variance = 0;
-              Calc_Probs_and_Theta(app, m.DistCode, N, eggTheta, juvTheta, variance, E1, E2, vec);
-            }
-            prob = At(vec, K);
-          };
-          twoStage(skipA, m.DistEggRandom == 2 || m.DistJuvRandom == 2, m.ThetaNR2, m.ThetaBR2,
-                   hatchR, spanA, m.ProbVecA, m.IntervalProbA);
-          twoStage(skipB, m.DistEggCorr == 2 || m.DistJuvRandom == 2, thetaN, m.ThetaBR2, hatchC,
-                   spanB, m.ProbVecB, m.IntervalProbB);
-          twoStage(skipC, m.DistEggRandom == 2 || m.DistJuvCorr == 2, m.ThetaNR2, thetaB, hatchR,
-                   spanC, m.ProbVecC, m.IntervalProbC);
-          twoStage(skipD, m.DistEggCorr == 2 || m.DistJuvCorr == 2, thetaN, thetaB, hatchC, spanD,
-                   m.ProbVecD, m.IntervalProbD);
-
           const double wE = m.BroodCorrWeight(b, y), wJ = cw2[j];
-          const double kA = (1 - wJ) * (1 - wE), kB = (1 - wJ) * wE;
-          const double kC = wJ * (1 - wE), kD = wJ * wE;
-          StoreDeviance(m,
-                        kA * m.IntervalProbA + kB * m.IntervalProbB + kC * m.IntervalProbC +
-                            kD * m.IntervalProbD,
-                        dev[j]);
-          if (NF == 1) {
-            double s = 0;
-            for (long i = 0; i <= N; ++i)
-              s +=
-                  kA * m.ProbVecA(i) + kB * m.ProbVecB(i) + kC * m.ProbVecC(i) + kD * m.ProbVecD(i);
-            Check_SpanSum(app, s);
+          const IntervalOutcome* r = nullptr;
+          IntervalOutcome own;
+          if (shared) {
+            const auto key = IntervalCache::Table::KeyOf(int{kind} + 4 * (N + 65536 * int{K}),
+                                                         a0, hatchR, hatchC, spanA, spanB, spanC,
+                                                         spanD, wE, wJ);
+            r = cache.Find(key);
+            if (!r) {
+              cache.Store(key, Span_Interval(s, span, N, K, a0, hatchR, hatchC, spanA, spanB,
+                                             spanC, spanD, wE, wJ, false));
+              r = cache.Find(key);
+            }
+          } else {
+            own = Span_Interval(s, span, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE,
+                                wJ, true);
+            r = &own;
           }
+          m.IntervalProbA = r->probA;
+          m.IntervalProbB = r->probB;
+          m.IntervalProbC = r->probC;
+          m.IntervalProbD = r->probD;
+          if (r->distCode != 0) m.DistCode = r->distCode;
+          dev[j] = r->deviance;
+          if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
+          if (!shared) Check_SpanSum(s, r->spanSum);
         }
         // Closing of the visit.
         if (pred[j] != kMissing) {
@@ -186,7 +278,7 @@ void Do_Likelihoods(App& app, double& Objective, int32_t& NF) {
           else if (s0 == 1)
             AddAtRisk(m.EvalJuveniles, obs[j - 1]);
         }
-        app.ports.DoEvents();
+        s.ports.DoEvents();
       }
     }
   }

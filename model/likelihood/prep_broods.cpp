@@ -104,10 +104,20 @@ class BroodTerms {
   Adjusted t_[4];
 };
 
+// Interval survival through the evaluation's survival cache: the same
+// results, and the same penalty charged, as a call of its own.
+void Survival(LikelihoodState s, double aR, double bR, double aC, double bC, double t1, double t2,
+              double c, double f, double& w, double n, double& ER, double& EC, double& E) {
+  const SurvivalOutcome& r =
+      s.m.Caches.survival.Of(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap);
+  Apply_Survival(r, s.m.Penalty, w, ER, EC, E);
+}
+
 }  // namespace
 
-void Prep_Broods(App& app) {
-  auto& m = app.tal;
+void Prep_Broods(LikelihoodState s) {
+  auto& m = s.m;
+  m.Caches.survival.Clear();
   m.NClutchPredictions = 0;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
@@ -115,12 +125,12 @@ void Prep_Broods(App& app) {
       m.CurrentBrood = static_cast<int16_t>(b);
       Reset_BroodPredictions(m, b, y);
       if (m.ClutchAgeKnown(b, y))
-        Prep_Clutch_KnownAge(app, m.CurrentYear, m.CurrentBrood);
+        Prep_Clutch_KnownAge(s, m.CurrentYear, m.CurrentBrood);
       else
-        Prep_Clutch_UnknownAge(app, m.CurrentYear, m.CurrentBrood);
+        Prep_Clutch_UnknownAge(s, m.CurrentYear, m.CurrentBrood);
     }
   }
-  app.ports.DoEvents();
+  s.ports.DoEvents();
   m.NBroodPredictions = 0;
   m.HatchSizeMissing = false;
   m.HatchDayMissing = false;
@@ -129,15 +139,15 @@ void Prep_Broods(App& app) {
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
       if (m.BroodAgeKnown(b, y))
-        Prep_Brood_KnownAge(app, m.CurrentYear, m.CurrentBrood);
+        Prep_Brood_KnownAge(s, m.CurrentYear, m.CurrentBrood);
       else
-        Prep_Brood_UnknownAge(app, m.CurrentYear, m.CurrentBrood);
+        Prep_Brood_UnknownAge(s, m.CurrentYear, m.CurrentBrood);
     }
   }
 }
 
-void Prep_Clutch_KnownAge(App& app, int16_t& year, int16_t& brood) {
-  auto& m = app.tal;
+void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  auto& m = s.m;
   const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
   const auto age = RunOf(m.VisitAge, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
@@ -164,7 +174,7 @@ void Prep_Clutch_KnownAge(App& app, int16_t& year, int16_t& brood) {
       double& hc = m.PredHatchedCorr(b, y);
       double& h = m.PredHatched(b, y);
       double& wE = m.BroodCorrWeight(b, y);
-      Calc_IntervalSurvival(app, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, -laying, m.CN, m.FN,
+      Survival(s, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, -laying, m.CN, m.FN,
                             wE, n, hr, hc, h);
       pr[j] = hr;
       pc[j] = hc;
@@ -172,15 +182,15 @@ void Prep_Clutch_KnownAge(App& app, int16_t& year, int16_t& brood) {
       cw[j] = wE;
       ++m.NClutchPredictions;
     } else {
-      Calc_IntervalSurvival(app, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, a - laying, m.CN,
+      Survival(s, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, a - laying, m.CN,
                             m.FN, cw[j], n, pr[j], pc[j], pred[j]);
       ++m.NClutchPredictions;
     }
   }
 }
 
-void Prep_Clutch_UnknownAge(App& app, int16_t& year, int16_t& brood) {
-  auto& m = app.tal;
+void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  auto& m = s.m;
   const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
   const auto st = RunOf(m.Stage, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
@@ -189,14 +199,14 @@ void Prep_Clutch_UnknownAge(App& app, int16_t& year, int16_t& brood) {
   const auto pred = RunOf(m.VisitPred, b, y), cw = RunOf(m.VisitCorrWeight, b, y);
   for (long j = 2; j <= nv; ++j) {
     if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kMissing) continue;
-    Calc_IntervalSurvival(app, m.AlphaNR, 1, m.AlphaNC, 1, day[j - 1], day[j], m.CN, m.FN, cw[j],
+    Survival(s, m.AlphaNR, 1, m.AlphaNC, 1, day[j - 1], day[j], m.CN, m.FN, cw[j],
                           obs[j - 1], pr[j], pc[j], pred[j]);
     ++m.NClutchPredictions;
   }
 }
 
-void Prep_Brood_KnownAge(App& app, int16_t& year, int16_t& brood) {
-  auto& m = app.tal;
+void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  auto& m = s.m;
   const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
   const auto age = RunOf(m.VisitAge, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
@@ -234,10 +244,10 @@ void Prep_Brood_KnownAge(App& app, int16_t& year, int16_t& brood) {
       double& D = m.HatchSpanTermD(b, y);
       const double hr = m.PredHatchedRandom(b, y), hc = m.PredHatchedCorr(b, y);
       if (hr != kMissing)
-        Calc_IntervalSurvival(app, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0,
+        Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0,
                               a, m.CB, m.FB, cw2[j], hr, A, C, pr[j]);
       if (hc != kMissing)
-        Calc_IntervalSurvival(app, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0,
+        Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0,
                               a, m.CB, m.FB, cw2[j], hc, B, D, pc[j]);
       const double wE = m.BroodCorrWeight(b, y), wJ = cw2[j];
       pr[j] = (1 - wE) * A + wE * B;
@@ -245,15 +255,15 @@ void Prep_Brood_KnownAge(App& app, int16_t& year, int16_t& brood) {
       pred[j] = (1 - wJ) * pr[j] + wJ * pc[j];
       ++m.NClutchPredictions;
     } else {
-      Calc_IntervalSurvival(app, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, a0,
+      Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, a0,
                             a, m.CB, m.FB, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
       ++m.NBroodPredictions;
     }
   }
 }
 
-void Prep_Brood_UnknownAge(App& app, int16_t& year, int16_t& brood) {
-  auto& m = app.tal;
+void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  auto& m = s.m;
   const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
   const auto st = RunOf(m.Stage, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
@@ -264,7 +274,7 @@ void Prep_Brood_UnknownAge(App& app, int16_t& year, int16_t& brood) {
   for (long j = 2; j <= nv; ++j) {
     if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kMissing) continue;
     terms.Unknown();
-    Calc_IntervalSurvival(app, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, day[j - 1], day[j], m.CB, m.FB,
+    Survival(s, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, day[j - 1], day[j], m.CB, m.FB,
                           cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
     ++m.NBroodPredictions;
   }

@@ -104,7 +104,7 @@ void Calc_Random_Probs(int16_t code, double& Theta, int16_t N, int16_t K, double
   if (code == 2 && Theta > kLow && N >= 2) Calc_BetaBinomial_Prob(N, K, E, P, Theta);
 }
 
-void Calc_Probs_and_Theta(App& app, int16_t code, int16_t N, double& Theta1, double& Theta2,
+void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1, double& Theta2,
                           double& variance, double E1, double E2, rt::Array<double>& vec) {
   if (N < 1 || !(E1 > 0))
     throw rt::InvalidCallError(
@@ -142,21 +142,53 @@ void Calc_Probs_and_Theta(App& app, int16_t code, int16_t N, double& Theta1, dou
   }
   double S = 0;
   for (long i = 0; i <= N; ++i) S += v[i];
-  if (S < 0.999999 || S > 1.000001) {
-    auto& m = app.tal;
-    m.ModelMsgStyle = 16;
-    m.ModelMsgTitle = "Calculation problem";
-    m.ModelMsgPrompt =
-        "Unacceptably poor numerical accuracy in probability calculation in procedure "
-        "'Calc_Probs_and_Theta'";
-    app.ShowModelMsg();
-  }
+  if (S < 0.999999 || S > 1.000001)
+    Show_ModelMessage(s, "Calculation problem",
+                      "Unacceptably poor numerical accuracy in probability calculation in "
+                      "procedure 'Calc_Probs_and_Theta'",
+                      16);
   double second = 0, mean = 0;
   for (long i = 0; i <= N; ++i) {
     second += static_cast<double>(i) * i * v[i];
     mean += i * v[i];
   }
   variance = second - mean * mean;
+}
+
+// The distribution's entry K is the sum over j = K .. N of P2(K | j) P1(j),
+// added in the order of j as the whole distribution adds it (its terms for
+// j < K are outcomes of no K survivors from fewer than K).
+double Span_Probability(int16_t code, int16_t N, int16_t K, double Theta1, double Theta2,
+                        double E1, double E2) {
+  if (N < 1 || !(E1 > 0))
+    throw rt::InvalidCallError(
+        "Invalid procedure call or argument: an interval spanning hatch needs individuals at "
+        "its start and a positive expected number hatched");
+  if (K < 0 || K > N) return 0;
+  const bool eggBinomial = Theta1 <= kLow || code == 1 || N == 1;
+  const bool eggBeta = code == 2 && Theta1 > kLow && N > 1;
+  double p1 = E1 / N, E1w = E1;
+  const Binomial eggB(p1);
+  std::optional<BetaBinomial> eggBB;
+  if (eggBeta) eggBB.emplace(N, E1w, Theta1);
+  double p2 = E2 / E1;
+  const Binomial juvB(p2);
+  double v = 0;
+  for (int16_t j = K; j <= N; ++j) {
+    double P1 = 1;
+    if (eggBinomial) P1 = eggB(N, j);
+    if (eggBeta) P1 = (*eggBB)(j);
+    const bool juvBinomial = Theta2 <= kLow || code == 1 || j == 1;
+    const bool juvBeta = code == 2 && Theta2 > kLow && j >= 2;
+    double P2 = 1;
+    if (juvBinomial) P2 = juvB(j, K);
+    if (juvBeta) {
+      double E2w = j * (E2 / E1);
+      P2 = BetaBinomial(j, E2w, Theta2)(K);
+    }
+    v += P2 * P1;
+  }
+  return v;
 }
 
 }  // namespace ostrivel

@@ -20,11 +20,32 @@ inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 // The two survival curves with their shared terms; t^b is formed once per age.
 struct Curves {
   double aR, bR, aC, bC, c, f, N0;
+  CurvePoints* points;    // values formed before under these parameters, or none
   double kR = 0, kC = 0;  // c aR / (f + aR), c aC / (f + aC)
   bool haveKR = false, haveKC = false;
 
+  double R(double t) { return Shared(t, &CurvePoints::Point::R, &CurvePoints::Point::r, &Curves::FormR); }
+  double C(double t) { return Shared(t, &CurvePoints::Point::C, &CurvePoints::Point::c, &Curves::FormC); }
+
+  // A curve's value at t: formed once under these parameters (a failure too).
+  double Shared(double t, double CurvePoints::Point::*value, std::uint8_t CurvePoints::Point::*state,
+                double (Curves::*form)(double)) {
+    if (!points) return (this->*form)(t);
+    CurvePoints::Point& p = points->At(t);
+    if (p.*state == 1) return p.*value;
+    if (p.*state == 2) throw rt::OverflowError();
+    try {
+      p.*value = (this->*form)(t);
+    } catch (const rt::RuntimeError&) {
+      p.*state = 2;
+      throw;
+    }
+    p.*state = 1;
+    return p.*value;
+  }
+
   // R(t) = exp(-aR t^bR) (1 - c aR / (f + aR) exp(-f t^bR)) / N0
-  double R(double t) {
+  double FormR(double t) {
     if (!haveKR) {
       kR = rt::Div(Mul(c, aR), Add(f, aR));
       haveKR = true;
@@ -35,7 +56,7 @@ struct Curves {
     return rt::Div(Mul(left, inner), N0);
   }
   // C(t) = c aC / (f + aC) exp(-(f + aC) t^bC) / N0
-  double C(double t) {
+  double FormC(double t) {
     if (!haveKC) {
       kC = rt::Div(Mul(c, aC), Add(f, aC));
       haveKC = true;
@@ -47,54 +68,69 @@ struct Curves {
 
 }  // namespace
 
-void Calc_IntervalSurvival(App& app, double aR, double bR, double aC, double bC, double t1,
-                           double t2, double c, double f, double& w, double n, double& ER,
-                           double& EC, double& E) {
-  w = 0;
-  ER = 0;
-  EC = 0;
-  E = 0;
-  double rw = 0, rER = 0, rEC = 0, rE = 0, penalty = 0;
+SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, double t1,
+                                  double t2, double c, double f, double n, bool inBootstrap,
+                                  CurvePoints* points) {
+  SurvivalOutcome r;
   try {
     double N0 = 1;
     if (c != 0 && f != 0)
       N0 = Add(1, rt::Div(Mul(Mul(c, f), Add(aC, -aR)), Mul(Add(f, aC), Add(f, aR))));
-    Curves k{aR, bR, aC, bC, c, f, N0};
+    Curves k{aR, bR, aC, bC, c, f, N0, points};
 
     if (aR > 0 && aC == 0) {
       // Random mortality only.
       const double r1 = k.R(t1), r2 = k.R(t2);
       if (!(r1 <= 0 || n == kMissing)) {
-        rER = rt::Div(Mul(n, r2), r1);
-        rE = rER;
+        r.ER = rt::Div(Mul(n, r2), r1);
+        r.E = r.ER;
       }
     } else if (aC > 0 && aR == 0) {
       // Correlated mortality only.
       const double c2 = k.C(t2), c1 = k.C(t1);
       if (!(c1 <= 0 || n == kMissing)) {
-        rEC = rt::Div(Mul(n, c2), c1);
-        rE = rEC;
-        rw = 1;
+        r.EC = rt::Div(Mul(n, c2), c1);
+        r.E = r.EC;
+        r.w = 1;
       }
     } else {
       const double r1 = k.R(t1), r2 = k.R(t2), c2 = k.C(t2), c1 = k.C(t1);
       const double T1 = Add(r1, c1), T2 = Add(r2, c2);
-      if (T1 > 0) rE = rt::Div(Mul(n, T2), T1);
-      if (c1 > 0) rEC = rt::Div(Mul(n, c2), c1);
-      if (r1 > 0) rER = rt::Div(Mul(n, r2), r1);
-      rw = rt::Div(c1, T1);
+      if (T1 > 0) r.E = rt::Div(Mul(n, T2), T1);
+      if (c1 > 0) r.EC = rt::Div(Mul(n, c2), c1);
+      if (r1 > 0) r.ER = rt::Div(Mul(n, r2), r1);
+      r.w = rt::Div(c1, T1);
     }
 
     // The floor of the mixture.
-    if (rE < kFloor && n > 0 && !app.fw.InBootstrap) {
-      penalty = -Mul(1E+20, rt::Log(kFloor - rE));
-      rE = kFloor;
+    if (r.E < kFloor && n > 0 && !inBootstrap) {
+      r.penalty = -Mul(1E+20, rt::Log(kFloor - r.E));
+      r.E = kFloor;
     }
-    if (rE == 0 && n > 0 && app.fw.InBootstrap) penalty = 1E+20;
-    const double total = Add(app.tal.Penalty, penalty);
-    app.tal.Penalty = total;
+    if (r.E == 0 && n > 0 && inBootstrap) r.penalty = 1E+20;
   } catch (const rt::RuntimeError& e) {
     rt::RethrowProgrammingError(e);
+    return SurvivalOutcome{0, 0, 0, 0, 0, true};
+  }
+  return r;
+}
+
+void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double& ER, double& EC,
+                    double& E) {
+  w = 0;
+  ER = 0;
+  EC = 0;
+  E = 0;
+  bool failed = r.failed;
+  if (!failed) {
+    try {
+      Penalty = Add(Penalty, r.penalty);
+    } catch (const rt::RuntimeError& e) {
+      rt::RethrowProgrammingError(e);
+      failed = true;
+    }
+  }
+  if (failed) {
     // The error exit.
     w = 0;
     ER = kMissing;
@@ -102,10 +138,17 @@ void Calc_IntervalSurvival(App& app, double aR, double bR, double aC, double bC,
     E = kMissing;
     return;
   }
-  w = rw;
-  ER = rER;
-  EC = rEC;
-  E = rE;
+  w = r.w;
+  ER = r.ER;
+  EC = r.EC;
+  E = r.E;
+}
+
+void Calc_IntervalSurvival(LikelihoodState s, double aR, double bR, double aC, double bC, double t1,
+                           double t2, double c, double f, double& w, double n, double& ER,
+                           double& EC, double& E) {
+  Apply_Survival(Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap),
+                 s.m.Penalty, w, ER, EC, E);
 }
 
 void Calc_CountVariance(int16_t n, const rt::Array<double>& p, double& variance) {

@@ -20,8 +20,8 @@ void AddRangePenalty(modTALIV& m, double excess) {
 
 }  // namespace
 
-void Unpack_Parameters(App& app, int16_t& NPar, rt::Array<double>& P, rt::Array<double>& ParStep) {
-  auto& m = app.tal;
+void Unpack_Parameters(modTALIV& m, int16_t& NPar, rt::Array<double>& P,
+                       rt::Array<double>& ParStep) {
   const long nCov = m.NCov, nMain = m.NMainPar;
   bool& size = m.UsesHatchSizeCovariate;
   bool& day = m.UsesHatchDayCovariate;

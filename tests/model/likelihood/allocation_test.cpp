@@ -48,5 +48,24 @@ TEST_F(AllocationTest, OrdinaryEvaluationAllocatesNothing) {
   EXPECT_LT(m.BestObjective, first);
 }
 
+TEST_F(AllocationTest, FirstMinimiserCallAfterTheFirstCallAllocatesNothing) {
+  // The shared-result tables have their room from the first call: the next
+  // calls allocate nothing, also at vectors that predict other intervals.
+  Data(40, 6);
+  for (int b = 0; b < 40; ++b)
+    Brood({{-10.0 - b % 3, 6}, {-5, 5}, {3.0 + b % 4, 4}, {8, 4}, {11, 3}});
+  rt::Array<double>& P = fw.ParValue;
+  ExampleParameters(P);
+  Evaluate(P, 1);
+  for (const auto& [i, x] : {std::pair{0L, 0.0}, {15L, 0.021}, {10L, 8.0}, {9L, 14.0}}) {
+    if (i > 0) P(i) = x;
+    g_allocations = 0;
+    g_counting = true;
+    Evaluate(P, 2);
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0) << "parameter " << i;
+  }
+}
+
 }  // namespace
 }  // namespace ostrivel::testing

@@ -105,6 +105,11 @@ class LikelihoodFixture : public ::testing::Test {
     for (long i = 1; i <= 22; ++i) P(i) = values[i];
   }
 
+  // The state the likelihood's routines take, as the evaluation passes it.
+  LikelihoodState State() {
+    return {app.tal, Likelihood_Options(app.fw), app.ports, app.ModelMsg()};
+  }
+
   // One evaluation of MODEL's task NF at P with the framework's other arguments.
   double Evaluate(rt::Array<double>& P, int32_t NF) {
     double objective = 0;

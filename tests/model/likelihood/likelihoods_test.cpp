@@ -205,7 +205,7 @@ TEST_F(LikelihoodTest, SpanSumCheck) {
                 "Unacceptably poor numerical accuracy in probability calculation in procedure "
                 "'Do_Likelihoods'",
                 1);
-    Check_SpanSum(app, r.s);
+    Check_SpanSum(State(), r.s);
     EXPECT_EQ(ports.transcript.size(), before + (r.shown ? 1 : 0)) << r.s;
     if (r.shown) {
       EXPECT_EQ(ports.transcript.back().style, 16);

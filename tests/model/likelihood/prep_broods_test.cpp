@@ -16,8 +16,8 @@ class PrepBroodsTest : public LikelihoodFixture {
   // Unpacks P into a fresh penalty and prepares every brood.
   void Prepare() {
     m.Penalty = 0;
-    Unpack_Parameters(app, fw.NPar, P, S);
-    Prep_Broods(app);
+    Unpack_Parameters(m, fw.NPar, P, S);
+    Prep_Broods(State());
   }
 };
 

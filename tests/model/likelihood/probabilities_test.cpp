@@ -125,7 +125,7 @@ TEST_F(TwoStageTest, BinomialStagesMakeOneBinomial) {
   // Code 1: N trials with success probability (E1 / N)(E2 / E1) = E2 / N.
   rt::Array<double> vec;
   double theta1 = 0.3, theta2 = 0.4, variance = 0;
-  Calc_Probs_and_Theta(app, 1, 6, theta1, theta2, variance, 4.2, 2.4, vec);
+  Calc_Probs_and_Theta(State(), 1, 6, theta1, theta2, variance, 4.2, 2.4, vec);
   ASSERT_EQ(vec.LBound(), 0);
   ASSERT_EQ(vec.UBound(), 6);
   const double p = 2.4 / 6;
@@ -147,14 +147,14 @@ TEST_F(TwoStageTest, BetaBinomialStages) {
                              0.18087439944000001, 0.13526770843384616, 0.075808695144000008};
   rt::Array<double> vec;
   double theta1 = 0.3, theta2 = 0.25, variance = 0;
-  Calc_Probs_and_Theta(app, 2, 5, theta1, theta2, variance, 3.5, 2.1, vec);
+  Calc_Probs_and_Theta(State(), 2, 5, theta1, theta2, variance, 3.5, 2.1, vec);
   for (int k = 0; k <= 5; ++k) EXPECT_NEAR(vec(k), expected[k], 1e-9) << k;
 }
 
 TEST_F(TwoStageTest, ThetaBeyondOneIsHeldInTheCaller) {
   rt::Array<double> vec;
   double theta1 = 3, theta2 = 2, variance = 0;
-  Calc_Probs_and_Theta(app, 2, 4, theta1, theta2, variance, 2, 1, vec);
+  Calc_Probs_and_Theta(State(), 2, 4, theta1, theta2, variance, 2, 1, vec);
   EXPECT_EQ(theta1, 0.999999);
   EXPECT_EQ(theta2, 0.999999);
   EXPECT_NEAR(std::accumulate(vec.vec().begin(), vec.vec().end(), 0.0), 1, 1e-6);
@@ -169,7 +169,7 @@ TEST_F(TwoStageTest, SumCheckMessageStillReturnsTheVector) {
             1);
   rt::Array<double> vec;
   double theta1 = 0.3, theta2 = 0.3, variance = -1;
-  Calc_Probs_and_Theta(app, 3, 2, theta1, theta2, variance, 1, 0.5, vec);
+  Calc_Probs_and_Theta(State(), 3, 2, theta1, theta2, variance, 1, 0.5, vec);
   EXPECT_TRUE(ports.Done());
   EXPECT_EQ(ports.transcript.back().style, 16);
   // P1 = 1 for every j; P2 = 1 except at j = 1, where the binomial of one
@@ -183,10 +183,37 @@ TEST_F(TwoStageTest, SumCheckMessageStillReturnsTheVector) {
 TEST_F(TwoStageTest, BrokenPreconditionsAreRefused) {
   rt::Array<double> vec;
   double theta1 = 0, theta2 = 0, variance = 0;
-  EXPECT_THROW(Calc_Probs_and_Theta(app, 1, 0, theta1, theta2, variance, 1, 0.5, vec),
+  EXPECT_THROW(Calc_Probs_and_Theta(State(), 1, 0, theta1, theta2, variance, 1, 0.5, vec),
                rt::InvalidCallError);
-  EXPECT_THROW(Calc_Probs_and_Theta(app, 1, 3, theta1, theta2, variance, 0, 0.5, vec),
+  EXPECT_THROW(Calc_Probs_and_Theta(State(), 1, 3, theta1, theta2, variance, 0, 0.5, vec),
                rt::InvalidCallError);
+}
+
+TEST_F(TwoStageTest, OneEntryEqualsTheWholeDistributionsEntry) {
+  // A minimiser's call forms only the observed count's entry: to the last
+  // bit the entry of the whole distribution, for both codes, thetas at and
+  // beyond their clamps, one individual, and counts outside 0..N (0).
+  struct Case {
+    int16_t code, N;
+    double theta1, theta2, E1, E2;
+  } const cases[] = {{1, 6, 0, 0, 4.2, 2.4},       {2, 5, 0.3, 0.25, 3.5, 2.1},
+                     {2, 5, 0, 0.25, 3.5, 2.1},    {2, 5, 0.3, 0, 3.5, 2.1},
+                     {2, 4, 3, 2, 2, 1},           {2, 1, 0.3, 0.3, 0.6, 0.4},
+                     {2, 7, 1e-7, 0.9, 6.9, 6.89}, {2, 6, 0.5, 0.5, 5.9999999, 1e-9},
+                     {3, 2, 0.3, 0.3, 1, 0.5}};
+  for (const Case& c : cases) {
+    rt::Array<double> vec;
+    double t1 = c.theta1, t2 = c.theta2, variance = 0;
+    ports.AnswerDefaults();
+    Calc_Probs_and_Theta(State(), c.code, c.N, t1, t2, variance, c.E1, c.E2, vec);
+    for (int16_t k = -1; k <= c.N + 1; ++k) {
+      const double whole = k >= 0 && k <= c.N ? vec(k) : 0;
+      EXPECT_EQ(Span_Probability(c.code, c.N, k, c.theta1, c.theta2, c.E1, c.E2), whole)
+          << "code " << c.code << ", N " << c.N << ", K " << k;
+    }
+  }
+  EXPECT_THROW(Span_Probability(1, 0, 0, 0, 0, 1, 0.5), rt::InvalidCallError);
+  EXPECT_THROW(Span_Probability(1, 3, 1, 0, 0, 0, 0.5), rt::InvalidCallError);
 }
 
 }  // namespace

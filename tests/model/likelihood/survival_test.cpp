@@ -22,7 +22,7 @@ class IntervalSurvivalTest : public LikelihoodFixture {
     fw.InBootstrap = s.bootstrap;
     m.Penalty = penaltyBefore;
     Expected r{};
-    Calc_IntervalSurvival(app, s.aR, s.bR, s.aC, s.bC, s.t1, s.t2, s.c, s.f, r.w, s.n, r.ER, r.EC,
+    Calc_IntervalSurvival(State(), s.aR, s.bR, s.aC, s.bC, s.t1, s.t2, s.c, s.f, r.w, s.n, r.ER, r.EC,
                           r.E);
     r.penalty = m.Penalty - penaltyBefore;
     return r;

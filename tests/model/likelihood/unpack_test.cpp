@@ -10,7 +10,7 @@ class UnpackTest : public LikelihoodFixture {
   UnpackTest() { Data(1, 2, 2); }  // NCov 2: NMainPar 38, NPar 58
   rt::Array<double>& P = fw.ParValue;
   rt::Array<double>& S = fw.ParStep;
-  void Unpack() { Unpack_Parameters(app, fw.NPar, P, S); }
+  void Unpack() { Unpack_Parameters(m, fw.NPar, P, S); }
 };
 
 TEST_F(UnpackTest, ErrorDistributionCodes) {
