@@ -7,10 +7,30 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/likelihood/result_table.h"
 
 namespace ostrivel {
+
+// Where each call of a pass found its entry in the pass before: the n-th
+// lookup of a pass starts at the entry the n-th lookup of the last pass used
+// (a hint only; the key is always compared). Calls beyond the reserved room
+// share one spare hint.
+class CallHints {
+ public:
+  void Reserve(std::size_t n) {
+    if (hints_.size() < n) hints_.assign(n, kNone);
+  }
+  void Restart() { next_ = 0; }
+  std::uint32_t& Next() { return next_ < hints_.size() ? hints_[next_++] : spare_; }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> hints_;
+  std::size_t next_ = 0;
+  std::uint32_t spare_ = kNone;
+};
 
 // ------------------------------------------------------------------ survival
 // One interval's expected survivors, before the penalty is charged: w, ER, EC
@@ -77,20 +97,27 @@ void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double
 // to keep the table as small as one evaluation's distinct intervals.
 class SurvivalCache {
  public:
-  void Clear() { table_.Clear(); }
-  void Reserve(std::size_t n) { table_.Reserve(n); }
+  void Clear() {
+    table_.Clear();
+    hints_.Restart();
+  }
+  void Reserve(std::size_t n) {
+    table_.Reserve(n);
+    hints_.Reserve(n);
+  }
   const SurvivalOutcome& Of(double aR, double bR, double aC, double bC, double t1, double t2,
                             double c, double f, double n, bool inBootstrap) {
     const auto key = Table::KeyOf(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap);
-    if (const SurvivalOutcome* r = table_.Find(key)) return *r;
-    points_.Use(aR, bR, aC, bC, c, f);
-    table_.Store(key, Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_));
-    return *table_.Find(key);
+    return table_.Get(key, hints_.Next(), [&] {
+      points_.Use(aR, bR, aC, bC, c, f);
+      return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_);
+    });
   }
 
  private:
   using Table = ResultTable<10, SurvivalOutcome>;
   Table table_;
+  CallHints hints_;
   CurvePoints points_;
 };
 
@@ -118,11 +145,22 @@ struct IntervalOutcome {
 class IntervalCache {
  public:
   using Table = ResultTable<12, IntervalOutcome>;
-  void Clear() { table_.Clear(); }
-  Table& Entries() { return table_; }
+  void Clear() {
+    table_.Clear();
+    hints_.Restart();
+  }
+  void Reserve(std::size_t n) {
+    table_.Reserve(n);
+    hints_.Reserve(n);
+  }
+  template <class Compute>
+  const IntervalOutcome& Get(const Table::Key& key, Compute&& compute) {
+    return table_.Get(key, hints_.Next(), compute);
+  }
 
  private:
   Table table_;
+  CallHints hints_;
 };
 
 struct LikelihoodCaches {
@@ -133,7 +171,7 @@ struct LikelihoodCaches {
   // no later evaluation of the data set allocates.
   void Reserve(std::size_t visitSlots) {
     survival.Reserve(3 * visitSlots);
-    intervals.Entries().Reserve(visitSlots);
+    intervals.Reserve(visitSlots);
   }
 };
 

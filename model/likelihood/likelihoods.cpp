@@ -158,7 +158,7 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
   // A minimiser's call shares the outcomes of identical intervals; the first
   // call computes each interval on its own, with whole distributions.
   const bool shared = NF != 1;
-  auto& cache = m.Caches.intervals.Entries();
+  auto& cache = m.Caches.intervals;
   cache.Clear();
   const SingleStage eggStage{!(m.CN >= 1 && m.FN <= 0), m.CN > 0,        m.DistEggRandom,
                              m.DistEggCorr,            m.ThetaNR2,      m.ThetaNC2,
@@ -222,11 +222,7 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
           IntervalOutcome own;
           if (shared) {
             const auto key = IntervalCache::Table::KeyOf(int{kind}, N, K, pr[j], pc[j], a0, w);
-            r = cache.Find(key);
-            if (!r) {
-              cache.Store(key, Single_Interval(k, N, K, pr[j], pc[j], a0, w));
-              r = cache.Find(key);
-            }
+            r = &cache.Get(key, [&] { return Single_Interval(k, N, K, pr[j], pc[j], a0, w); });
           } else {
             own = Single_Interval(k, N, K, pr[j], pc[j], a0, w);
             r = &own;
@@ -250,12 +246,10 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
             const auto key = IntervalCache::Table::KeyOf(int{kind} + 4 * (N + 65536 * int{K}),
                                                          a0, hatchR, hatchC, spanA, spanB, spanC,
                                                          spanD, wE, wJ);
-            r = cache.Find(key);
-            if (!r) {
-              cache.Store(key, Span_Interval(s, span, N, K, a0, hatchR, hatchC, spanA, spanB,
-                                             spanC, spanD, wE, wJ, false));
-              r = cache.Find(key);
-            }
+            r = &cache.Get(key, [&] {
+              return Span_Interval(s, span, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
+                                   wE, wJ, false);
+            });
           } else {
             own = Span_Interval(s, span, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE,
                                 wJ, true);

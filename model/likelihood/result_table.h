@@ -73,6 +73,32 @@ class ResultTable {
     Place(key, static_cast<std::uint32_t>(entries_.size() - 1));
   }
 
+  // The value for key, formed by compute() if the table does not hold it.
+  // hint is the caller's memory of where its key stood: a caller whose key
+  // repeats from one pass to the next (the same interval under a new vector
+  // usually stands at the same place, since entries lie in the order they
+  // were stored) finds it there with one comparison of the whole key and no
+  // hashing; otherwise the index is searched and hint is updated.
+  template <class Compute>
+  const Value& Get(const Key& key, std::uint32_t& hint, Compute&& compute) {
+    if (hint < entries_.size() && Same(entries_[hint].key, key)) return entries_[hint].value;
+    if (used_ != 0) {
+      const std::size_t h = Hash(key), mask = used_ - 1;
+      const auto tag = static_cast<std::uint32_t>(h >> 32);
+      for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.generation != generation_) break;
+        if (s.tag == tag && Same(entries_[s.index].key, key)) {
+          hint = s.index;
+          return entries_[s.index].value;
+        }
+      }
+    }
+    Store(key, compute());
+    hint = static_cast<std::uint32_t>(entries_.size() - 1);
+    return entries_.back().value;
+  }
+
   std::size_t Size() const { return entries_.size(); }
 
  private:
