@@ -99,7 +99,7 @@ void BM_ReadHostileFile(benchmark::State& state) {
   m.ReadBootData = false;
   bool ok = false;
   for (auto _ : state) {
-    ostrivel::Read_Data_File(app, ok);
+    ostrivel::Read_Data_File(app, ok, {});
     if (!ok) state.SkipWithError("the read failed");
     benchmark::DoNotOptimize(m.TotalEggs);
   }
@@ -126,7 +126,7 @@ void BM_ReadDataFile(benchmark::State& state) {
   m.ReadBootData = false;
   bool ok = false;
   for (auto _ : state) {
-    ostrivel::Read_Data_File(app, ok);
+    ostrivel::Read_Data_File(app, ok, {});
     if (!ok) state.SkipWithError("the read failed");
     benchmark::DoNotOptimize(m.TotalEggs);
   }

@@ -150,7 +150,7 @@ void Run_AnalyticalGrids(App& app) {
     fw.GridFactor(g) = 0;
     fw.ModelHessian.ReDim(0, n, 0, n);
     fw.ModelGradient.ReDim(0, n);
-    Apply_Fuses(app, fw.CovValues);
+    Apply_Fuses(fw, fw.CovValues, Fuse_Options(fw));
     int32_t NF = -2;
     MODEL(app, fw.ObjValue, fw.CovValues, fw.CovSteps, fw.ParDescription, fw.ParFuse, fw.NPar,
           NF, fw.NResiduals, fw.ModelGradient, fw.ModelHessian, fw.NObs);

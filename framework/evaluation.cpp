@@ -22,7 +22,7 @@ rt::Array<double>& EvaluationSequence::Fill_Work(const double* x) {
 }
 
 double EvaluationSequence::Model(rt::Array<double>& P, int32_t task) {
-  Apply_Fuses(app_, P);
+  Apply_Fuses(app_.fw, P, Fuse_Options(app_.fw));
   double f = 0;
   MODEL_On(app_, f, P, task);
   return f;

@@ -10,7 +10,8 @@
 //   2. fill the work vector: WorkParams := ParValue, with the adjustable
 //      coordinates taken from the packed point (x[j - 1] is adjustable j,
 //      at ParValue index AdjMap(j)),
-//   3. Apply_Fuses,
+//   3. Apply_Fuses, profiling while the maximum-likelihood or Bayesian
+//      evaluation is on (Fuse_Options of the framework's mode at the call),
 //   4. MODEL with the task code (positive: evaluate; 1 for an evaluation
 //      that must leave the count alone),
 //   5. the prior penalty added while priors are on; the Bayesian variant

@@ -352,7 +352,7 @@ void frmMenu::cmdUserSummary_Click() {
     fw.ScratchObjective = EvaluationSequence(app_).Model(fw.ParValue, 1);
     main.stbMain5.SetPanel(1, "");
   }
-  Apply_Fuses(app_, fw.ParValue);
+  Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
   MODEL_On(app_, fw.ScratchObjective, fw.ParValue, -1);
   main.mnuApplication.SetEnabled(true);
 }

@@ -58,7 +58,11 @@ void Setup_Fuses(modOstrivel& fw) {
   }
 }
 
-void Apply_Fuses(modOstrivel& fw, rt::Array<double>& P) {
+FuseOptions Fuse_Options(const modOstrivel& fw) {
+  return FuseOptions{.Profiling = fw.MLModeOn.IsOn() || fw.BayesModeOn.IsOn()};
+}
+
+void Apply_Fuses(modOstrivel& fw, rt::Array<double>& P, const FuseOptions& options) {
   const long groups = fw.NFuseGroups;
   if (groups < 1) return;
 
@@ -82,7 +86,7 @@ void Apply_Fuses(modOstrivel& fw, rt::Array<double>& P) {
 
   // While an evaluation profiles a parameter held fixed, that parameter
   // becomes its group's source from its own position on.
-  const bool profiling = fw.MLModeOn.IsOn() || fw.BayesModeOn.IsOn();
+  const bool profiling = options.Profiling;
   const long profiled = fw.ProfiledPar;
 
   for (long i = 1; i <= fw.NPar; ++i) {

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   m.ReadBootData = false;
   bool ok = false;
   try {
-    ostrivel::Read_Data_File(app, ok);
+    ostrivel::Read_Data_File(app, ok, {});
   } catch (const ostrivel::bench::ConsoleEnded&) {
   }
   std::error_code ec;

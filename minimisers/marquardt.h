@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/app.h"
+#include "framework/fuses.h"
 #include "minimisers/objective.h"
 #include "minimisers/state.h"
 
@@ -86,10 +87,11 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq);
 // CurrentObjective by more than the tolerance moves MarquardtTrial and
 // ParValue on its parameter and its objective goes to CurrentObjective.
 void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImproved);
-// The same over the framework module: f evaluates a probe (uncounted), panel
-// shows the progress (status panel i, text), yield runs after each probe.
+// The same over the framework module: fuses applies the fuse groups to the
+// trial at the end, f evaluates a probe (uncounted), panel shows the progress
+// (status panel i, text), yield runs after each probe.
 void Search_MarquardtAxes(modOstrivel& fw, double& CurrentObjective, bool& AxialImproved,
-                          const PackedObjective& f, const ProgressPanel& panel,
+                          const FuseOptions& fuses, const PackedObjective& f, const ProgressPanel& panel,
                           const std::function<void()>& yield);
 
 // Whether a probe value F counts as better than the reference Fb: by more

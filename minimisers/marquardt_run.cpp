@@ -416,14 +416,14 @@ bool Marquardt_ProbeBetter(double F, double Fb, double ConvergenceTC) {
 void Search_MarquardtAxes(App& app, double& CurrentObjective, bool& AxialImproved) {
   EvaluationSequence eval(app);
   Search_MarquardtAxes(
-      app.fw, CurrentObjective, AxialImproved,
+      app.fw, CurrentObjective, AxialImproved, Fuse_Options(app.fw),
       [&eval](const double* x) { return eval.Uncounted(x, 1); },
       [&app](int i, const std::string& text) { Set_ProgressPanel(app, i, text); },
       [&app] { app.ports.DoEvents(); });
 }
 
 void Search_MarquardtAxes(modOstrivel& fw, double& CurrentObjective, bool& AxialImproved,
-                          const PackedObjective& f, const ProgressPanel& panel,
+                          const FuseOptions& fuses, const PackedObjective& f, const ProgressPanel& panel,
                           const std::function<void()>& yield) {
   const double Fb = CurrentObjective;
   panel(4, "");
@@ -468,7 +468,7 @@ void Search_MarquardtAxes(modOstrivel& fw, double& CurrentObjective, bool& Axial
     fw.ParValue(q) = fw.MarquardtTrial(q);
     CurrentObjective = BestAxisValue;
   }
-  Apply_Fuses(fw, fw.MarquardtTrial);
+  Apply_Fuses(fw, fw.MarquardtTrial, fuses);
 }
 
 // ---------------------------------------------------------------- driver
@@ -500,7 +500,7 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
     run.Drive();
     // Every member of a fuse group holds the group's estimate, so the values
     // saved are those the search ended on.
-    Apply_Fuses(app, fw.ParValue);
+    Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
   } catch (const rt::SubscriptError&) {
     throw;  // a programming error, not the model's trouble
   } catch (const rt::RuntimeError& e) {
@@ -523,7 +523,7 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
   }
   // Every member of a fuse group holds the group's estimate, so the values
   // saved are those the search ended at.
-  if (mq.Ending != MarquardtEnding::ModelError) Apply_Fuses(app, fw.ParValue);
+  if (mq.Ending != MarquardtEnding::ModelError) Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
   switch (mq.Ending) {
     case MarquardtEnding::Converged:
       return SearchOutcome::Minimum;

@@ -243,7 +243,7 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
     for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
     EvaluationSequence eval(app);
     rt::Array<double>& work = eval.Fill_Work(best);
-    Apply_Fuses(app, work);
+    Apply_Fuses(fw, work, Fuse_Options(fw));
     eval.Prior(work);
     Review_PriorLikelihoods(app);
   }
@@ -397,7 +397,7 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
   for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
   // Every member of a fuse group holds the group's estimate, so the values
   // saved are those the minimum was found at.
-  Apply_Fuses(app, fw.ParValue);
+  Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
   Clear_ProgressPanels(app);
   return outcome;
 }
@@ -458,7 +458,7 @@ void Store_SimplexBest(App& app, const MinimiserState& st) {
   if (!st.Searching || !st.VerticesValid || st.ILo < 1) return;
   const double* best = Vertex(app, st.ILo);
   for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
-  Apply_Fuses(app, fw.ParValue);
+  Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
 }
 
 // ---------------------------------------------------------------- helpers

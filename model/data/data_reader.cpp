@@ -91,7 +91,8 @@ struct YearState {
 
 class Reader {
  public:
-  explicit Reader(App& app) : app_(app), m_(app.tal), fw_(app.fw) {}
+  Reader(App& app, const DataReadOptions& options)
+      : app_(app), m_(app.tal), fw_(app.fw), bootstrap_(options.Bootstrap) {}
 
   // One pass; false when the read fails without an error being raised.
   bool Pass(int pass);
@@ -118,6 +119,7 @@ class Reader {
   App& app_;
   modTALIV& m_;
   modOstrivel& fw_;
+  const bool bootstrap_;
   rt::TextFile file_;
   std::string path_;
   long lineNo_ = 0;
@@ -174,7 +176,7 @@ YearState& Reader::YearOf(int16_t year) {
 }
 
 bool Reader::OpenFile(int pass) {
-  if (m_.ReadOriginalData && !fw_.InBootstrap) {
+  if (m_.ReadOriginalData && !bootstrap_) {
     if (rt::LCase(m_.DataFileExt) == "xls") {
       if (pass == 1) {
         Hide_DataWindows(app_);
@@ -244,7 +246,7 @@ bool Reader::Pass(int pass) {
     Notice(app_, "No records read",
            "Missing clutch, brood or covariate data has caused all records to be skipped", 16);
 
-  if (pass == 2 && !fw_.InBootstrap && !none) SequenceCheck();
+  if (pass == 2 && !bootstrap_ && !none) SequenceCheck();
   m_.NUniqueCodes = m_.NCodesCounted;
   m_.NRecords = m_.RecordCount;
   file_.Close();
@@ -271,7 +273,7 @@ bool Reader::Record(const std::string& line, int pass) {
   if (!Blank(code)) {
     for (long k = 1; k <= m_.NCov; ++k) {
       if (Blank(Field(line, CovCol(k), kCovWidth))) {
-        if (pass == 1 && !fw_.InBootstrap && !m_.SkipNoticeShown) {
+        if (pass == 1 && !bootstrap_ && !m_.SkipNoticeShown) {
           m_.SkipNoticeShown = true;
           Notice(app_, "Some records skipped",
                  "Missing brood covariate data has caused data for at least one brood to be "
@@ -324,7 +326,7 @@ bool Reader::Record(const std::string& line, int pass) {
   if (visit_ > m_.MaxVisits + 1L) return false;  // bootstrap only
 
   // Limits.
-  if (!fw_.InBootstrap) {
+  if (!bootstrap_) {
     if (visit_ == m_.MaxVisits + 1L)
       Fatal(app_, "The number of observations (visits) for a single brood exceeds the maximum of " +
                       std::to_string(m_.MaxVisits));
@@ -395,7 +397,7 @@ void Reader::Store(const std::string& line, int16_t year, long b, long v, double
   const char c43 = Column(line, 43), c44 = Column(line, 44);
   if (c44 == '?') {
     if (c43 == '-') {
-      if (m_.ClutchAgesAvailable && !fw_.InBootstrap)
+      if (m_.ClutchAgesAvailable && !bootstrap_)
         Notice(app_, "At least one clutch lacks clutch age data!",
                std::string("Mortality rates for clutches cannot be modelled as a function of "
                            "clutch age.") +
@@ -404,7 +406,7 @@ void Reader::Store(const std::string& line, int16_t year, long b, long v, double
       m_.ClutchAgesAvailable = false;
       m_.ClutchAgeKnown(b, y) = 0;
     } else if (c43 == ' ') {
-      if (m_.BroodAgesAvailable && !fw_.InBootstrap)
+      if (m_.BroodAgesAvailable && !bootstrap_)
         Notice(app_, "At least one brood lacks brood age data!",
                std::string("Mortality rates for broods cannot be modelled as a function of "
                            "brood age.") +
@@ -568,7 +570,7 @@ void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout) {
   m.BroodAgesAvailable = true;
 }
 
-void Read_Data_File(App& app, bool& ok) {
+void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
   auto& m = app.tal;
   ok = true;
   m.DataReadProblem.clear();
@@ -583,7 +585,7 @@ void Read_Data_File(App& app, bool& ok) {
   for (auto* a : {&m.NBroodsInYear, &m.NClutchesInYear, &m.NBroodStageInYear})
     a->ReDim(m.FirstYear, m.LastYear);
 
-  Reader reader(app);
+  Reader reader(app, options);
   try {
     for (int pass = 1; pass <= 2 && ok; ++pass) ok = reader.Pass(pass);
   } catch (const ReadProblem& e) {

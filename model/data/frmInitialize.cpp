@@ -487,7 +487,7 @@ void frmInitialize::cmdDone_Click() {
   frmMain& main = app_.Form<frmMain>();
   menu.SetVisible(true);
 
-  Apply_Fuses(app_, fw.ParValue);
+  Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
   MODEL_On(app_, fw.ScratchObjective, fw.ParValue, 0);
 
   if (!m.SimulateMode && !m.DataReadOK) {

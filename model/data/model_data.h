@@ -27,10 +27,17 @@ void Dim_DataArrays(App& app);
 // bounds must be FirstYear..LastYear, MaxBroods and MaxVisits.
 void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout);
 
+// How a read runs, filled by its caller. Bootstrap: the read of a bootstrap
+// data set, which rereads the text file of the last initialisation (or the
+// bootstrap file) and passes sequence errors and unknown ages without a word.
+struct DataReadOptions {
+  bool Bootstrap = false;
+};
+
 // Reads the brood survival data file into the nest-visit arrays. ok is False
 // when the read failed; after a fatal data error's message it throws
 // DataReadFatal (the data read so far are unusable).
-void Read_Data_File(App& app, bool& ok);
+void Read_Data_File(App& app, bool& ok, const DataReadOptions& options);
 
 // The model's task 0: reads the initialisation window, fixes NPar, sizes the
 // parameter arrays, reads the data or makes the simulation design, writes the

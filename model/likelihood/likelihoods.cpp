@@ -195,8 +195,11 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
         m.IntervalProbA = m.IntervalProbB = m.IntervalProbC = m.IntervalProbD = 1;
         vr[j] = 0;
         vc[j] = 0;
-        // Visit 1 never ends an interval.
-        if (j >= 2 && (pr[j] != kMissing || pc[j] != kMissing)) m.PrevCount = obs[j - 1];
+        // Visit 1 never ends an interval: nothing it could compute reaches the
+        // objective, and a brood's visits are stored from visit 1 on, so the
+        // previous visit of visit 1 is never read.
+        if (j == 1) continue;
+        if (pr[j] != kMissing || pc[j] != kMissing) m.PrevCount = obs[j - 1];
         if (m.PrevCount < 1) continue;
         // A missing count ends no interval that can be evaluated.
         const int16_t K = obs[j];

@@ -115,7 +115,7 @@ TEST_F(FusesTest, ApplyMakesTheGroupFollowItsSource) {
     fw.ProfiledPar = static_cast<int16_t>(c.profiled);
     if (c.profiled == 2) fw.ParStep(2) = 0;
     auto p = Vector({{2, 1.0}, {5, 2.0}, {9, 3.0}});
-    Apply_Fuses(app, p);
+    Apply_Fuses(fw, p, Fuse_Options(fw));
     EXPECT_EQ(p(2), 1.0);
     EXPECT_EQ(p(5), c.p5);
     EXPECT_EQ(p(9), c.p9);
@@ -129,7 +129,7 @@ TEST_F(FusesTest, ApplyChangesNothingWithoutGroups) {
   Setup_Fuses(app);
   EXPECT_EQ(app.fw.NFuseGroups, 0);
   auto p = Vector({});
-  Apply_Fuses(app, p);
+  Apply_Fuses(app.fw, p, {});
   for (long i = 1; i <= 5; ++i) {
     EXPECT_EQ(p(i), 100.0 + i);
     EXPECT_EQ(app.fw.ParStep(i), 0.01);
@@ -146,7 +146,7 @@ TEST_F(FusesTest, ApplyUsesTheTableOfTheLastRebuild) {
   fw.ParFuse(7) = "G";                  // a code of the table
   fw.ParFuse(4) = "~~";                 // no longer fused
   auto p = Vector({{1, 1.5}, {3, 3.5}});
-  Apply_Fuses(app, p);
+  Apply_Fuses(app.fw, p, {});
   EXPECT_EQ(p(2), 1.5);
   EXPECT_EQ(p(4), 104.0);
   EXPECT_EQ(p(5), 105.0);
@@ -165,7 +165,7 @@ TEST_F(FusesTest, ManyGroups) {
   EXPECT_EQ(fw.NFuseGroups, 400);
   rt::Array<double> p(0, n);
   for (long i = 1; i <= n; ++i) p(i) = i;
-  Apply_Fuses(app, p);
+  Apply_Fuses(app.fw, p, {});
   for (long i = 1; i <= n; ++i) ASSERT_EQ(p(i), (i - 1) % 400 + 1) << i;
 }
 
@@ -190,7 +190,7 @@ TEST_F(FusesTest, NoParameters) {
   fw.LastEvalValid = 1;
   Setup_Fuses(app);
   rt::Array<double> p(0, 0);
-  Apply_Fuses(app, p);
+  Apply_Fuses(app.fw, p, {});
   Pack_Adjustable(app);
   EXPECT_EQ(fw.NFuseGroups, 0);
   EXPECT_EQ(fw.NAdj, 0);

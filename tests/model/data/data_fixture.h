@@ -104,7 +104,8 @@ class DataFixture : public ::testing::Test {
   }
   bool Read() {
     bool ok = false;
-    Read_Data_File(app, ok);
+    // Read as the set-up reads: a bootstrap read while the framework is in one.
+    Read_Data_File(app, ok, DataReadOptions{.Bootstrap = app.fw.InBootstrap});
     return ok;
   }
   bool Read(const std::string& path, int first = 1995, int last = 1995, int nCov = 0) {

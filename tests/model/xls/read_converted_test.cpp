@@ -34,7 +34,7 @@ TEST_F(ReadConvertedTest, ReaderReadsThePickedWorksheet) {
   // The unknown egg age of brood ORCWHY.
   ports.Msg("At least one clutch lacks clutch age data!", rt::vbOK);
   bool ok = false;
-  Read_Data_File(app, ok);
+  Read_Data_File(app, ok, {});
   ASSERT_TRUE(ok);
   EXPECT_EQ(modals, 1);  // converted once, in the counting pass
 
@@ -63,7 +63,7 @@ TEST_F(ReadConvertedTest, CancelledChooserFailsTheReadQuietly) {
   host.onModal = [](rt::Form& f) { dynamic_cast<frmXLSworksheets&>(f).cmdCancel.Click(); };
   app.tal.TextDataFile = "earlier.dat";
   bool ok = true;
-  Read_Data_File(app, ok);
+  Read_Data_File(app, ok, {});
   EXPECT_FALSE(ok);
   EXPECT_EQ(app.tal.TextDataFile, "earlier.dat");
   EXPECT_TRUE(FolderFiles().empty());
