@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     ostrivel::Read_Data_File(app, ok, {});
   } catch (const ostrivel::bench::ConsoleEnded&) {
+  } catch (const ostrivel::DataReadFatal&) {
+    // A fatal data error: the reader has shown its message; the set-up that
+    // calls it turns this into a failed read.
   }
   std::error_code ec;
   std::filesystem::remove(m.TextDataFile, ec);
