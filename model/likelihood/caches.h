@@ -5,6 +5,7 @@
 // results also depend on the evaluation's parameters, which its key leaves
 // out where it says so.
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,48 +42,77 @@ struct SurvivalOutcome {
   bool failed = false;
 };
 
-// The two survival curves' values at the ages met under one set of curve
-// parameters. The survival cache misses on every interval of a brood whose
-// juvenile terms are its own (covariates), but such a brood's intervals share
-// their ages: one ends where the next starts, and the two hatch-spanning calls
-// differ only in their starting counts. Invalidation: any change of the six
-// curve parameters empties it; it holds the last 64 ages.
+// The survival curves under one set of curve parameters (aR, bR, aC, bC, c,
+// f): the terms that depend on the parameters alone (N0 and the two
+// fractions c a / (f + a)) and each curve's value at the ages met, each
+// formed at its first use and kept, a failure (an arithmetic error) too.
+// Ages that are whole numbers from 0 to kDirect - 1 (visit ages and days of
+// the year) have a slot of their own; others share a ring of the last 64.
+// Invalidation: any change of the six parameters starts a new generation,
+// which forgets every value at once.
 class CurvePoints {
  public:
-  struct Point {
-    double t = 0, R = 0, C = 0;
-    std::uint8_t r = 0, c = 0;  // 0 not formed, 1 formed, 2 failed (an arithmetic error)
+  enum State : std::uint8_t { kNone = 0, kFormed = 1, kFailed = 2 };
+  struct Value {
+    double x = 0;
+    State state = kNone;
   };
-  // Starts afresh unless the parameters are those of the points held.
-  void Use(double aR, double bR, double aC, double bC, double c, double f) {
+  struct Point {
+    double t = 0;
+    Value R, C;
+    std::uint32_t generation = 0;
+  };
+  static constexpr int kDirect = 1024;
+
+  CurvePoints() : direct_(kDirect) {}
+  // Starts a new generation unless the parameters are those of the values
+  // held; true when it did.
+  bool Use(double aR, double bR, double aC, double bC, double c, double f) {
     const double p[6] = {aR, bR, aC, bC, c, f};
-    bool same = held_;
+    bool same = generation_ != 0;
     for (int i = 0; i < 6 && same; ++i) same = std::bit_cast<std::uint64_t>(p[i]) == bits_[i];
-    if (same) return;
+    if (same) return false;
     for (int i = 0; i < 6; ++i) bits_[i] = std::bit_cast<std::uint64_t>(p[i]);
-    held_ = true;
+    if (++generation_ == 0) {  // after 2^32 generations: forget the old stamps once
+      for (Point& q : direct_) q.generation = 0;
+      generation_ = 1;
+    }
+    N0 = kR = kC = Value{};
     count_ = 0;
+    return true;
   }
   Point& At(double t) {
+    if (t >= 0 && t < kDirect) {
+      const int i = static_cast<int>(t);
+      if (i == t && !std::signbit(t)) {
+        Point& p = direct_[static_cast<std::size_t>(i)];
+        if (p.generation != generation_) p = Point{t, {}, {}, generation_};
+        return p;
+      }
+    }
     const auto bits = std::bit_cast<std::uint64_t>(t);
     for (int i = 0; i < count_; ++i)
-      if (std::bit_cast<std::uint64_t>(points_[i].t) == bits) return points_[i];
-    if (count_ == kSize) count_ = 0;
-    points_[count_] = Point{t};
-    return points_[count_++];
+      if (std::bit_cast<std::uint64_t>(ring_[i].t) == bits) return ring_[i];
+    if (count_ == kRing) count_ = 0;
+    ring_[count_] = Point{t, {}, {}, generation_};
+    return ring_[count_++];
   }
+  // The parameters' own terms: N0, c aR / (f + aR), c aC / (f + aC).
+  Value N0, kR, kC;
 
  private:
-  static constexpr int kSize = 64;
+  static constexpr int kRing = 64;
   std::uint64_t bits_[6] = {};
-  bool held_ = false;
-  Point points_[kSize];
+  std::uint32_t generation_ = 0;
+  std::vector<Point> direct_;
+  Point ring_[kRing];
   int count_ = 0;
 };
 
 // The interval survival function without side effects (see
-// Calc_IntervalSurvival); with points, the curves' values are shared with
-// earlier calls under the same curve parameters.
+// Calc_IntervalSurvival); with points, the curves' values and the
+// parameters' terms are shared with earlier calls under the same curve
+// parameters (the caller has made points Use them).
 SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, double t1, double t2,
                                   double c, double f, double n, bool inBootstrap,
                                   CurvePoints* points = nullptr);
@@ -91,76 +121,112 @@ SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, do
 void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double& ER, double& EC,
                     double& E);
 
-// Interval survival by all its arguments: broods with the same ages, counts
-// and parameters share one computation. The key holds every input, so an
-// entry never goes stale; the brood preparation clears it at its start only
-// to keep the table as small as one evaluation's distinct intervals.
+// Interval survival under the curve parameters last used: broods evaluated
+// under the same parameters (every brood's clutch stage, and every brood's
+// juvenile stage unless covariates make its terms its own) share each
+// curve value, and intervals with the same ages and starting count share
+// the whole outcome. Invalidation: a change of the six curve parameters
+// forgets the outcomes with the curve values (the outcomes' key is the
+// rest of their inputs: the two ages, the starting count, the bootstrap
+// flag). The brood preparation also clears the outcomes at its start, to
+// keep the table as small as one pass's distinct intervals.
 class SurvivalCache {
  public:
   void Clear() {
-    table_.Clear();
+    outcomes_.Clear();
     hints_.Restart();
   }
   void Reserve(std::size_t n) {
-    table_.Reserve(n);
+    outcomes_.Reserve(n);
     hints_.Reserve(n);
   }
   const SurvivalOutcome& Of(double aR, double bR, double aC, double bC, double t1, double t2,
                             double c, double f, double n, bool inBootstrap) {
-    const auto key = Table::KeyOf(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap);
-    return table_.Get(key, hints_.Next(), [&] {
-      points_.Use(aR, bR, aC, bC, c, f);
+    if (points_.Use(aR, bR, aC, bC, c, f)) outcomes_.Clear();
+    const auto key = Table::KeyOf(t1, t2, n, inBootstrap);
+    return outcomes_.Get(key, hints_.Next(), [&] {
       return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_);
     });
   }
 
  private:
-  using Table = ResultTable<10, SurvivalOutcome>;
-  Table table_;
-  CallHints hints_;
+  using Table = ResultTable<4, SurvivalOutcome>;
   CurvePoints points_;
+  Table outcomes_;
+  CallHints hints_;
 };
 
 // ------------------------------------------------------------------ visit pairs
-// What one evaluated interval gives: its deviance and the penalty of a
-// probability that is not positive, the component probabilities (and, for an
-// interval spanning hatch, the four case probabilities), the variances, and
-// the expected counts as the beta-binomial's clamp leaves them.
-struct IntervalOutcome {
+// What one evaluated egg or juvenile interval gives: its deviance and the
+// penalty of a probability that is not positive, the two components'
+// probabilities and variances, and the expected counts as the
+// beta-binomial's clamp leaves them.
+struct SingleOutcome {
   double deviance = 0, price = 0;
-  bool priced = false;  // the probability was not positive: the penalty is charged the price
-  double spanSum = 0;   // an interval spanning hatch, whole distributions: their weighted sum
   double pRandom = 1, pCorr = 1;
-  double probA = 1, probB = 1, probC = 1, probD = 1;
   double varRandom = 0, varCorr = 0;
   double predRandom = 0, predCorr = 0;
-  std::int16_t distCode = 0;
+  bool priced = false;  // the probability was not positive: the penalty is charged the price
 };
 
-// Interval outcomes by their inputs (kind of interval, counts, expected
-// counts, weights, the age at the previous visit). The parameters that are
-// the same for every interval of an evaluation (error distributions,
+// What one evaluated interval spanning hatch gives: its deviance and price,
+// the four case probabilities, the error distribution last used, and with
+// whole distributions their weighted sum.
+struct SpanOutcome {
+  double deviance = 0, price = 0;
+  double spanSum = 0;
+  double probA = 1, probB = 1, probC = 1, probD = 1;
+  std::int16_t distCode = 0;
+  bool priced = false;
+};
+
+// Interval outcomes by their inputs: for an egg or juvenile interval its
+// kind, counts, expected counts, weight and the age at the previous visit;
+// for an interval spanning hatch its counts, that age, the brood's expected
+// numbers hatched, hatch terms and weights. The parameters that are the same
+// for every interval of an evaluation (error distributions,
 // overdispersions, attenuations, c and f, the age at laying) are not in the
-// key: the likelihood pass clears the table at its start.
+// keys: the likelihood pass clears the tables at its start.
 class IntervalCache {
  public:
-  using Table = ResultTable<12, IntervalOutcome>;
   void Clear() {
-    table_.Clear();
-    hints_.Restart();
+    single_.Clear();
+    span_.Clear();
+    singleHints_.Restart();
+    spanHints_.Restart();
   }
   void Reserve(std::size_t n) {
-    table_.Reserve(n);
-    hints_.Reserve(n);
+    single_.Reserve(n);
+    span_.Reserve(n);
+    singleHints_.Reserve(n);
+    spanHints_.Reserve(n);
   }
   template <class Compute>
-  const IntervalOutcome& Get(const Table::Key& key, Compute&& compute) {
-    return table_.Get(key, hints_.Next(), compute);
+  const SingleOutcome& Single(int kind, std::int16_t N, std::int16_t K, double pr, double pc,
+                              double a0, double w, Compute&& compute) {
+    const auto key = SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w);
+    return single_.Get(key, singleHints_.Next(), compute);
+  }
+  template <class Compute>
+  const SpanOutcome& Span(std::int16_t N, std::int16_t K, double a0, double hatchR,
+                          double hatchC, double A, double B, double C, double D, double wE,
+                          double wJ, Compute&& compute) {
+    const auto key =
+        SpanTable::KeyOf(Counts(0, N, K), a0, hatchR, hatchC, A, B, C, D, wE, wJ);
+    return span_.Get(key, spanHints_.Next(), compute);
   }
 
  private:
-  Table table_;
-  CallHints hints_;
+  using SingleTable = ResultTable<5, SingleOutcome>;
+  using SpanTable = ResultTable<10, SpanOutcome>;
+  static std::int64_t Counts(int kind, std::int16_t N, std::int16_t K) {
+    return (static_cast<std::int64_t>(kind) << 32) |
+           (static_cast<std::int64_t>(static_cast<std::uint16_t>(N)) << 16) |
+           static_cast<std::uint16_t>(K);
+  }
+  SingleTable single_;
+  SpanTable span_;
+  CallHints singleHints_, spanHints_;
 };
 
 struct LikelihoodCaches {

@@ -34,7 +34,8 @@ double Attenuated(double theta0, double v, double age, double origin) {
 
 // -2 ln P as the visit's deviance; a probability that is not positive gives
 // 0 and the price the penalty is charged.
-void Deviance_Of(double P, IntervalOutcome& r) {
+template <class Outcome>
+void Deviance_Of(double P, Outcome& r) {
   if (P > 0) {
     r.deviance = -2 * std::log(P);
   } else {
@@ -79,9 +80,9 @@ struct SingleStage {
   double thetaRandom, thetaCorr0, atten, origin;
 };
 
-IntervalOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
-                                double a0, double w) {
-  IntervalOutcome r;
+SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
+                              double a0, double w) {
+  SingleOutcome r;
   r.predRandom = pr;
   r.predCorr = pc;
   if (k.randomOn && pr != kMissing) {
@@ -104,11 +105,11 @@ struct SpanCases {
 
 // An interval spanning hatch. With whole, every case's distribution is built
 // into its vector (for the accuracy checks); otherwise only the entry at K.
-IntervalOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int16_t K,
+SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int16_t K,
                               double a0, double hatchR, double hatchC, double spanA, double spanB,
                               double spanC, double spanD, double wE, double wJ, bool whole) {
   auto& m = s.m;
-  IntervalOutcome r;
+  SpanOutcome r;
   const bool skipA = k.eggAllCorr || k.juvAllCorr || spanA == kMissing;
   const bool skipB = k.juvAllCorr || k.noEggCorr || spanB == kMissing;
   const bool skipC = k.eggAllCorr || k.noJuvCorr || spanC == kMissing;
@@ -175,9 +176,26 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
                        m.DistEggCorr == 2 || m.DistJuvCorr == 2};
   enum Kind : int { kEgg = 1, kJuvenile = 2, kSpan = 3 };
 
+  // The last visit's figures, kept in locals and left in the module after
+  // each brood (the count at the previous visit carries over, as it always has).
+  int16_t prevCount = m.PrevCount, distCode = m.DistCode;
+  double pObsRandom = m.PObsRandom, pObsCorr = m.PObsCorr;
+  double probA = m.IntervalProbA, probB = m.IntervalProbB, probC = m.IntervalProbC,
+         probD = m.IntervalProbD;
+  auto leave = [&] {
+    m.PrevCount = prevCount;
+    m.DistCode = distCode;
+    m.PObsRandom = pObsRandom;
+    m.PObsCorr = pObsCorr;
+    m.IntervalProbA = probA;
+    m.IntervalProbB = probB;
+    m.IntervalProbC = probC;
+    m.IntervalProbD = probD;
+  };
+
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
-    for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
+    for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
       const long nv = m.ObsCount.VisitHi(b, y);  // the brood's visits
       const auto st = RunOf(m.Stage, b, y);
@@ -188,24 +206,25 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
       const auto vr = RunOf(m.VisitVarRandom, b, y), vc = RunOf(m.VisitVarCorr, b, y);
       const auto cw = RunOf(m.VisitCorrWeight, b, y), cw2 = RunOf(m.VisitCorrWeight2, b, y);
       const auto dev = RunOf(m.VisitDeviance, b, y);
+      const double broodWeight = m.BroodCorrWeight(b, y);
       for (long j = 1; j <= nv; ++j) {
         m.CurrentVisit = static_cast<int16_t>(j);
-        m.PObsRandom = 1;
-        m.PObsCorr = 1;
-        m.IntervalProbA = m.IntervalProbB = m.IntervalProbC = m.IntervalProbD = 1;
+        pObsRandom = 1;
+        pObsCorr = 1;
+        probA = probB = probC = probD = 1;
         vr[j] = 0;
         vc[j] = 0;
         // Visit 1 never ends an interval: nothing it could compute reaches the
         // objective, and a brood's visits are stored from visit 1 on, so the
         // previous visit of visit 1 is never read.
         if (j == 1) continue;
-        if (pr[j] != kMissing || pc[j] != kMissing) m.PrevCount = obs[j - 1];
-        if (m.PrevCount < 1) continue;
+        if (pr[j] != kMissing || pc[j] != kMissing) prevCount = obs[j - 1];
+        if (prevCount < 1) continue;
         // A missing count ends no interval that can be evaluated.
         const int16_t K = obs[j];
         if (K == kMissing) continue;
 
-        const int16_t N = m.PrevCount;
+        const int16_t N = prevCount;
         const int16_t s0 = st[j - 1], s1 = st[j];
         const double a0 = age[j - 1], a1 = age[j];
         Kind kind;
@@ -220,36 +239,34 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
 
         if (kind == kEgg || kind == kJuvenile) {
           const SingleStage& k = kind == kEgg ? eggStage : juvStage;
-          const double w = kind == kJuvenile ? cw2[j] : a1 == 0 ? m.BroodCorrWeight(b, y) : cw[j];
-          const IntervalOutcome* r = nullptr;
-          IntervalOutcome own;
+          const double w = kind == kJuvenile ? cw2[j] : a1 == 0 ? broodWeight : cw[j];
+          const double prj = pr[j], pcj = pc[j];
+          const SingleOutcome* r = nullptr;
+          SingleOutcome own;
           if (shared) {
-            const auto key = IntervalCache::Table::KeyOf(int{kind}, N, K, pr[j], pc[j], a0, w);
-            r = &cache.Get(key, [&] { return Single_Interval(k, N, K, pr[j], pc[j], a0, w); });
+            r = &cache.Single(int{kind}, N, K, prj, pcj, a0, w,
+                              [&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
           } else {
-            own = Single_Interval(k, N, K, pr[j], pc[j], a0, w);
+            own = Single_Interval(k, N, K, prj, pcj, a0, w);
             r = &own;
           }
           pr[j] = r->predRandom;
           pc[j] = r->predCorr;
           vr[j] = r->varRandom;
           vc[j] = r->varCorr;
-          m.PObsRandom = r->pRandom;
-          m.PObsCorr = r->pCorr;
+          pObsRandom = r->pRandom;
+          pObsCorr = r->pCorr;
           dev[j] = r->deviance;
           if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
         } else if (kind == kSpan) {
           const double hatchR = m.PredHatchedRandom(b, y), hatchC = m.PredHatchedCorr(b, y);
           const double spanA = m.HatchSpanTermA(b, y), spanB = m.HatchSpanTermB(b, y);
           const double spanC = m.HatchSpanTermC(b, y), spanD = m.HatchSpanTermD(b, y);
-          const double wE = m.BroodCorrWeight(b, y), wJ = cw2[j];
-          const IntervalOutcome* r = nullptr;
-          IntervalOutcome own;
+          const double wE = broodWeight, wJ = cw2[j];
+          const SpanOutcome* r = nullptr;
+          SpanOutcome own;
           if (shared) {
-            const auto key = IntervalCache::Table::KeyOf(int{kind} + 4 * (N + 65536 * int{K}),
-                                                         a0, hatchR, hatchC, spanA, spanB, spanC,
-                                                         spanD, wE, wJ);
-            r = &cache.Get(key, [&] {
+            r = &cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ, [&] {
               return Span_Interval(s, span, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
                                    wE, wJ, false);
             });
@@ -258,11 +275,11 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
                                 wJ, true);
             r = &own;
           }
-          m.IntervalProbA = r->probA;
-          m.IntervalProbB = r->probB;
-          m.IntervalProbC = r->probC;
-          m.IntervalProbD = r->probD;
-          if (r->distCode != 0) m.DistCode = r->distCode;
+          probA = r->probA;
+          probB = r->probB;
+          probC = r->probC;
+          probD = r->probD;
+          if (r->distCode != 0) distCode = r->distCode;
           dev[j] = r->deviance;
           if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
           if (!shared) Check_SpanSum(s, r->spanSum);
@@ -277,6 +294,7 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
         }
         s.ports.DoEvents();
       }
+      leave();
     }
   }
 }

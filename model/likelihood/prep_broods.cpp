@@ -2,6 +2,7 @@
 // hatch terms of every visit interval, for the parameters just unpacked.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/likelihood/likelihood.h"
 #include "model/likelihood/visit_run.h"
@@ -29,18 +30,16 @@ void Reset_BroodPredictions(modTALIV& m, long b, long y) {
 
 // The linear predictor of a juvenile term on the brood covariates: with
 // builtIn, the terms of E[brood size@hatch] (x1) and the hatch day (x2)
-// themselves come first; their interactions are always there.
-double LinearPredictor(const modTALIV& m, const rt::Array<double>& V, const rt::Array2<double>& Vx,
-                       long b, long y, bool builtIn) {
-  const double x1 = m.PredHatched(b, y);
-  const double x2 = m.BroodHatchDay(b, y);
-  const long nCov = m.NCov;
+// themselves come first; their interactions are always there. cov[k] is
+// covariate k of the brood.
+double LinearPredictor(const rt::Array<double>& V, const rt::Array2<double>& Vx, double x1,
+                       double x2, const double* cov, long nCov, bool builtIn) {
   double L = 0;
   if (builtIn) L = Add(Mul(V(1), x1), Mul(V(2), x2));
-  for (long k = 1; k <= nCov; ++k) L = Add(L, Mul(V(k + 2), m.CovValue(b, y, k)));
+  for (long k = 1; k <= nCov; ++k) L = Add(L, Mul(V(k + 2), cov[k]));
   L = Add(L, Mul(Mul(Vx(1, 2), x1), x2));
   for (long k = 1; k <= nCov; ++k) {
-    const double xk = m.CovValue(b, y, k);
+    const double xk = cov[k];
     L = Add(L, Mul(Mul(Vx(1, k + 2), x1), xk));
     L = Add(L, Mul(Mul(Vx(2, k + 2), x2), xk));
   }
@@ -68,37 +67,98 @@ struct Adjusted {
   }
 };
 
+// The juvenile terms of a brood whose linear predictors are 0. When every
+// covariate coefficient is 0, each product in a linear predictor is a zero
+// (the brood's values being finite), so the predictor is 0 and the adjusted
+// terms are the same for every such brood: they are formed once per pass,
+// at the first brood that needs them.
+class SharedTerms {
+ public:
+  explicit SharedTerms(const modTALIV& m) {
+    const long nc = m.NCov + 2;
+    zero_ = true;
+    for (const auto* V : {&m.ZetaBR, &m.GammaBR, &m.ZetaBC, &m.GammaBC})
+      for (long k = 1; k <= nc && zero_; ++k) zero_ = (*V)(k) == 0;
+    for (const auto* Vx : {&m.ZetaBRx, &m.GammaBRx, &m.ZetaBCx, &m.GammaBCx})
+      for (long i = 1; i <= 2 && zero_; ++i)
+        for (long k = i + 1; k <= nc && zero_; ++k) zero_ = (*Vx)(i, k) == 0;
+  }
+  // Whether a brood with these values has the shared terms.
+  bool Serve(double x1, double x2, const double* cov, long nCov) const {
+    if (!zero_ || !std::isfinite(x1) || !std::isfinite(x2)) return false;
+    for (long k = 1; k <= nCov; ++k)
+      if (!std::isfinite(cov[k])) return false;
+    return true;
+  }
+  const Adjusted& Term(int k, double base) {
+    if (!formed_[k]) {
+      t_[k] = Adjusted(base, 0.0);
+      formed_[k] = true;
+    }
+    return t_[k];
+  }
+
+ private:
+  bool zero_ = false;
+  bool formed_[4] = {};
+  Adjusted t_[4];
+};
+
 // The adjusted juvenile terms of one brood. Its covariates, its hatch day and
 // its E[brood size@hatch] (written at visit 1 only) stay the same over its
 // visits, and so do the terms: they are formed at the first visit that needs
 // them and charged again, in the same order, at every later one.
 class BroodTerms {
  public:
-  BroodTerms(modTALIV& m, long b, long y) : m_(m), b_(b), y_(y) {}
+  BroodTerms(modTALIV& m, SharedTerms& shared, long b, long y)
+      : m_(m), shared_(shared), b_(b), y_(y) {}
   // BroodAlphaBR, BroodBetaBR, BroodAlphaBC, BroodBetaBC, with their penalties.
   void Known() {
-    m_.BroodAlphaBR = Term(0, m_.AlphaBR, m_.ZetaBR, m_.ZetaBRx, true);
-    m_.BroodBetaBR = Term(1, m_.BetaBR, m_.GammaBR, m_.GammaBRx, true);
-    m_.BroodAlphaBC = Term(2, m_.AlphaBC, m_.ZetaBC, m_.ZetaBCx, true);
-    m_.BroodBetaBC = Term(3, m_.BetaBC, m_.GammaBC, m_.GammaBCx, true);
-    formed_ = true;
+    if (!formed_) Form(true);
+    m_.BroodAlphaBR = t_[0].Charge(m_);
+    m_.BroodBetaBR = t_[1].Charge(m_);
+    m_.BroodAlphaBC = t_[2].Charge(m_);
+    m_.BroodBetaBC = t_[3].Charge(m_);
   }
   // BroodAlphaBR and BroodAlphaBC of a brood of unknown ages.
   void Unknown() {
-    m_.BroodAlphaBR = Term(0, m_.AlphaBR, m_.ZetaBR, m_.ZetaBRx, false);
-    m_.BroodAlphaBC = Term(2, m_.AlphaBC, m_.ZetaBC, m_.ZetaBCx, false);
-    formed_ = true;
+    if (!formed_) Form(false);
+    m_.BroodAlphaBR = t_[0].Charge(m_);
+    m_.BroodAlphaBC = t_[2].Charge(m_);
   }
 
  private:
-  // Term k: formed from its base and coefficients at the first visit, then charged.
-  double Term(int k, double base, const rt::Array<double>& coef, const rt::Array2<double>& coefx,
-              bool agesKnown) {
-    if (!formed_) t_[k] = {base, LinearPredictor(m_, coef, coefx, b_, y_, agesKnown)};
-    return t_[k].Charge(m_);
+  // Every term the brood uses, in the order they were always formed (an
+  // arithmetic error stops at the same term).
+  void Form(bool agesKnown) {
+    const double x1 = m_.PredHatched(b_, y_);
+    const double x2 = m_.BroodHatchDay(b_, y_);
+    const long nCov = m_.NCov;
+    double cov[kMaxInline + 1];
+    std::vector<double> many;
+    double* c = cov;
+    if (nCov > kMaxInline) {
+      many.resize(static_cast<std::size_t>(nCov) + 1);
+      c = many.data();
+    }
+    for (long k = 1; k <= nCov; ++k) c[k] = m_.CovValue(b_, y_, k);
+    const double base[4] = {m_.AlphaBR, m_.BetaBR, m_.AlphaBC, m_.BetaBC};
+    if (shared_.Serve(x1, x2, c, nCov)) {
+      for (int k = 0; k < 4; ++k)
+        if (agesKnown || k % 2 == 0) t_[k] = shared_.Term(k, base[k]);
+    } else {
+      const rt::Array<double>* V[4] = {&m_.ZetaBR, &m_.GammaBR, &m_.ZetaBC, &m_.GammaBC};
+      const rt::Array2<double>* Vx[4] = {&m_.ZetaBRx, &m_.GammaBRx, &m_.ZetaBCx, &m_.GammaBCx};
+      for (int k = 0; k < 4; ++k)
+        if (agesKnown || k % 2 == 0)
+          t_[k] = {base[k], LinearPredictor(*V[k], *Vx[k], x1, x2, c, nCov, agesKnown)};
+    }
+    formed_ = true;
   }
 
+  static constexpr long kMaxInline = 16;  // covariates held without allocating
   modTALIV& m_;
+  SharedTerms& shared_;
   long b_, y_;
   bool formed_ = false;
   Adjusted t_[4];
@@ -108,15 +168,18 @@ class BroodTerms {
 // results, and the same penalty charged, as a call of its own.
 void Survival(LikelihoodState s, double aR, double bR, double aC, double bC, double t1, double t2,
               double c, double f, double& w, double n, double& ER, double& EC, double& E) {
-  const SurvivalOutcome& r =
-      s.m.Caches.survival.Of(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap);
-  Apply_Survival(r, s.m.Penalty, w, ER, EC, E);
+  Apply_Survival(s.m.Caches.survival.Of(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap),
+                 s.m.Penalty, w, ER, EC, E);
 }
+
+void Prep_Brood_KnownAge(LikelihoodState s, SharedTerms& shared, long b, long y);
+void Prep_Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, long b, long y);
 
 }  // namespace
 
 void Prep_Broods(LikelihoodState s) {
   auto& m = s.m;
+  SharedTerms shared(m);
   m.Caches.survival.Clear();
   m.NClutchPredictions = 0;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
@@ -139,9 +202,9 @@ void Prep_Broods(LikelihoodState s) {
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
       if (m.BroodAgeKnown(b, y))
-        Prep_Brood_KnownAge(s, m.CurrentYear, m.CurrentBrood);
+        Prep_Brood_KnownAge(s, shared, b, y);
       else
-        Prep_Brood_UnknownAge(s, m.CurrentYear, m.CurrentBrood);
+        Prep_Brood_UnknownAge(s, shared, b, y);
     }
   }
 }
@@ -205,15 +268,17 @@ void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   }
 }
 
-void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+namespace {
+
+void Prep_Brood_KnownAge(LikelihoodState s, SharedTerms& shared, long b, long y) {
   auto& m = s.m;
-  const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
+  const long nv = m.ObsCount.VisitHi(b, y);
   const auto age = RunOf(m.VisitAge, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
   const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
   const auto pred = RunOf(m.VisitPred, b, y), cw2 = RunOf(m.VisitCorrWeight2, b, y);
   const double fledge = m.FledgeAge;
-  BroodTerms terms(m, b, y);
+  BroodTerms terms(m, shared, b, y);
   for (long j = 1; j <= nv; ++j) {
     const double a = age[j];
     if (j == 1 && a == 0) {
@@ -262,15 +327,15 @@ void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   }
 }
 
-void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+void Prep_Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, long b, long y) {
   auto& m = s.m;
-  const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
+  const long nv = m.ObsCount.VisitHi(b, y);
   const auto st = RunOf(m.Stage, b, y);
   const auto obs = RunOf(m.ObsCount, b, y);
   const auto day = RunOf(m.VisitDay, b, y);
   const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
   const auto pred = RunOf(m.VisitPred, b, y), cw2 = RunOf(m.VisitCorrWeight2, b, y);
-  BroodTerms terms(m, b, y);
+  BroodTerms terms(m, shared, b, y);
   for (long j = 2; j <= nv; ++j) {
     if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kMissing) continue;
     terms.Unknown();
@@ -278,6 +343,18 @@ void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
                           cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
     ++m.NBroodPredictions;
   }
+}
+
+}  // namespace
+
+void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  SharedTerms shared(s.m);
+  Prep_Brood_KnownAge(s, shared, brood, year);
+}
+
+void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  SharedTerms shared(s.m);
+  Prep_Brood_UnknownAge(s, shared, brood, year);
 }
 
 }  // namespace ostrivel

@@ -17,39 +17,56 @@ constexpr double kFloor = 1E-08;
 inline double Mul(double a, double b) { return rt::CheckFinite(a * b); }
 inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 
+// A term formed once under the curve parameters (with points): its value,
+// or the arithmetic error it ended in, is kept and given again. The kept
+// value is read inline; forming it is the rare path.
+template <class Form>
+[[gnu::noinline]] double Form_Kept(CurvePoints::Value* kept, Form&& form) {
+  if (!kept) return form();
+  if (kept->state == CurvePoints::kFailed) throw rt::OverflowError();
+  try {
+    kept->x = form();
+  } catch (const rt::RuntimeError&) {
+    kept->state = CurvePoints::kFailed;
+    throw;
+  }
+  kept->state = CurvePoints::kFormed;
+  return kept->x;
+}
+template <class Form>
+inline double Shared(CurvePoints::Value* kept, Form&& form) {
+  if (kept && kept->state == CurvePoints::kFormed) return kept->x;
+  return Form_Kept(kept, form);
+}
+
 // The two survival curves with their shared terms; t^b is formed once per age.
 struct Curves {
-  double aR, bR, aC, bC, c, f, N0;
-  CurvePoints* points;    // values formed before under these parameters, or none
-  double kR = 0, kC = 0;  // c aR / (f + aR), c aC / (f + aC)
-  bool haveKR = false, haveKC = false;
+  double aR, bR, aC, bC, c, f;
+  CurvePoints* points;  // values formed before under these parameters, or none
+  double N0 = 1;
+  CurvePoints::Value ownKR, ownKC;  // c aR / (f + aR), c aC / (f + aC) without points
 
-  double R(double t) { return Shared(t, &CurvePoints::Point::R, &CurvePoints::Point::r, &Curves::FormR); }
-  double C(double t) { return Shared(t, &CurvePoints::Point::C, &CurvePoints::Point::c, &Curves::FormC); }
-
-  // A curve's value at t: formed once under these parameters (a failure too).
-  double Shared(double t, double CurvePoints::Point::*value, std::uint8_t CurvePoints::Point::*state,
-                double (Curves::*form)(double)) {
-    if (!points) return (this->*form)(t);
-    CurvePoints::Point& p = points->At(t);
-    if (p.*state == 1) return p.*value;
-    if (p.*state == 2) throw rt::OverflowError();
-    try {
-      p.*value = (this->*form)(t);
-    } catch (const rt::RuntimeError&) {
-      p.*state = 2;
-      throw;
-    }
-    p.*state = 1;
-    return p.*value;
+  Curves(double aR_, double bR_, double aC_, double bC_, double c_, double f_, CurvePoints* p)
+      : aR(aR_), bR(bR_), aC(aC_), bC(bC_), c(c_), f(f_), points(p) {
+    N0 = Shared(points ? &points->N0 : nullptr, [this] { return FormN0(); });
   }
 
+  double R(double t) {
+    return Shared(points ? &points->At(t).R : nullptr, [this, t] { return FormR(t); });
+  }
+  double C(double t) {
+    return Shared(points ? &points->At(t).C : nullptr, [this, t] { return FormC(t); });
+  }
+
+  double FormN0() const {
+    if (c != 0 && f != 0)
+      return Add(1, rt::Div(Mul(Mul(c, f), Add(aC, -aR)), Mul(Add(f, aC), Add(f, aR))));
+    return 1;
+  }
   // R(t) = exp(-aR t^bR) (1 - c aR / (f + aR) exp(-f t^bR)) / N0
   double FormR(double t) {
-    if (!haveKR) {
-      kR = rt::Div(Mul(c, aR), Add(f, aR));
-      haveKR = true;
-    }
+    const double kR = Shared(points ? &points->kR : &ownKR,
+                             [this] { return rt::Div(Mul(c, aR), Add(f, aR)); });
     const double tb = rt::Pow(t, bR);
     const double left = rt::Exp(-Mul(aR, tb));
     const double inner = Add(1, -Mul(kR, rt::Exp(-Mul(f, tb))));
@@ -57,10 +74,8 @@ struct Curves {
   }
   // C(t) = c aC / (f + aC) exp(-(f + aC) t^bC) / N0
   double FormC(double t) {
-    if (!haveKC) {
-      kC = rt::Div(Mul(c, aC), Add(f, aC));
-      haveKC = true;
-    }
+    const double kC = Shared(points ? &points->kC : &ownKC,
+                             [this] { return rt::Div(Mul(c, aC), Add(f, aC)); });
     const double tb = rt::Pow(t, bC);
     return rt::Div(Mul(kC, rt::Exp(-Mul(Add(f, aC), tb))), N0);
   }
@@ -73,10 +88,7 @@ SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, do
                                   CurvePoints* points) {
   SurvivalOutcome r;
   try {
-    double N0 = 1;
-    if (c != 0 && f != 0)
-      N0 = Add(1, rt::Div(Mul(Mul(c, f), Add(aC, -aR)), Mul(Add(f, aC), Add(f, aR))));
-    Curves k{aR, bR, aC, bC, c, f, N0, points};
+    Curves k(aR, bR, aC, bC, c, f, points);
 
     if (aR > 0 && aC == 0) {
       // Random mortality only.
