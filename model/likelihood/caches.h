@@ -20,11 +20,16 @@ namespace ostrivel {
 // share one spare hint.
 class CallHints {
  public:
+  static constexpr std::size_t kAhead = 4;  // how far ahead a lookup prefetches its entry
   void Reserve(std::size_t n) {
     if (hints_.size() < n) hints_.assign(n, kNone);
   }
   void Restart() { next_ = 0; }
   std::uint32_t& Next() { return next_ < hints_.size() ? hints_[next_++] : spare_; }
+  // The hint of the call `ahead` calls after the next one (none beyond the room).
+  std::uint32_t Ahead(std::size_t ahead) const {
+    return next_ + ahead < hints_.size() ? hints_[next_ + ahead] : kNone;
+  }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -144,6 +149,7 @@ class SurvivalCache {
                             double c, double f, double n, bool inBootstrap) {
     if (points_.Use(aR, bR, aC, bC, c, f)) outcomes_.Clear();
     const auto key = Table::KeyOf(t1, t2, n, inBootstrap);
+    outcomes_.Prefetch(hints_.Ahead(CallHints::kAhead));
     return outcomes_.Get(key, hints_.Next(), [&] {
       return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_);
     });
@@ -205,6 +211,7 @@ class IntervalCache {
   const SingleOutcome& Single(int kind, std::int16_t N, std::int16_t K, double pr, double pc,
                               double a0, double w, Compute&& compute) {
     const auto key = SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w);
+    single_.Prefetch(singleHints_.Ahead(CallHints::kAhead));
     return single_.Get(key, singleHints_.Next(), compute);
   }
   template <class Compute>
@@ -213,6 +220,7 @@ class IntervalCache {
                           double wJ, Compute&& compute) {
     const auto key =
         SpanTable::KeyOf(Counts(0, N, K), a0, hatchR, hatchC, A, B, C, D, wE, wJ);
+    span_.Prefetch(spanHints_.Ahead(CallHints::kAhead));
     return span_.Get(key, spanHints_.Next(), compute);
   }
 

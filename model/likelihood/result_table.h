@@ -101,6 +101,11 @@ class ResultTable {
 
   std::size_t Size() const { return entries_.size(); }
 
+  // Asks the processor to fetch an entry a later lookup will probably use.
+  void Prefetch(std::uint32_t index) const {
+    if (index < entries_.size()) __builtin_prefetch(&entries_[index]);
+  }
+
  private:
   static constexpr std::size_t kFirstSlots = 1024;
 
