@@ -114,6 +114,18 @@ class NestLayout {
   }
   bool InYears(long year) const { return year >= y0_ && year <= y1_; }
 
+  // Where brood b of a year is stored, looked up once for every array of the
+  // layout (see BroodArray::Slot and VisitArray::Visits): its global number
+  // g (-1 when not stored) and the year's place in the span.
+  struct Place {
+    const NestLayout* layout = nullptr;
+    long b = 0, year = 0, g = -1, ys = -1;
+  };
+  Place PlaceOf(long b, long year) const {
+    Place p{this, b, year, Brood(b, year), year - y0_};
+    return p;
+  }
+
   // Per year of the span: broods stored and the global number of its brood
   // 1; for arrays whose broods start at lo (0 or 1), stored[lo] broods from
   // per-brood slot base[lo].
@@ -192,6 +204,14 @@ class BroodArray {
   long BroodHi(long year) const { return layout_ ? layout_->BroodsIn(year) : 0; }
   bool Empty() const { return v_.empty(); }
   std::size_t Size() const { return v_.size(); }
+
+  // The element (b, year) of a place (b of year), as operator() gives it,
+  // without a second lookup when the place is of this array's layout.
+  T& Slot(const NestLayout::Place& p) {
+    if (p.layout != layout_.get() || p.g < 0) return (*this)(p.b, p.year);
+    const auto slot = static_cast<std::size_t>(years_[p.ys].base[lo_] + p.b - lo_);
+    return v_[slot * static_cast<std::size_t>(n3_)];
+  }
 
  private:
   // The stored element, nullptr for a slot not stored; SubscriptError
@@ -281,6 +301,7 @@ class VisitArray {
     return dim == 1 ? layout_->MaxBroods() : dim == 2 ? layout_->MaxVisits() : layout_->LastYear();
   }
   long VisitLo() const { return lo_; }
+  const NestLayout* Layout() const { return layout_.get(); }
   // The size of the visit dimension (VisitLo To MaxVisits).
   long VisitCount() const { return layout_ ? layout_->MaxVisits() - lo_ + 1 : 0; }
   bool Empty() const { return v_.empty(); }
@@ -306,6 +327,12 @@ class VisitArray {
     const long g = Check(brood, lo_, year);
     if (g < 0) return &empty_;
     return v_.data() + Start(g);
+  }
+  // The visits of a place's brood, as Visits(b, year) gives them, without a
+  // second lookup when the place is of this array's layout.
+  T* Visits(const NestLayout::Place& p) {
+    if (p.layout != layout_.get() || p.g < 0) return Visits(p.b, p.year);
+    return v_.data() + Start(p.g);
   }
 
  private:

@@ -18,14 +18,13 @@ inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 // Every prediction of a brood is made afresh for the vector being evaluated:
 // what an earlier vector predicted (for intervals this one does not predict)
 // must not reach this evaluation.
-void Reset_BroodPredictions(modTALIV& m, long b, long y) {
-  const long nv = m.VisitPred.VisitHi(b, y);
+void Reset_BroodPredictions(modTALIV& m, const NestLayout::Place& p, long nv) {
   for (auto* a : {&m.VisitPredRandom, &m.VisitPredCorr, &m.VisitPred, &m.VisitCorrWeight,
                   &m.VisitCorrWeight2})
-    std::fill_n(a->Visits(b, y), nv, kMissing);
+    std::fill_n(a->Visits(p), nv, kMissing);
   for (auto* a : {&m.PredHatched, &m.PredHatchedRandom, &m.PredHatchedCorr, &m.BroodCorrWeight,
                   &m.HatchSpanTermA, &m.HatchSpanTermB, &m.HatchSpanTermC, &m.HatchSpanTermD})
-    (*a)(b, y) = kMissing;
+    a->Slot(p) = kMissing;
 }
 
 // The linear predictor of a juvenile term on the brood covariates: with
@@ -172,8 +171,139 @@ void Survival(LikelihoodState s, double aR, double bR, double aC, double bC, dou
                  s.m.Penalty, w, ER, EC, E);
 }
 
-void Prep_Brood_KnownAge(LikelihoodState s, SharedTerms& shared, long b, long y);
-void Prep_Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, long b, long y);
+// One brood's visits and hatch figures, each found once.
+struct BroodView {
+  long nv;
+  VisitRun<double> age, pr, pc, pred, cw, cw2;
+  VisitRun<int16_t> obs, st, day;
+  double &hatched, &hatchedR, &hatchedC, &wE;
+  double &spanA, &spanB, &spanC, &spanD;
+  BroodView(modTALIV& m, const NestLayout::Place& p)
+      : nv(m.ObsCount.VisitHi(p.b, p.year)),
+        age(RunOf(m.VisitAge, p)),
+        pr(RunOf(m.VisitPredRandom, p)),
+        pc(RunOf(m.VisitPredCorr, p)),
+        pred(RunOf(m.VisitPred, p)),
+        cw(RunOf(m.VisitCorrWeight, p)),
+        cw2(RunOf(m.VisitCorrWeight2, p)),
+        obs(RunOf(m.ObsCount, p)),
+        st(RunOf(m.Stage, p)),
+        day(RunOf(m.VisitDay, p)),
+        hatched(m.PredHatched.Slot(p)),
+        hatchedR(m.PredHatchedRandom.Slot(p)),
+        hatchedC(m.PredHatchedCorr.Slot(p)),
+        wE(m.BroodCorrWeight.Slot(p)),
+        spanA(m.HatchSpanTermA.Slot(p)),
+        spanB(m.HatchSpanTermB.Slot(p)),
+        spanC(m.HatchSpanTermC.Slot(p)),
+        spanD(m.HatchSpanTermD.Slot(p)) {}
+};
+
+void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
+  auto& m = s.m;
+  const double laying = m.LayingAge;
+  for (long j = 1; j <= v.nv; ++j) {
+    const double a = v.age[j];
+    if (a == kMissing || !(a >= laying)) continue;
+    if (j == 1 && a == 0) {
+      const double count = v.obs[1];
+      v.hatched = count;
+      v.hatchedR = count;
+      v.hatchedC = count;
+    }
+    if (j == 1) continue;
+    const double a0 = v.age[j - 1];
+    if (!(a0 < 0 && a0 != kMissing)) continue;
+    const double t1 = a0 - laying;
+    const double n = v.obs[j - 1];
+    if (a >= 0) {
+      // The hatch lies in the interval: the clutch stage runs up to hatch.
+      Survival(s, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, -laying, m.CN, m.FN, v.wE, n,
+               v.hatchedR, v.hatchedC, v.hatched);
+      v.pr[j] = v.hatchedR;
+      v.pc[j] = v.hatchedC;
+      v.pred[j] = v.hatched;
+      v.cw[j] = v.wE;
+      ++m.NClutchPredictions;
+    } else {
+      Survival(s, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, a - laying, m.CN, m.FN, v.cw[j],
+               n, v.pr[j], v.pc[j], v.pred[j]);
+      ++m.NClutchPredictions;
+    }
+  }
+}
+
+void Clutch_UnknownAge(LikelihoodState s, const BroodView& v) {
+  auto& m = s.m;
+  for (long j = 2; j <= v.nv; ++j) {
+    if (v.st[j - 1] != -1 || v.st[j] != -1 || v.obs[j] == kMissing) continue;
+    Survival(s, m.AlphaNR, 1, m.AlphaNC, 1, v.day[j - 1], v.day[j], m.CN, m.FN, v.cw[j],
+             v.obs[j - 1], v.pr[j], v.pc[j], v.pred[j]);
+    ++m.NClutchPredictions;
+  }
+}
+
+void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const NestLayout::Place& p,
+                    const BroodView& v) {
+  auto& m = s.m;
+  const double fledge = m.FledgeAge;
+  BroodTerms terms(m, shared, p.b, p.year);
+  for (long j = 1; j <= v.nv; ++j) {
+    const double a = v.age[j];
+    if (j == 1 && a == 0) {
+      v.hatched = v.obs[1];
+      v.hatchedR = 0;
+      v.hatchedC = 0;
+    }
+    // Juvenile visits after the hatch day and before fledging end an interval.
+    if (!((a < fledge || m.FledgeAge == 0) && a > 0 && a != kMissing && j >= 2)) continue;
+
+    // The brood's covariate-adjusted juvenile terms, with their penalties, at
+    // every such visit.
+    if (j == 2) {
+      if (v.hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
+      if (m.BroodHatchDay(p.b, p.year) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
+    }
+    terms.Known();
+
+    const double a0 = v.age[j - 1];
+    if (a0 == kMissing) continue;
+    if (a0 < 0) {
+      // The interval spans hatch: the juvenile stage runs from hatch (age 0)
+      // from the numbers predicted hatched.
+      if (v.hatched == kMissing) continue;
+      const double hr = v.hatchedR, hc = v.hatchedC;
+      if (hr != kMissing)
+        Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a, m.CB,
+                 m.FB, v.cw2[j], hr, v.spanA, v.spanC, v.pr[j]);
+      if (hc != kMissing)
+        Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a, m.CB,
+                 m.FB, v.cw2[j], hc, v.spanB, v.spanD, v.pc[j]);
+      const double wE = v.wE, wJ = v.cw2[j];
+      v.pr[j] = (1 - wE) * v.spanA + wE * v.spanB;
+      v.pc[j] = (1 - wE) * v.spanC + wE * v.spanD;
+      v.pred[j] = (1 - wJ) * v.pr[j] + wJ * v.pc[j];
+      ++m.NClutchPredictions;
+    } else {
+      Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, a0, a, m.CB, m.FB,
+               v.cw2[j], v.obs[j - 1], v.pr[j], v.pc[j], v.pred[j]);
+      ++m.NBroodPredictions;
+    }
+  }
+}
+
+void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const NestLayout::Place& p,
+                      const BroodView& v) {
+  auto& m = s.m;
+  BroodTerms terms(m, shared, p.b, p.year);
+  for (long j = 2; j <= v.nv; ++j) {
+    if (v.st[j - 1] != 1 || v.st[j] != 1 || v.obs[j] == kMissing) continue;
+    terms.Unknown();
+    Survival(s, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, v.day[j - 1], v.day[j], m.CB, m.FB,
+             v.cw2[j], v.obs[j - 1], v.pr[j], v.pc[j], v.pred[j]);
+    ++m.NBroodPredictions;
+  }
+}
 
 }  // namespace
 
@@ -186,11 +316,13 @@ void Prep_Broods(LikelihoodState s) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
-      Reset_BroodPredictions(m, b, y);
+      const auto p = PlaceOf(m, b, y);
+      const BroodView v(m, p);
+      Reset_BroodPredictions(m, p, v.nv);
       if (m.ClutchAgeKnown(b, y))
-        Prep_Clutch_KnownAge(s, m.CurrentYear, m.CurrentBrood);
+        Clutch_KnownAge(s, v);
       else
-        Prep_Clutch_UnknownAge(s, m.CurrentYear, m.CurrentBrood);
+        Clutch_UnknownAge(s, v);
     }
   }
   s.ports.DoEvents();
@@ -201,160 +333,34 @@ void Prep_Broods(LikelihoodState s) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
+      const auto p = PlaceOf(m, b, y);
+      const BroodView v(m, p);
       if (m.BroodAgeKnown(b, y))
-        Prep_Brood_KnownAge(s, shared, b, y);
+        Brood_KnownAge(s, shared, p, v);
       else
-        Prep_Brood_UnknownAge(s, shared, b, y);
+        Brood_UnknownAge(s, shared, p, v);
     }
   }
 }
 
 void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
-  auto& m = s.m;
-  const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
-  const auto age = RunOf(m.VisitAge, b, y);
-  const auto obs = RunOf(m.ObsCount, b, y);
-  const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
-  const auto pred = RunOf(m.VisitPred, b, y), cw = RunOf(m.VisitCorrWeight, b, y);
-  const double laying = m.LayingAge;
-  for (long j = 1; j <= nv; ++j) {
-    const double a = age[j];
-    if (a == kMissing || !(a >= laying)) continue;
-    if (j == 1 && a == 0) {
-      const double count = obs[1];
-      m.PredHatched(b, y) = count;
-      m.PredHatchedRandom(b, y) = count;
-      m.PredHatchedCorr(b, y) = count;
-    }
-    if (j == 1) continue;
-    const double a0 = age[j - 1];
-    if (!(a0 < 0 && a0 != kMissing)) continue;
-    const double t1 = a0 - laying;
-    const double n = obs[j - 1];
-    if (a >= 0) {
-      // The hatch lies in the interval: the clutch stage runs up to hatch.
-      double& hr = m.PredHatchedRandom(b, y);
-      double& hc = m.PredHatchedCorr(b, y);
-      double& h = m.PredHatched(b, y);
-      double& wE = m.BroodCorrWeight(b, y);
-      Survival(s, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, -laying, m.CN, m.FN,
-                            wE, n, hr, hc, h);
-      pr[j] = hr;
-      pc[j] = hc;
-      pred[j] = h;
-      cw[j] = wE;
-      ++m.NClutchPredictions;
-    } else {
-      Survival(s, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, a - laying, m.CN,
-                            m.FN, cw[j], n, pr[j], pc[j], pred[j]);
-      ++m.NClutchPredictions;
-    }
-  }
+  Clutch_KnownAge(s, BroodView(s.m, PlaceOf(s.m, brood, year)));
 }
 
 void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
-  auto& m = s.m;
-  const long y = year, b = brood, nv = m.ObsCount.VisitHi(b, y);
-  const auto st = RunOf(m.Stage, b, y);
-  const auto obs = RunOf(m.ObsCount, b, y);
-  const auto day = RunOf(m.VisitDay, b, y);
-  const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
-  const auto pred = RunOf(m.VisitPred, b, y), cw = RunOf(m.VisitCorrWeight, b, y);
-  for (long j = 2; j <= nv; ++j) {
-    if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kMissing) continue;
-    Survival(s, m.AlphaNR, 1, m.AlphaNC, 1, day[j - 1], day[j], m.CN, m.FN, cw[j],
-                          obs[j - 1], pr[j], pc[j], pred[j]);
-    ++m.NClutchPredictions;
-  }
+  Clutch_UnknownAge(s, BroodView(s.m, PlaceOf(s.m, brood, year)));
 }
-
-namespace {
-
-void Prep_Brood_KnownAge(LikelihoodState s, SharedTerms& shared, long b, long y) {
-  auto& m = s.m;
-  const long nv = m.ObsCount.VisitHi(b, y);
-  const auto age = RunOf(m.VisitAge, b, y);
-  const auto obs = RunOf(m.ObsCount, b, y);
-  const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
-  const auto pred = RunOf(m.VisitPred, b, y), cw2 = RunOf(m.VisitCorrWeight2, b, y);
-  const double fledge = m.FledgeAge;
-  BroodTerms terms(m, shared, b, y);
-  for (long j = 1; j <= nv; ++j) {
-    const double a = age[j];
-    if (j == 1 && a == 0) {
-      m.PredHatched(b, y) = obs[1];
-      m.PredHatchedRandom(b, y) = 0;
-      m.PredHatchedCorr(b, y) = 0;
-    }
-    // Juvenile visits after the hatch day and before fledging end an interval.
-    if (!((a < fledge || m.FledgeAge == 0) && a > 0 && a != kMissing && j >= 2)) continue;
-
-    // The brood's covariate-adjusted juvenile terms, with their penalties, at
-    // every such visit.
-    if (j == 2) {
-      if (m.PredHatched(b, y) == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
-      if (m.BroodHatchDay(b, y) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
-    }
-    terms.Known();
-
-    const double a0 = age[j - 1];
-    if (a0 == kMissing) continue;
-    if (a0 < 0) {
-      // The interval spans hatch: the juvenile stage runs from hatch (age 0)
-      // from the numbers predicted hatched.
-      if (m.PredHatched(b, y) == kMissing) continue;
-      double& A = m.HatchSpanTermA(b, y);
-      double& B = m.HatchSpanTermB(b, y);
-      double& C = m.HatchSpanTermC(b, y);
-      double& D = m.HatchSpanTermD(b, y);
-      const double hr = m.PredHatchedRandom(b, y), hc = m.PredHatchedCorr(b, y);
-      if (hr != kMissing)
-        Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0,
-                              a, m.CB, m.FB, cw2[j], hr, A, C, pr[j]);
-      if (hc != kMissing)
-        Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0,
-                              a, m.CB, m.FB, cw2[j], hc, B, D, pc[j]);
-      const double wE = m.BroodCorrWeight(b, y), wJ = cw2[j];
-      pr[j] = (1 - wE) * A + wE * B;
-      pc[j] = (1 - wE) * C + wE * D;
-      pred[j] = (1 - wJ) * pr[j] + wJ * pc[j];
-      ++m.NClutchPredictions;
-    } else {
-      Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, a0,
-                            a, m.CB, m.FB, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
-      ++m.NBroodPredictions;
-    }
-  }
-}
-
-void Prep_Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, long b, long y) {
-  auto& m = s.m;
-  const long nv = m.ObsCount.VisitHi(b, y);
-  const auto st = RunOf(m.Stage, b, y);
-  const auto obs = RunOf(m.ObsCount, b, y);
-  const auto day = RunOf(m.VisitDay, b, y);
-  const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
-  const auto pred = RunOf(m.VisitPred, b, y), cw2 = RunOf(m.VisitCorrWeight2, b, y);
-  BroodTerms terms(m, shared, b, y);
-  for (long j = 2; j <= nv; ++j) {
-    if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kMissing) continue;
-    terms.Unknown();
-    Survival(s, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, day[j - 1], day[j], m.CB, m.FB,
-                          cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
-    ++m.NBroodPredictions;
-  }
-}
-
-}  // namespace
 
 void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   SharedTerms shared(s.m);
-  Prep_Brood_KnownAge(s, shared, brood, year);
+  const auto p = PlaceOf(s.m, brood, year);
+  Brood_KnownAge(s, shared, p, BroodView(s.m, p));
 }
 
 void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   SharedTerms shared(s.m);
-  Prep_Brood_UnknownAge(s, shared, brood, year);
+  const auto p = PlaceOf(s.m, brood, year);
+  Brood_UnknownAge(s, shared, p, BroodView(s.m, p));
 }
 
 }  // namespace ostrivel

@@ -18,4 +18,16 @@ VisitRun<T> RunOf(VisitArray<T>& a, long brood, long year) {
   return {a.Visits(brood, year), a.VisitLo()};
 }
 
+// The same run through a brood's place in the layout (NestLayout::PlaceOf).
+template <class T>
+VisitRun<T> RunOf(VisitArray<T>& a, const NestLayout::Place& p) {
+  return {a.Visits(p), a.VisitLo()};
+}
+
+// Where brood b of a year stands in the layout of the per-visit arrays.
+inline NestLayout::Place PlaceOf(const modTALIV& m, long b, long y) {
+  const NestLayout* layout = m.ObsCount.Layout();
+  return layout ? layout->PlaceOf(b, y) : NestLayout::Place{nullptr, b, y, -1, -1};
+}
+
 }  // namespace ostrivel
