@@ -116,13 +116,26 @@ class NestLayout {
 
   // Where brood b of a year is stored, looked up once for every array of the
   // layout (see BroodArray::Slot and VisitArray::Visits): its global number
-  // g (-1 when not stored) and the year's place in the span.
+  // g (-1 when not stored), and for arrays whose first index (brood or
+  // visit) is lo, its first visit slot visit[lo] and its brood slot brood[lo].
   struct Place {
     const NestLayout* layout = nullptr;
-    long b = 0, year = 0, g = -1, ys = -1;
+    long b = 0, year = 0, g = -1;
+    std::int64_t visit[2] = {0, 0}, brood[2] = {0, 0};
   };
   Place PlaceOf(long b, long year) const {
-    Place p{this, b, year, Brood(b, year), year - y0_};
+    Place p;
+    p.layout = this;
+    p.b = b;
+    p.year = year;
+    p.g = Brood(b, year);
+    if (p.g >= 0) {
+      const Year& y = years_[static_cast<std::size_t>(year - y0_)];
+      for (long lo = 0; lo <= 1; ++lo) {
+        p.visit[lo] = VisitStart(p.g, lo);
+        p.brood[lo] = y.base[lo] + b - lo;
+      }
+    }
     return p;
   }
 
@@ -209,8 +222,7 @@ class BroodArray {
   // without a second lookup when the place is of this array's layout.
   T& Slot(const NestLayout::Place& p) {
     if (p.layout != layout_.get() || p.g < 0) return (*this)(p.b, p.year);
-    const auto slot = static_cast<std::size_t>(years_[p.ys].base[lo_] + p.b - lo_);
-    return v_[slot * static_cast<std::size_t>(n3_)];
+    return v_[static_cast<std::size_t>(p.brood[lo_]) * static_cast<std::size_t>(n3_)];
   }
 
  private:
@@ -332,7 +344,7 @@ class VisitArray {
   // second lookup when the place is of this array's layout.
   T* Visits(const NestLayout::Place& p) {
     if (p.layout != layout_.get() || p.g < 0) return Visits(p.b, p.year);
-    return v_.data() + Start(p.g);
+    return v_.data() + p.visit[lo_];
   }
 
  private:

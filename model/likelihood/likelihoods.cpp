@@ -198,15 +198,16 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
     for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
       const long nv = m.ObsCount.VisitHi(b, y);  // the brood's visits
-      const auto st = RunOf(m.Stage, b, y);
-      const auto age = RunOf(m.VisitAge, b, y);
-      const auto obs = RunOf(m.ObsCount, b, y);
-      const auto pr = RunOf(m.VisitPredRandom, b, y), pc = RunOf(m.VisitPredCorr, b, y);
-      const auto pred = RunOf(m.VisitPred, b, y);
-      const auto vr = RunOf(m.VisitVarRandom, b, y), vc = RunOf(m.VisitVarCorr, b, y);
-      const auto cw = RunOf(m.VisitCorrWeight, b, y), cw2 = RunOf(m.VisitCorrWeight2, b, y);
-      const auto dev = RunOf(m.VisitDeviance, b, y);
-      const double broodWeight = m.BroodCorrWeight(b, y);
+      const auto place = PlaceOf(m, b, y);
+      const auto st = RunOf(m.Stage, place);
+      const auto age = RunOf(m.VisitAge, place);
+      const auto obs = RunOf(m.ObsCount, place);
+      const auto pr = RunOf(m.VisitPredRandom, place), pc = RunOf(m.VisitPredCorr, place);
+      const auto pred = RunOf(m.VisitPred, place);
+      const auto vr = RunOf(m.VisitVarRandom, place), vc = RunOf(m.VisitVarCorr, place);
+      const auto cw = RunOf(m.VisitCorrWeight, place), cw2 = RunOf(m.VisitCorrWeight2, place);
+      const auto dev = RunOf(m.VisitDeviance, place);
+      const double broodWeight = m.BroodCorrWeight.Slot(place);
       for (long j = 1; j <= nv; ++j) {
         m.CurrentVisit = static_cast<int16_t>(j);
         pObsRandom = 1;
@@ -259,9 +260,10 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
           dev[j] = r->deviance;
           if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
         } else if (kind == kSpan) {
-          const double hatchR = m.PredHatchedRandom(b, y), hatchC = m.PredHatchedCorr(b, y);
-          const double spanA = m.HatchSpanTermA(b, y), spanB = m.HatchSpanTermB(b, y);
-          const double spanC = m.HatchSpanTermC(b, y), spanD = m.HatchSpanTermD(b, y);
+          const double hatchR = m.PredHatchedRandom.Slot(place);
+          const double hatchC = m.PredHatchedCorr.Slot(place);
+          const double spanA = m.HatchSpanTermA.Slot(place), spanB = m.HatchSpanTermB.Slot(place);
+          const double spanC = m.HatchSpanTermC.Slot(place), spanD = m.HatchSpanTermD.Slot(place);
           const double wE = broodWeight, wJ = cw2[j];
           const SpanOutcome* r = nullptr;
           SpanOutcome own;

@@ -27,7 +27,11 @@ VisitRun<T> RunOf(VisitArray<T>& a, const NestLayout::Place& p) {
 // Where brood b of a year stands in the layout of the per-visit arrays.
 inline NestLayout::Place PlaceOf(const modTALIV& m, long b, long y) {
   const NestLayout* layout = m.ObsCount.Layout();
-  return layout ? layout->PlaceOf(b, y) : NestLayout::Place{nullptr, b, y, -1, -1};
+  if (layout) return layout->PlaceOf(b, y);
+  NestLayout::Place p;
+  p.b = b;
+  p.year = y;
+  return p;
 }
 
 }  // namespace ostrivel
