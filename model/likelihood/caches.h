@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/layout.h"
 #include "model/likelihood/result_table.h"
 
 namespace ostrivel {
@@ -20,16 +21,11 @@ namespace ostrivel {
 // share one spare hint.
 class CallHints {
  public:
-  static constexpr std::size_t kAhead = 4;  // how far ahead a lookup prefetches its entry
   void Reserve(std::size_t n) {
     if (hints_.size() < n) hints_.assign(n, kNone);
   }
   void Restart() { next_ = 0; }
   std::uint32_t& Next() { return next_ < hints_.size() ? hints_[next_++] : spare_; }
-  // The hint of the call `ahead` calls after the next one (none beyond the room).
-  std::uint32_t Ahead(std::size_t ahead) const {
-    return next_ + ahead < hints_.size() ? hints_[next_ + ahead] : kNone;
-  }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -123,8 +119,33 @@ SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, do
                                   CurvePoints* points = nullptr);
 // Charges an outcome's penalty and stores its results, as the interval
 // survival function does (an overflowing penalty is its error exit).
-void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double& ER, double& EC,
-                    double& E);
+inline void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double& ER,
+                           double& EC, double& E) {
+  w = 0;
+  ER = 0;
+  EC = 0;
+  E = 0;
+  bool failed = r.failed;
+  if (!failed) {
+    const double sum = Penalty + r.penalty;
+    if (std::isfinite(sum))
+      Penalty = sum;
+    else
+      failed = true;
+  }
+  if (failed) {
+    // The error exit.
+    w = 0;
+    ER = kMissing;
+    EC = kMissing;
+    E = kMissing;
+    return;
+  }
+  w = r.w;
+  ER = r.ER;
+  EC = r.EC;
+  E = r.E;
+}
 
 // Interval survival under the curve parameters last used: broods evaluated
 // under the same parameters (every brood's clutch stage, and every brood's
@@ -149,14 +170,22 @@ class SurvivalCache {
                             double c, double f, double n, bool inBootstrap) {
     if (points_.Use(aR, bR, aC, bC, c, f)) outcomes_.Clear();
     const auto key = Table::KeyOf(t1, t2, n, inBootstrap);
-    outcomes_.Prefetch(hints_.Ahead(CallHints::kAhead));
-    return outcomes_.Get(key, hints_.Next(), [&] {
-      return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_);
-    });
+    std::uint32_t& hint = hints_.Next();
+    if (const SurvivalOutcome* r = outcomes_.AtHint(key, hint)) return *r;
+    return Form(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, key, hint);
   }
 
  private:
   using Table = ResultTable<4, SurvivalOutcome>;
+  [[gnu::noinline]] const SurvivalOutcome& Form(double aR, double bR, double aC, double bC,
+                                                double t1, double t2, double c, double f,
+                                                double n, bool inBootstrap, const Table::Key& key,
+                                                std::uint32_t& hint) {
+    return outcomes_.Search(key, hint, [&] {
+      return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_);
+    });
+  }
+
   CurvePoints points_;
   Table outcomes_;
   CallHints hints_;
@@ -207,12 +236,17 @@ class IntervalCache {
     singleHints_.Reserve(n);
     spanHints_.Reserve(n);
   }
+  // The outcome stored for these inputs, or nullptr: the caller then forms
+  // it through SingleForm (the lookup's key and place are kept until then).
+  const SingleOutcome* Single(int kind, std::int16_t N, std::int16_t K, double pr, double pc,
+                              double a0, double w) {
+    singleKey_ = SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w);
+    singleHint_ = &singleHints_.Next();
+    return single_.AtHint(singleKey_, *singleHint_);
+  }
   template <class Compute>
-  const SingleOutcome& Single(int kind, std::int16_t N, std::int16_t K, double pr, double pc,
-                              double a0, double w, Compute&& compute) {
-    const auto key = SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w);
-    single_.Prefetch(singleHints_.Ahead(CallHints::kAhead));
-    return single_.Get(key, singleHints_.Next(), compute);
+  [[gnu::noinline]] const SingleOutcome& SingleForm(Compute&& compute) {
+    return single_.Search(singleKey_, *singleHint_, compute);
   }
   template <class Compute>
   const SpanOutcome& Span(std::int16_t N, std::int16_t K, double a0, double hatchR,
@@ -220,7 +254,6 @@ class IntervalCache {
                           double wJ, Compute&& compute) {
     const auto key =
         SpanTable::KeyOf(Counts(0, N, K), a0, hatchR, hatchC, A, B, C, D, wE, wJ);
-    span_.Prefetch(spanHints_.Ahead(CallHints::kAhead));
     return span_.Get(key, spanHints_.Next(), compute);
   }
 
@@ -234,6 +267,8 @@ class IntervalCache {
   }
   SingleTable single_;
   SpanTable span_;
+  SingleTable::Key singleKey_{};
+  std::uint32_t* singleHint_ = nullptr;
   CallHints singleHints_, spanHints_;
 };
 

@@ -245,8 +245,9 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
           const SingleOutcome* r = nullptr;
           SingleOutcome own;
           if (shared) {
-            r = &cache.Single(int{kind}, N, K, prj, pcj, a0, w,
-                              [&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
+            r = cache.Single(int{kind}, N, K, prj, pcj, a0, w);
+            if (!r)
+              r = &cache.SingleForm([&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
           } else {
             own = Single_Interval(k, N, K, prj, pcj, a0, w);
             r = &own;

@@ -165,7 +165,7 @@ class BroodTerms {
 
 // Interval survival through the evaluation's survival cache: the same
 // results, and the same penalty charged, as a call of its own.
-void Survival(LikelihoodState s, double aR, double bR, double aC, double bC, double t1, double t2,
+[[gnu::always_inline]] inline void Survival(LikelihoodState s, double aR, double bR, double aC, double bC, double t1, double t2,
               double c, double f, double& w, double n, double& ER, double& EC, double& E) {
   Apply_Survival(s.m.Caches.survival.Of(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap),
                  s.m.Penalty, w, ER, EC, E);

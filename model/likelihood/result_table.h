@@ -81,7 +81,21 @@ class ResultTable {
   // hashing; otherwise the index is searched and hint is updated.
   template <class Compute>
   const Value& Get(const Key& key, std::uint32_t& hint, Compute&& compute) {
-    if (hint < entries_.size() && Same(entries_[hint].key, key)) return entries_[hint].value;
+    if (const Value* v = AtHint(key, hint)) return *v;
+    return Search(key, hint, compute);
+  }
+  // Get in two steps, for callers whose compute() is costly to set up: the
+  // value at the hint if it is key's, else Search.
+  const Value* AtHint(const Key& key, std::uint32_t hint) const {
+    return hint < entries_.size() && Same(entries_[hint].key, key) ? &entries_[hint].value
+                                                                    : nullptr;
+  }
+
+  std::size_t Size() const { return entries_.size(); }
+
+  // Get's rarer path, kept out of line so that a found hint costs little.
+  template <class Compute>
+  [[gnu::noinline]] const Value& Search(const Key& key, std::uint32_t& hint, Compute&& compute) {
     if (used_ != 0) {
       const std::size_t h = Hash(key), mask = used_ - 1;
       const auto tag = static_cast<std::uint32_t>(h >> 32);
@@ -97,13 +111,6 @@ class ResultTable {
     Store(key, compute());
     hint = static_cast<std::uint32_t>(entries_.size() - 1);
     return entries_.back().value;
-  }
-
-  std::size_t Size() const { return entries_.size(); }
-
-  // Asks the processor to fetch an entry a later lookup will probably use.
-  void Prefetch(std::uint32_t index) const {
-    if (index < entries_.size()) __builtin_prefetch(&entries_[index]);
   }
 
  private:

@@ -127,35 +127,6 @@ SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, do
   return r;
 }
 
-void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double& ER, double& EC,
-                    double& E) {
-  w = 0;
-  ER = 0;
-  EC = 0;
-  E = 0;
-  bool failed = r.failed;
-  if (!failed) {
-    try {
-      Penalty = Add(Penalty, r.penalty);
-    } catch (const rt::RuntimeError& e) {
-      rt::RethrowProgrammingError(e);
-      failed = true;
-    }
-  }
-  if (failed) {
-    // The error exit.
-    w = 0;
-    ER = kMissing;
-    EC = kMissing;
-    E = kMissing;
-    return;
-  }
-  w = r.w;
-  ER = r.ER;
-  EC = r.EC;
-  E = r.E;
-}
-
 void Calc_IntervalSurvival(LikelihoodState s, double aR, double bR, double aC, double bC, double t1,
                            double t2, double c, double f, double& w, double n, double& ER,
                            double& EC, double& E) {
