@@ -121,10 +121,6 @@ SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, do
 // survival function does (an overflowing penalty is its error exit).
 inline void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double& ER,
                            double& EC, double& E) {
-  w = 0;
-  ER = 0;
-  EC = 0;
-  E = 0;
   bool failed = r.failed;
   if (!failed) {
     const double sum = Penalty + r.penalty;
@@ -168,24 +164,44 @@ class SurvivalCache {
   }
   const SurvivalOutcome& Of(double aR, double bR, double aC, double bC, double t1, double t2,
                             double c, double f, double n, bool inBootstrap) {
+    return Curves(aR, bR, aC, bC, c, f).Of(t1, t2, n, inBootstrap);
+  }
+
+  // The cache under one set of curve parameters, for a run of calls that
+  // share them (Use starts afresh when they differ from the last).
+  class Curve {
+   public:
+    const SurvivalOutcome& Of(double t1, double t2, double n, bool inBootstrap) const {
+      const auto key = Table::KeyOf(t1, t2, n, inBootstrap);
+      std::uint32_t& hint = c_.hints_.Next();
+      if (const SurvivalOutcome* r = c_.outcomes_.AtHint(key, hint)) return *r;
+      return c_.Form(p_, t1, t2, n, inBootstrap, key, hint);
+    }
+
+   private:
+    friend class SurvivalCache;
+    Curve(SurvivalCache& c, const double* p) : c_(c) {
+      for (int i = 0; i < 6; ++i) p_[i] = p[i];
+    }
+    SurvivalCache& c_;
+    double p_[6];  // aR, bR, aC, bC, c, f
+  };
+  Curve Curves(double aR, double bR, double aC, double bC, double c, double f) {
     if (points_.Use(aR, bR, aC, bC, c, f)) outcomes_.Clear();
-    const auto key = Table::KeyOf(t1, t2, n, inBootstrap);
-    std::uint32_t& hint = hints_.Next();
-    if (const SurvivalOutcome* r = outcomes_.AtHint(key, hint)) return *r;
-    return Form(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, key, hint);
+    const double p[6] = {aR, bR, aC, bC, c, f};
+    return Curve(*this, p);
   }
 
  private:
   using Table = ResultTable<4, SurvivalOutcome>;
-  [[gnu::noinline]] const SurvivalOutcome& Form(double aR, double bR, double aC, double bC,
-                                                double t1, double t2, double c, double f,
-                                                double n, bool inBootstrap, const Table::Key& key,
+  [[gnu::noinline]] const SurvivalOutcome& Form(const double* p, double t1, double t2, double n,
+                                                bool inBootstrap, const Table::Key& key,
                                                 std::uint32_t& hint) {
     return outcomes_.Search(key, hint, [&] {
-      return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_);
+      return Interval_Survival(p[0], p[1], p[2], p[3], t1, t2, p[4], p[5], n, inBootstrap,
+                               &points_);
     });
   }
-
   CurvePoints points_;
   Table outcomes_;
   CallHints hints_;

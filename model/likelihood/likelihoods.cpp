@@ -175,6 +175,7 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
                        m.DistEggRandom == 2 || m.DistJuvCorr == 2,
                        m.DistEggCorr == 2 || m.DistJuvCorr == 2};
   enum Kind : int { kEgg = 1, kJuvenile = 2, kSpan = 3 };
+  const BroodViews views(m);
 
   // The last visit's figures, kept in locals and left in the module after
   // each brood (the count at the previous visit carries over, as it always has).
@@ -197,17 +198,12 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
-      const long nv = m.ObsCount.VisitHi(b, y);  // the brood's visits
-      const auto place = PlaceOf(m, b, y);
-      const auto st = RunOf(m.Stage, place);
-      const auto age = RunOf(m.VisitAge, place);
-      const auto obs = RunOf(m.ObsCount, place);
-      const auto pr = RunOf(m.VisitPredRandom, place), pc = RunOf(m.VisitPredCorr, place);
-      const auto pred = RunOf(m.VisitPred, place);
-      const auto vr = RunOf(m.VisitVarRandom, place), vc = RunOf(m.VisitVarCorr, place);
-      const auto cw = RunOf(m.VisitCorrWeight, place), cw2 = RunOf(m.VisitCorrWeight2, place);
-      const auto dev = RunOf(m.VisitDeviance, place);
-      const double broodWeight = m.BroodCorrWeight.Slot(place);
+      const BroodView v = views.Of(b, y);
+      const long nv = v.nv;
+      const auto &st = v.st, &obs = v.obs;
+      const auto &age = v.age, &pr = v.pr, &pc = v.pc, &pred = v.pred;
+      const auto &vr = v.vr, &vc = v.vc, &cw = v.cw, &cw2 = v.cw2, &dev = v.dev;
+      const double broodWeight = *v.wE;
       for (long j = 1; j <= nv; ++j) {
         m.CurrentVisit = static_cast<int16_t>(j);
         pObsRandom = 1;
@@ -261,10 +257,8 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
           dev[j] = r->deviance;
           if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
         } else if (kind == kSpan) {
-          const double hatchR = m.PredHatchedRandom.Slot(place);
-          const double hatchC = m.PredHatchedCorr.Slot(place);
-          const double spanA = m.HatchSpanTermA.Slot(place), spanB = m.HatchSpanTermB.Slot(place);
-          const double spanC = m.HatchSpanTermC.Slot(place), spanD = m.HatchSpanTermD.Slot(place);
+          const double hatchR = *v.hatchedR, hatchC = *v.hatchedC;
+          const double spanA = *v.spanA, spanB = *v.spanB, spanC = *v.spanC, spanD = *v.spanD;
           const double wE = broodWeight, wJ = cw2[j];
           const SpanOutcome* r = nullptr;
           SpanOutcome own;

@@ -18,13 +18,11 @@ inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 // Every prediction of a brood is made afresh for the vector being evaluated:
 // what an earlier vector predicted (for intervals this one does not predict)
 // must not reach this evaluation.
-void Reset_BroodPredictions(modTALIV& m, const NestLayout::Place& p, long nv) {
-  for (auto* a : {&m.VisitPredRandom, &m.VisitPredCorr, &m.VisitPred, &m.VisitCorrWeight,
-                  &m.VisitCorrWeight2})
-    std::fill_n(a->Visits(p), nv, kMissing);
-  for (auto* a : {&m.PredHatched, &m.PredHatchedRandom, &m.PredHatchedCorr, &m.BroodCorrWeight,
-                  &m.HatchSpanTermA, &m.HatchSpanTermB, &m.HatchSpanTermC, &m.HatchSpanTermD})
-    a->Slot(p) = kMissing;
+void Reset_BroodPredictions(const BroodView& v) {
+  for (const auto* run : {&v.pr, &v.pc, &v.pred, &v.cw, &v.cw2})
+    std::fill_n(&(*run)[1], v.nv, kMissing);
+  for (double* x : {v.hatched, v.hatchedR, v.hatchedC, v.wE, v.spanA, v.spanB, v.spanC, v.spanD})
+    *x = kMissing;
 }
 
 // The linear predictor of a juvenile term on the brood covariates: with
@@ -165,51 +163,32 @@ class BroodTerms {
 
 // Interval survival through the evaluation's survival cache: the same
 // results, and the same penalty charged, as a call of its own.
-[[gnu::always_inline]] inline void Survival(LikelihoodState s, double aR, double bR, double aC, double bC, double t1, double t2,
-              double c, double f, double& w, double n, double& ER, double& EC, double& E) {
+[[gnu::always_inline]] inline void Survival(LikelihoodState s, double aR, double bR, double aC,
+                                            double bC, double t1, double t2, double c, double f,
+                                            double& w, double n, double& ER, double& EC,
+                                            double& E) {
   Apply_Survival(s.m.Caches.survival.Of(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap),
                  s.m.Penalty, w, ER, EC, E);
 }
-
-// One brood's visits and hatch figures, each found once.
-struct BroodView {
-  long nv;
-  VisitRun<double> age, pr, pc, pred, cw, cw2;
-  VisitRun<int16_t> obs, st, day;
-  double &hatched, &hatchedR, &hatchedC, &wE;
-  double &spanA, &spanB, &spanC, &spanD;
-  BroodView(modTALIV& m, const NestLayout::Place& p)
-      : nv(m.ObsCount.VisitHi(p.b, p.year)),
-        age(RunOf(m.VisitAge, p)),
-        pr(RunOf(m.VisitPredRandom, p)),
-        pc(RunOf(m.VisitPredCorr, p)),
-        pred(RunOf(m.VisitPred, p)),
-        cw(RunOf(m.VisitCorrWeight, p)),
-        cw2(RunOf(m.VisitCorrWeight2, p)),
-        obs(RunOf(m.ObsCount, p)),
-        st(RunOf(m.Stage, p)),
-        day(RunOf(m.VisitDay, p)),
-        hatched(m.PredHatched.Slot(p)),
-        hatchedR(m.PredHatchedRandom.Slot(p)),
-        hatchedC(m.PredHatchedCorr.Slot(p)),
-        wE(m.BroodCorrWeight.Slot(p)),
-        spanA(m.HatchSpanTermA.Slot(p)),
-        spanB(m.HatchSpanTermB.Slot(p)),
-        spanC(m.HatchSpanTermC.Slot(p)),
-        spanD(m.HatchSpanTermD.Slot(p)) {}
-};
+// The same under curve parameters set once for a run of calls.
+[[gnu::always_inline]] inline void Survival(LikelihoodState s, const SurvivalCache::Curve& curve,
+                                            double t1, double t2, double& w, double n, double& ER,
+                                            double& EC, double& E) {
+  Apply_Survival(curve.Of(t1, t2, n, s.options.InBootstrap), s.m.Penalty, w, ER, EC, E);
+}
 
 void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
   auto& m = s.m;
   const double laying = m.LayingAge;
+  const auto curve = m.Caches.survival.Curves(m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, m.CN, m.FN);
   for (long j = 1; j <= v.nv; ++j) {
     const double a = v.age[j];
     if (a == kMissing || !(a >= laying)) continue;
     if (j == 1 && a == 0) {
       const double count = v.obs[1];
-      v.hatched = count;
-      v.hatchedR = count;
-      v.hatchedC = count;
+      *v.hatched = count;
+      *v.hatchedR = count;
+      *v.hatchedC = count;
     }
     if (j == 1) continue;
     const double a0 = v.age[j - 1];
@@ -218,16 +197,14 @@ void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
     const double n = v.obs[j - 1];
     if (a >= 0) {
       // The hatch lies in the interval: the clutch stage runs up to hatch.
-      Survival(s, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, -laying, m.CN, m.FN, v.wE, n,
-               v.hatchedR, v.hatchedC, v.hatched);
-      v.pr[j] = v.hatchedR;
-      v.pc[j] = v.hatchedC;
-      v.pred[j] = v.hatched;
-      v.cw[j] = v.wE;
+      Survival(s, curve, t1, -laying, *v.wE, n, *v.hatchedR, *v.hatchedC, *v.hatched);
+      v.pr[j] = *v.hatchedR;
+      v.pc[j] = *v.hatchedC;
+      v.pred[j] = *v.hatched;
+      v.cw[j] = *v.wE;
       ++m.NClutchPredictions;
     } else {
-      Survival(s, m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, t1, a - laying, m.CN, m.FN, v.cw[j],
-               n, v.pr[j], v.pc[j], v.pred[j]);
+      Survival(s, curve, t1, a - laying, v.cw[j], n, v.pr[j], v.pc[j], v.pred[j]);
       ++m.NClutchPredictions;
     }
   }
@@ -243,17 +220,17 @@ void Clutch_UnknownAge(LikelihoodState s, const BroodView& v) {
   }
 }
 
-void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const NestLayout::Place& p,
-                    const BroodView& v) {
+void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) {
   auto& m = s.m;
+  const auto& p = v.place;
   const double fledge = m.FledgeAge;
   BroodTerms terms(m, shared, p.b, p.year);
   for (long j = 1; j <= v.nv; ++j) {
     const double a = v.age[j];
     if (j == 1 && a == 0) {
-      v.hatched = v.obs[1];
-      v.hatchedR = 0;
-      v.hatchedC = 0;
+      *v.hatched = v.obs[1];
+      *v.hatchedR = 0;
+      *v.hatchedC = 0;
     }
     // Juvenile visits after the hatch day and before fledging end an interval.
     if (!((a < fledge || m.FledgeAge == 0) && a > 0 && a != kMissing && j >= 2)) continue;
@@ -261,7 +238,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const NestLayout::Pl
     // The brood's covariate-adjusted juvenile terms, with their penalties, at
     // every such visit.
     if (j == 2) {
-      if (v.hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
+      if (*v.hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
       if (m.BroodHatchDay(p.b, p.year) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
     }
     terms.Known();
@@ -271,17 +248,17 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const NestLayout::Pl
     if (a0 < 0) {
       // The interval spans hatch: the juvenile stage runs from hatch (age 0)
       // from the numbers predicted hatched.
-      if (v.hatched == kMissing) continue;
-      const double hr = v.hatchedR, hc = v.hatchedC;
+      if (*v.hatched == kMissing) continue;
+      const double hr = *v.hatchedR, hc = *v.hatchedC;
       if (hr != kMissing)
         Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a, m.CB,
-                 m.FB, v.cw2[j], hr, v.spanA, v.spanC, v.pr[j]);
+                 m.FB, v.cw2[j], hr, *v.spanA, *v.spanC, v.pr[j]);
       if (hc != kMissing)
         Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a, m.CB,
-                 m.FB, v.cw2[j], hc, v.spanB, v.spanD, v.pc[j]);
-      const double wE = v.wE, wJ = v.cw2[j];
-      v.pr[j] = (1 - wE) * v.spanA + wE * v.spanB;
-      v.pc[j] = (1 - wE) * v.spanC + wE * v.spanD;
+                 m.FB, v.cw2[j], hc, *v.spanB, *v.spanD, v.pc[j]);
+      const double wE = *v.wE, wJ = v.cw2[j];
+      v.pr[j] = (1 - wE) * *v.spanA + wE * *v.spanB;
+      v.pc[j] = (1 - wE) * *v.spanC + wE * *v.spanD;
       v.pred[j] = (1 - wJ) * v.pr[j] + wJ * v.pc[j];
       ++m.NClutchPredictions;
     } else {
@@ -292,9 +269,9 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const NestLayout::Pl
   }
 }
 
-void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const NestLayout::Place& p,
-                      const BroodView& v) {
+void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) {
   auto& m = s.m;
+  const auto& p = v.place;
   BroodTerms terms(m, shared, p.b, p.year);
   for (long j = 2; j <= v.nv; ++j) {
     if (v.st[j - 1] != 1 || v.st[j] != 1 || v.obs[j] == kMissing) continue;
@@ -310,15 +287,15 @@ void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const NestLayout::
 void Prep_Broods(LikelihoodState s) {
   auto& m = s.m;
   SharedTerms shared(m);
+  const BroodViews views(m);
   m.Caches.survival.Clear();
   m.NClutchPredictions = 0;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
-      const auto p = PlaceOf(m, b, y);
-      const BroodView v(m, p);
-      Reset_BroodPredictions(m, p, v.nv);
+      const BroodView v = views.Of(b, y);
+      Reset_BroodPredictions(v);
       if (m.ClutchAgeKnown(b, y))
         Clutch_KnownAge(s, v);
       else
@@ -333,34 +310,31 @@ void Prep_Broods(LikelihoodState s) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
-      const auto p = PlaceOf(m, b, y);
-      const BroodView v(m, p);
+      const BroodView v = views.Of(b, y);
       if (m.BroodAgeKnown(b, y))
-        Brood_KnownAge(s, shared, p, v);
+        Brood_KnownAge(s, shared, v);
       else
-        Brood_UnknownAge(s, shared, p, v);
+        Brood_UnknownAge(s, shared, v);
     }
   }
 }
 
 void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
-  Clutch_KnownAge(s, BroodView(s.m, PlaceOf(s.m, brood, year)));
+  Clutch_KnownAge(s, BroodViews(s.m).Of(brood, year));
 }
 
 void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
-  Clutch_UnknownAge(s, BroodView(s.m, PlaceOf(s.m, brood, year)));
+  Clutch_UnknownAge(s, BroodViews(s.m).Of(brood, year));
 }
 
 void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   SharedTerms shared(s.m);
-  const auto p = PlaceOf(s.m, brood, year);
-  Brood_KnownAge(s, shared, p, BroodView(s.m, p));
+  Brood_KnownAge(s, shared, BroodViews(s.m).Of(brood, year));
 }
 
 void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
   SharedTerms shared(s.m);
-  const auto p = PlaceOf(s.m, brood, year);
-  Brood_UnknownAge(s, shared, p, BroodView(s.m, p));
+  Brood_UnknownAge(s, shared, BroodViews(s.m).Of(brood, year));
 }
 
 }  // namespace ostrivel
