@@ -1,6 +1,7 @@
 // Count outcome probabilities: binomial and beta-binomial probabilities of an
 // observed count, one interval's probability under one kind of mortality, and
 // the two-stage distribution of an interval spanning hatch.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -25,13 +26,45 @@ void CheckCountRange(int16_t N) {
 // occur (the values are those LnGamma gives, so every probability keeps its
 // last digit).
 constexpr int kWholeTable = 4096;
-double LnGammaWhole(int n) {
-  static const std::vector<double> table = [] {
-    std::vector<double> t(kWholeTable + 1);
-    for (int i = 1; i <= kWholeTable; ++i) t[static_cast<std::size_t>(i)] = LnGamma(i);
-    return t;
-  }();
-  return n >= 1 && n <= kWholeTable ? table[static_cast<std::size_t>(n)] : LnGamma(n);
+const std::vector<double> kLnGammaWhole = [] {
+  std::vector<double> t(kWholeTable + 1);
+  for (int i = 1; i <= kWholeTable; ++i) t[static_cast<std::size_t>(i)] = LnGamma(i);
+  return t;
+}();
+inline double LnGammaWhole(int n) {
+  return n >= 1 && n <= kWholeTable ? kLnGammaWhole[static_cast<std::size_t>(n)] : LnGamma(n);
+}
+
+// ln Gamma of any argument, remembered: LnGamma is a function of its
+// argument alone, so a value once formed is given again for the same bits
+// (the beta-binomial terms of the two stages of an interval spanning hatch
+// repeat across its four cases and across broods with the same clutch
+// figures). One slot per hash of the argument, the last value kept; an
+// argument whose logarithm fails is not kept (it raises its error each time).
+class LnGammaMemo {
+ public:
+  double operator()(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    Slot& s = slots_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+    if (s.filled && s.bits == bits) return s.value;
+    const double value = LnGamma(x);
+    s = Slot{bits, value, true};
+    return value;
+  }
+
+ private:
+  static constexpr int kBits = 12;
+  struct Slot {
+    std::uint64_t bits = 0;
+    double value = 0;
+    bool filled = false;
+  };
+  Slot slots_[std::size_t{1} << kBits];
+};
+
+double KeptLnGamma(double x) {
+  static thread_local LnGammaMemo memo;
+  return memo(x);
 }
 
 // The binomial probabilities of a success probability p (clamped in place).
@@ -71,16 +104,16 @@ struct BetaBinomial {
       a = 0;
     b = (N - E) * a / E;
     CheckCountRange(N);
-    lnAB = LnGamma(a + b);
-    lnA = LnGamma(a);
-    lnB = LnGamma(b);
-    lnNAB = LnGamma(N + a + b);
+    lnAB = KeptLnGamma(a + b);
+    lnA = KeptLnGamma(a);
+    lnB = KeptLnGamma(b);
+    lnNAB = KeptLnGamma(N + a + b);
   }
   double operator()(int16_t K) const {
     if (K < 0 || K > N) return 0;
     const int nk = N - K;
     return rt::Exp(LnGammaWhole(N + 1) - LnGammaWhole(K + 1) - LnGammaWhole(nk + 1) + lnAB - lnA -
-                   lnB + LnGamma(K + a) + LnGamma(nk + b) - lnNAB);
+                   lnB + KeptLnGamma(K + a) + KeptLnGamma(nk + b) - lnNAB);
   }
 };
 
