@@ -4,6 +4,7 @@
 // Each is filled by one pass and cleared where that pass starts, because its
 // results also depend on the evaluation's parameters, which its key leaves
 // out where it says so.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -252,17 +253,23 @@ class IntervalCache {
     singleHints_.Reserve(n);
     spanHints_.Reserve(n);
   }
-  // The outcome stored for these inputs, or nullptr: the caller then forms
-  // it through SingleForm (the lookup's key and place are kept until then).
-  const SingleOutcome* Single(int kind, std::int16_t N, std::int16_t K, double pr, double pc,
-                              double a0, double w) {
-    singleKey_ = SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w);
-    singleHint_ = &singleHints_.Next();
-    return single_.AtHint(singleKey_, *singleHint_);
+  // A lookup of an egg or juvenile interval: the outcome stored for its
+  // inputs, or nullptr, and what SingleForm needs to form and store it.
+  struct SingleLookup {
+    const SingleOutcome* found;
+    std::array<std::uint64_t, 5> key;
+    std::uint32_t* hint;
+  };
+  SingleLookup Single(int kind, std::int16_t N, std::int16_t K, double pr, double pc, double a0,
+                      double w) {
+    SingleLookup l{nullptr, SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w),
+                   &singleHints_.Next()};
+    l.found = single_.AtHint(l.key, *l.hint);
+    return l;
   }
   template <class Compute>
-  [[gnu::noinline]] const SingleOutcome& SingleForm(Compute&& compute) {
-    return single_.Search(singleKey_, *singleHint_, compute);
+  [[gnu::noinline]] const SingleOutcome& SingleForm(const SingleLookup& l, Compute&& compute) {
+    return single_.Search(l.key, *l.hint, compute);
   }
   template <class Compute>
   const SpanOutcome& Span(std::int16_t N, std::int16_t K, double a0, double hatchR,
@@ -283,8 +290,6 @@ class IntervalCache {
   }
   SingleTable single_;
   SpanTable span_;
-  SingleTable::Key singleKey_{};
-  std::uint32_t* singleHint_ = nullptr;
   CallHints singleHints_, spanHints_;
 };
 

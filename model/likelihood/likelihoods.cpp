@@ -50,7 +50,7 @@ void Deviance_Of(double P, Outcome& r) {
 // The entry of an outcome distribution at the observed count (0 outside it).
 double At(const rt::Array<double>& vec, int16_t k) { return vec.Contains(k) ? vec(k) : 0; }
 
-void AddAtRisk(int32_t& sum, int16_t count) {
+inline void AddAtRisk(int32_t& sum, int16_t count) {
   const int64_t s = static_cast<int64_t>(sum) + count;
   if (s > std::numeric_limits<int32_t>::max() || s < std::numeric_limits<int32_t>::min())
     throw rt::OverflowError();
@@ -241,9 +241,11 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
           const SingleOutcome* r = nullptr;
           SingleOutcome own;
           if (shared) {
-            r = cache.Single(int{kind}, N, K, prj, pcj, a0, w);
+            const auto look = cache.Single(int{kind}, N, K, prj, pcj, a0, w);
+            r = look.found;
             if (!r)
-              r = &cache.SingleForm([&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
+              r = &cache.SingleForm(look,
+                                    [&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
           } else {
             own = Single_Interval(k, N, K, prj, pcj, a0, w);
             r = &own;

@@ -19,8 +19,7 @@ inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 // what an earlier vector predicted (for intervals this one does not predict)
 // must not reach this evaluation.
 void Reset_BroodPredictions(const BroodView& v) {
-  for (const auto* run : {&v.pr, &v.pc, &v.pred, &v.cw, &v.cw2})
-    std::fill_n(&(*run)[1], v.nv, kMissing);
+  for (long j = 1; j <= v.nv; ++j) v.pr[j] = v.pc[j] = v.pred[j] = v.cw[j] = v.cw2[j] = kMissing;
   for (double* x : {v.hatched, v.hatchedR, v.hatchedC, v.wE, v.spanA, v.spanB, v.spanC, v.spanD})
     *x = kMissing;
 }

@@ -49,60 +49,75 @@ struct BroodView {
 
 // The likelihood's arrays of one pass. When every one of them stores the
 // layout of the counts (as the reader sizes them), a brood's runs are its
-// place's offsets into their storage; otherwise each run is looked up.
+// place's offsets into their storage, found once per pass; otherwise each
+// run is looked up.
 class BroodViews {
  public:
-  explicit BroodViews(modTALIV& m) : m_(m) {
-    const NestLayout* layout = m.ObsCount.Layout();
-    direct_ = layout != nullptr;
+  explicit BroodViews(modTALIV& m) : m_(m), layout_(m.ObsCount.Layout()) {
+    bool direct = layout_ != nullptr;
     auto visits = [&](auto& a, long lo) {
-      direct_ = direct_ && a.Layout() == layout && a.VisitLo() == lo;
+      direct = direct && a.Layout() == layout_ && a.VisitLo() == lo;
+      return a.Data();
     };
-    for (auto* a : {&m.VisitAge, &m.VisitPredRandom, &m.VisitPredCorr, &m.VisitPred,
-                    &m.VisitCorrWeight, &m.VisitCorrWeight2, &m.VisitVarRandom, &m.VisitVarCorr,
-                    &m.VisitDeviance})
-      visits(*a, 1);
-    visits(m.ObsCount, 1);
-    visits(m.VisitDay, 1);
-    visits(m.Stage, 0);
-    for (auto* a : {&m.PredHatched, &m.PredHatchedRandom, &m.PredHatchedCorr,
-                    &m.HatchSpanTermA, &m.HatchSpanTermB, &m.HatchSpanTermC, &m.HatchSpanTermD})
-      direct_ = direct_ && a->Layout() == layout && a->BroodLo() == 0 && a->Width() == 1;
-    direct_ = direct_ && m.BroodCorrWeight.Layout() == layout && m.BroodCorrWeight.BroodLo() == 1 &&
-              m.BroodCorrWeight.Width() == 1;
+    auto broods = [&](BroodArray<double>& a, long lo) {
+      direct = direct && a.Layout() == layout_ && a.BroodLo() == lo && a.Width() == 1;
+      return a.Data();
+    };
+    base_ = Bases{visits(m.VisitAge, 1),
+                  visits(m.VisitPredRandom, 1),
+                  visits(m.VisitPredCorr, 1),
+                  visits(m.VisitPred, 1),
+                  visits(m.VisitCorrWeight, 1),
+                  visits(m.VisitCorrWeight2, 1),
+                  visits(m.VisitVarRandom, 1),
+                  visits(m.VisitVarCorr, 1),
+                  visits(m.VisitDeviance, 1),
+                  visits(m.ObsCount, 1),
+                  visits(m.Stage, 0),
+                  visits(m.VisitDay, 1),
+                  broods(m.PredHatched, 0),
+                  broods(m.PredHatchedRandom, 0),
+                  broods(m.PredHatchedCorr, 0),
+                  broods(m.BroodCorrWeight, 1),
+                  broods(m.HatchSpanTermA, 0),
+                  broods(m.HatchSpanTermB, 0),
+                  broods(m.HatchSpanTermC, 0),
+                  broods(m.HatchSpanTermD, 0)};
+    direct_ = direct;
   }
 
   BroodView Of(long b, long y) const {
-    auto& m = m_;
     BroodView v;
-    v.place = PlaceOf(m, b, y);
+    v.place = layout_ ? layout_->PlaceOf(b, y) : PlaceOf(m_, b, y);
     const auto& p = v.place;
-    v.nv = m.ObsCount.VisitHi(b, y);
     if (direct_ && p.g >= 0) {
-      const auto at = [&](auto& a) { return VisitRunOf(a, p.visit[1], 1); };
-      v.age = at(m.VisitAge);
-      v.pr = at(m.VisitPredRandom);
-      v.pc = at(m.VisitPredCorr);
-      v.pred = at(m.VisitPred);
-      v.cw = at(m.VisitCorrWeight);
-      v.cw2 = at(m.VisitCorrWeight2);
-      v.vr = at(m.VisitVarRandom);
-      v.vc = at(m.VisitVarCorr);
-      v.dev = at(m.VisitDeviance);
-      v.obs = at(m.ObsCount);
-      v.day = at(m.VisitDay);
-      v.st = VisitRunOf(m.Stage, p.visit[0], 0);
-      const auto slot0 = static_cast<std::size_t>(p.brood[0]);
-      v.hatched = m.PredHatched.Data() + slot0;
-      v.hatchedR = m.PredHatchedRandom.Data() + slot0;
-      v.hatchedC = m.PredHatchedCorr.Data() + slot0;
-      v.spanA = m.HatchSpanTermA.Data() + slot0;
-      v.spanB = m.HatchSpanTermB.Data() + slot0;
-      v.spanC = m.HatchSpanTermC.Data() + slot0;
-      v.spanD = m.HatchSpanTermD.Data() + slot0;
-      v.wE = m.BroodCorrWeight.Data() + static_cast<std::size_t>(p.brood[1]);
+      v.nv = layout_->VisitCount(p.g);
+      const std::int64_t at = p.visit[1];
+      v.age = {base_.age + at, 1};
+      v.pr = {base_.pr + at, 1};
+      v.pc = {base_.pc + at, 1};
+      v.pred = {base_.pred + at, 1};
+      v.cw = {base_.cw + at, 1};
+      v.cw2 = {base_.cw2 + at, 1};
+      v.vr = {base_.vr + at, 1};
+      v.vc = {base_.vc + at, 1};
+      v.dev = {base_.dev + at, 1};
+      v.obs = {base_.obs + at, 1};
+      v.day = {base_.day + at, 1};
+      v.st = {base_.st + p.visit[0], 0};
+      const std::int64_t b0 = p.brood[0];
+      v.hatched = base_.hatched + b0;
+      v.hatchedR = base_.hatchedR + b0;
+      v.hatchedC = base_.hatchedC + b0;
+      v.spanA = base_.spanA + b0;
+      v.spanB = base_.spanB + b0;
+      v.spanC = base_.spanC + b0;
+      v.spanD = base_.spanD + b0;
+      v.wE = base_.wE + p.brood[1];
       return v;
     }
+    auto& m = m_;
+    v.nv = m.ObsCount.VisitHi(b, y);
     v.age = RunOf(m.VisitAge, p);
     v.pr = RunOf(m.VisitPredRandom, p);
     v.pc = RunOf(m.VisitPredCorr, p);
@@ -127,11 +142,14 @@ class BroodViews {
   }
 
  private:
-  template <class T>
-  static VisitRun<T> VisitRunOf(VisitArray<T>& a, std::int64_t start, long lo) {
-    return {a.Data() + start, lo};
-  }
+  struct Bases {
+    double *age, *pr, *pc, *pred, *cw, *cw2, *vr, *vc, *dev;
+    int16_t *obs, *st, *day;
+    double *hatched, *hatchedR, *hatchedC, *wE, *spanA, *spanB, *spanC, *spanD;
+  };
   modTALIV& m_;
+  const NestLayout* layout_;
+  Bases base_{};
   bool direct_ = false;
 };
 
