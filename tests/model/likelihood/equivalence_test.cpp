@@ -114,5 +114,31 @@ TEST_F(EquivalenceTest, SameFiguresAsTheStraightforwardEvaluation) {
   }
 }
 
+// Arrays that do not share the counts' layout (sized on their own, as a
+// test or a future caller may size them) are reached through each brood's
+// own lookup: the figures are the same.
+TEST_F(EquivalenceTest, ArraysOfTheirOwnLayoutGiveTheSameFigures) {
+  const int16_t y = bench::kGeneratedYear;
+  for (auto* a : {&m.VisitDeviance, &m.VisitVarRandom}) a->ReDim(1, m.MaxBroods, 1, m.MaxVisits, y, y);
+  m.HatchSpanTermA.ReDim(0, m.MaxBroods, y, y);
+  rt::Array<double>& P = fw.ParValue;
+  for (int v = 0; v < kVectors; ++v) {
+    SCOPED_TRACE(v);
+    Set_Vector(P, v);
+    const Figures first = Evaluate_At(P, 1);
+    Set_Vector(P, v);
+    for (long i = 15; i <= 22; ++i) P(i) *= 1.02;
+    const Figures next = Evaluate_At(P, 2);
+    int k = 0;
+    for (const Figures& f : {first, next}) {
+      const Figures& e = kRecorded[v][k++];
+      ExpectClose(f.objective, e.objective, "objective");
+      ExpectClose(f.penalty, e.penalty, "penalty");
+      EXPECT_EQ(f.nobs, e.nobs);
+      ExpectClose(f.series, e.series, "working series");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ostrivel::testing

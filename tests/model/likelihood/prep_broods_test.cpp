@@ -3,6 +3,7 @@
 // qualifying visit), the missing-covariate flags, and a brood first seen on
 // its hatch day. Expected values by hand from the documented formulas.
 #include <cmath>
+#include <limits>
 
 #include "fixture.h"
 
@@ -71,6 +72,31 @@ TEST_F(PrepBroodsTest, AdjustedJuvenileTerms) {
     }
     EXPECT_EQ(m.Penalty, r.penalty);
     EXPECT_EQ(m.NBroodPredictions, 2);
+  }
+}
+
+// With every covariate coefficient 0 the adjusted terms are the base terms,
+// formed once for all broods; a covariate that is not a finite number still
+// fails the evaluation, as its product with 0 in the linear predictor does.
+TEST_F(PrepBroodsTest, ZeroCoefficientsAndAnUnusableCovariate) {
+  for (const double cov : {2.0, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(cov);
+    Data(2, 3, 1);
+    Brood({{2, 5}, {5, 5}, {9, 4}}, 2000, 160);
+    Brood({{3, 4}, {6, 4}, {8, 3}}, 2000, 161);
+    m.CovValue(1, 2000, 1) = 1;
+    m.CovValue(2, 2000, 1) = cov;
+    ExampleParameters(P);
+    if (std::isfinite(cov)) {
+      Prepare();
+      EXPECT_EQ(m.BroodAlphaBR, P(par::kAlphaBR));
+      EXPECT_EQ(m.BroodBetaBR, P(par::kBetaBR));
+      EXPECT_EQ(m.BroodAlphaBC, P(par::kAlphaBC));
+      EXPECT_EQ(m.BroodBetaBC, P(par::kBetaBC));
+      EXPECT_EQ(m.NBroodPredictions, 4);
+    } else {
+      EXPECT_THROW(Prepare(), rt::OverflowError);
+    }
   }
 }
 

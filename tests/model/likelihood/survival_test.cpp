@@ -1,7 +1,10 @@
 // The interval survival function: its three cases, the floor with its two
 // penalties, and the error exit. Expected values: the formulas by hand, or
 // tests/fixtures/likelihood/oracle.py (mpmath) where marked.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "fixture.h"
 
@@ -143,6 +146,41 @@ TEST(CountVarianceTest, ThreePointDistribution) {
   EXPECT_DOUBLE_EQ(variance, 0.5);
   Calc_CountVariance(-1, p, variance);
   EXPECT_EQ(variance, 0);
+}
+
+// The curve values kept under one set of parameters give each interval what
+// its own computation gives, bit for bit: ages with a slot of their own, ages
+// that share the ring (fractions, 1024 and beyond, -0), failures, and values
+// left by other parameters in between.
+TEST(CurvePointsTest, KeptValuesGiveWhatAFreshComputationGives) {
+  struct Params {
+    double aR, bR, aC, bC, c, f;
+  } const sets[] = {
+      {0.05, 1.5, 0.1, 1.2, 0.3, 0.1},  // mixed mortality
+      {0.02, 0.9, 0, 1, 0, 0},          // random only
+      {0, 1, 0.04, 1.1, 1, 0},          // correlated only
+      {0.05, 1.5, 0.1, 1.2, 0.3, 0.1},  // the first again, after others
+  };
+  const double ages[][2] = {{0, 3},    {3, 7},     {2.5, 6.25}, {-0.0, 4},  {1023, 1030},
+                            {3, 7},    {2000, 2004}, {-2, 3},   {-2, 3},    {150, 155}};
+  CurvePoints points;
+  for (const Params& p : sets) {
+    points.Use(p.aR, p.bR, p.aC, p.bC, p.c, p.f);
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& t : ages) {
+        SCOPED_TRACE(std::to_string(p.aR) + " from " + std::to_string(t[0]) + " to " +
+                     std::to_string(t[1]));
+        const SurvivalOutcome fresh =
+            Interval_Survival(p.aR, p.bR, p.aC, p.bC, t[0], t[1], p.c, p.f, 4, false);
+        const SurvivalOutcome kept =
+            Interval_Survival(p.aR, p.bR, p.aC, p.bC, t[0], t[1], p.c, p.f, 4, false, &points);
+        EXPECT_EQ(kept.failed, fresh.failed);
+        for (auto field : {&SurvivalOutcome::w, &SurvivalOutcome::ER, &SurvivalOutcome::EC,
+                           &SurvivalOutcome::E, &SurvivalOutcome::penalty})
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(kept.*field),
+                    std::bit_cast<std::uint64_t>(fresh.*field));
+      }
+  }
 }
 
 }  // namespace
