@@ -294,13 +294,16 @@ class IntervalCache {
 };
 
 struct LikelihoodCaches {
-  SurvivalCache survival;
+  // The clutch stage's and the juvenile stage's survival (kept apart: an
+  // evaluation brood by brood takes turns with them).
+  SurvivalCache clutchSurvival, broodSurvival;
   IntervalCache intervals;
   // Room for every interval the data can give (an evaluation makes at most
-  // three survival calls and one interval outcome per visit slot), so that
-  // no later evaluation of the data set allocates.
+  // one clutch and two juvenile survival calls and one interval outcome per
+  // visit slot), so that no later evaluation of the data set allocates.
   void Reserve(std::size_t visitSlots) {
-    survival.Reserve(3 * visitSlots);
+    clutchSurvival.Reserve(visitSlots);
+    broodSurvival.Reserve(2 * visitSlots);
     intervals.Reserve(visitSlots);
   }
 };

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/likelihood/likelihood.h"
+#include "model/likelihood/passes.h"
 #include "model/likelihood/visit_run.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -71,14 +72,6 @@ void Check_SpanSum(LikelihoodState state, double s) {
 
 namespace {
 
-// One egg or juvenile interval: its two components and their mixture with
-// the weight w of correlated mortality. pr and pc are the interval's stored
-// expectations (the beta-binomial's clamp rewrites them).
-struct SingleStage {
-  bool randomOn, corrOn;  // the parameters leave the component in the mixture
-  int16_t distRandom, distCorr;
-  double thetaRandom, thetaCorr0, atten, origin;
-};
 
 SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
                               double a0, double w) {
@@ -97,11 +90,6 @@ SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double
   return r;
 }
 
-// The parameters of the four cases of an interval spanning hatch.
-struct SpanCases {
-  bool eggAllCorr, juvAllCorr, noEggCorr, noJuvCorr;
-  bool betaA, betaB, betaC, betaD;
-};
 
 // An interval spanning hatch. With whole, every case's distribution is built
 // into its vector (for the accuracy checks); otherwise only the entry at K.
@@ -154,36 +142,39 @@ SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int1
 
 }  // namespace
 
-void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
+LikelihoodPass::LikelihoodPass(LikelihoodState s, double& Objective, int32_t NF)
+    : s_(s), objective_(Objective), shared_(NF != 1) {
   auto& m = s.m;
-  // A minimiser's call shares the outcomes of identical intervals; the first
-  // call computes each interval on its own, with whole distributions.
-  const bool shared = NF != 1;
-  auto& cache = m.Caches.intervals;
-  cache.Clear();
-  const SingleStage eggStage{!(m.CN >= 1 && m.FN <= 0), m.CN > 0,        m.DistEggRandom,
-                             m.DistEggCorr,            m.ThetaNR2,      m.ThetaNC2,
-                             m.ThetaAttenN,            static_cast<double>(m.LayingAge)};
-  const SingleStage juvStage{!(m.CB >= 1 && m.FB <= 0), m.CB > 0,   m.DistJuvRandom, m.DistJuvCorr,
-                             m.ThetaBR2,               m.ThetaBC2, m.ThetaAttenB,   0};
-  const SpanCases span{m.CN >= 1 && m.FN <= 0,
-                       m.CB >= 1 && m.FB <= 0,
-                       m.CN <= 0,
-                       m.CB <= 0,
-                       m.DistEggRandom == 2 || m.DistJuvRandom == 2,
-                       m.DistEggCorr == 2 || m.DistJuvRandom == 2,
-                       m.DistEggRandom == 2 || m.DistJuvCorr == 2,
-                       m.DistEggCorr == 2 || m.DistJuvCorr == 2};
-  enum Kind : int { kEgg = 1, kJuvenile = 2, kSpan = 3 };
-  const BroodViews views(m);
+  m.Caches.intervals.Clear();
+  egg_ = {!(m.CN >= 1 && m.FN <= 0), m.CN > 0,       m.DistEggRandom,
+          m.DistEggCorr,            m.ThetaNR2,     m.ThetaNC2,
+          m.ThetaAttenN,            static_cast<double>(m.LayingAge)};
+  juvenile_ = {!(m.CB >= 1 && m.FB <= 0), m.CB > 0,   m.DistJuvRandom, m.DistJuvCorr,
+               m.ThetaBR2,               m.ThetaBC2, m.ThetaAttenB,   0};
+  span_ = {m.CN >= 1 && m.FN <= 0,
+           m.CB >= 1 && m.FB <= 0,
+           m.CN <= 0,
+           m.CB <= 0,
+           m.DistEggRandom == 2 || m.DistJuvRandom == 2,
+           m.DistEggCorr == 2 || m.DistJuvRandom == 2,
+           m.DistEggRandom == 2 || m.DistJuvCorr == 2,
+           m.DistEggCorr == 2 || m.DistJuvCorr == 2};
+}
 
-  // The last visit's figures, kept in locals and left in the module after
-  // each brood (the count at the previous visit carries over, as it always has).
+void LikelihoodPass::Brood(const BroodView& v) {
+  auto& m = s_.m;
+  auto& cache = m.Caches.intervals;
+  const LikelihoodState s = s_;
+  const bool shared = shared_;
+  enum Kind : int { kEgg = 1, kJuvenile = 2, kSpan = 3 };
+  // The last visit's figures in locals; they go back to the module when the
+  // brood ends, also when an error ends it.
   int16_t prevCount = m.PrevCount, distCode = m.DistCode;
   double pObsRandom = m.PObsRandom, pObsCorr = m.PObsCorr;
   double probA = m.IntervalProbA, probB = m.IntervalProbB, probC = m.IntervalProbC,
          probD = m.IntervalProbD;
-  auto leave = [&] {
+  double Objective = objective_;
+  auto keep = [&] {
     m.PrevCount = prevCount;
     m.DistCode = distCode;
     m.PObsRandom = pObsRandom;
@@ -192,108 +183,118 @@ void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
     m.IntervalProbB = probB;
     m.IntervalProbC = probC;
     m.IntervalProbD = probD;
+    objective_ = Objective;
   };
+  struct Keep {
+    decltype(keep)& k;
+    ~Keep() { k(); }
+  } keeper{keep};
 
+  const long nv = v.nv;
+  const auto &st = v.st, &obs = v.obs;
+  const auto &age = v.age, &pr = v.pr, &pc = v.pc, &pred = v.pred;
+  const auto &vr = v.vr, &vc = v.vc, &cw = v.cw, &cw2 = v.cw2, &dev = v.dev;
+  const double broodWeight = *v.wE;
+  for (long j = 1; j <= nv; ++j) {
+    m.CurrentVisit = static_cast<int16_t>(j);
+    pObsRandom = 1;
+    pObsCorr = 1;
+    probA = probB = probC = probD = 1;
+    vr[j] = 0;
+    vc[j] = 0;
+    // Visit 1 never ends an interval: nothing it could compute reaches the
+    // objective, and a brood's visits are stored from visit 1 on, so the
+    // previous visit of visit 1 is never read.
+    if (j == 1) continue;
+    if (pr[j] != kMissing || pc[j] != kMissing) prevCount = obs[j - 1];
+    if (prevCount < 1) continue;
+    // A missing count ends no interval that can be evaluated.
+    const int16_t K = obs[j];
+    if (K == kMissing) continue;
+
+    const int16_t N = prevCount;
+    const int16_t s0 = st[j - 1], s1 = st[j];
+    const double a0 = age[j - 1], a1 = age[j];
+    Kind kind;
+    if (s0 == -1 && (s1 == -1 || a1 == 0))
+      kind = kEgg;  // egg interval (or the last egg visit to a visit on the hatch day)
+    else if (s0 == 1 && s1 == 1)
+      kind = kJuvenile;
+    else if (s0 == -1 && s1 == 1 && a1 != 0)
+      kind = kSpan;  // four two-stage distributions: egg, juvenile stage random or correlated
+    else
+      kind = Kind{0};
+
+    if (kind == kEgg || kind == kJuvenile) {
+      const SingleStage& k = kind == kEgg ? egg_ : juvenile_;
+      const double w = kind == kJuvenile ? cw2[j] : a1 == 0 ? broodWeight : cw[j];
+      const double prj = pr[j], pcj = pc[j];
+      const SingleOutcome* r = nullptr;
+      SingleOutcome own;
+      if (shared) {
+        const auto look = cache.Single(int{kind}, N, K, prj, pcj, a0, w);
+        r = look.found;
+        if (!r)
+          r = &cache.SingleForm(look,
+                                [&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
+      } else {
+        own = Single_Interval(k, N, K, prj, pcj, a0, w);
+        r = &own;
+      }
+      pr[j] = r->predRandom;
+      pc[j] = r->predCorr;
+      vr[j] = r->varRandom;
+      vc[j] = r->varCorr;
+      pObsRandom = r->pRandom;
+      pObsCorr = r->pCorr;
+      dev[j] = r->deviance;
+      if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
+    } else if (kind == kSpan) {
+      const double hatchR = *v.hatchedR, hatchC = *v.hatchedC;
+      const double spanA = *v.spanA, spanB = *v.spanB, spanC = *v.spanC, spanD = *v.spanD;
+      const double wE = broodWeight, wJ = cw2[j];
+      const SpanOutcome* r = nullptr;
+      SpanOutcome own;
+      if (shared) {
+        r = &cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ, [&] {
+          return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
+                               wE, wJ, false);
+        });
+      } else {
+        own = Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE,
+                            wJ, true);
+        r = &own;
+      }
+      probA = r->probA;
+      probB = r->probB;
+      probC = r->probC;
+      probD = r->probD;
+      if (r->distCode != 0) distCode = r->distCode;
+      dev[j] = r->deviance;
+      if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
+      if (!shared) Check_SpanSum(s, r->spanSum);
+    }
+    // Closing of the visit.
+    if (pred[j] != kMissing) {
+      Objective += dev[j];
+      if (s0 == -1)
+        AddAtRisk(m.EvalEggs, obs[j - 1]);
+      else if (s0 == 1)
+        AddAtRisk(m.EvalJuveniles, obs[j - 1]);
+    }
+    s.ports.DoEvents();
+  }
+}
+
+void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
+  auto& m = s.m;
+  LikelihoodPass pass(s, Objective, NF);
+  const BroodViews views(m);
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
-      const BroodView v = views.Of(b, y);
-      const long nv = v.nv;
-      const auto &st = v.st, &obs = v.obs;
-      const auto &age = v.age, &pr = v.pr, &pc = v.pc, &pred = v.pred;
-      const auto &vr = v.vr, &vc = v.vc, &cw = v.cw, &cw2 = v.cw2, &dev = v.dev;
-      const double broodWeight = *v.wE;
-      for (long j = 1; j <= nv; ++j) {
-        m.CurrentVisit = static_cast<int16_t>(j);
-        pObsRandom = 1;
-        pObsCorr = 1;
-        probA = probB = probC = probD = 1;
-        vr[j] = 0;
-        vc[j] = 0;
-        // Visit 1 never ends an interval: nothing it could compute reaches the
-        // objective, and a brood's visits are stored from visit 1 on, so the
-        // previous visit of visit 1 is never read.
-        if (j == 1) continue;
-        if (pr[j] != kMissing || pc[j] != kMissing) prevCount = obs[j - 1];
-        if (prevCount < 1) continue;
-        // A missing count ends no interval that can be evaluated.
-        const int16_t K = obs[j];
-        if (K == kMissing) continue;
-
-        const int16_t N = prevCount;
-        const int16_t s0 = st[j - 1], s1 = st[j];
-        const double a0 = age[j - 1], a1 = age[j];
-        Kind kind;
-        if (s0 == -1 && (s1 == -1 || a1 == 0))
-          kind = kEgg;  // egg interval (or the last egg visit to a visit on the hatch day)
-        else if (s0 == 1 && s1 == 1)
-          kind = kJuvenile;
-        else if (s0 == -1 && s1 == 1 && a1 != 0)
-          kind = kSpan;  // four two-stage distributions: egg, juvenile stage random or correlated
-        else
-          kind = Kind{0};
-
-        if (kind == kEgg || kind == kJuvenile) {
-          const SingleStage& k = kind == kEgg ? eggStage : juvStage;
-          const double w = kind == kJuvenile ? cw2[j] : a1 == 0 ? broodWeight : cw[j];
-          const double prj = pr[j], pcj = pc[j];
-          const SingleOutcome* r = nullptr;
-          SingleOutcome own;
-          if (shared) {
-            const auto look = cache.Single(int{kind}, N, K, prj, pcj, a0, w);
-            r = look.found;
-            if (!r)
-              r = &cache.SingleForm(look,
-                                    [&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
-          } else {
-            own = Single_Interval(k, N, K, prj, pcj, a0, w);
-            r = &own;
-          }
-          pr[j] = r->predRandom;
-          pc[j] = r->predCorr;
-          vr[j] = r->varRandom;
-          vc[j] = r->varCorr;
-          pObsRandom = r->pRandom;
-          pObsCorr = r->pCorr;
-          dev[j] = r->deviance;
-          if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
-        } else if (kind == kSpan) {
-          const double hatchR = *v.hatchedR, hatchC = *v.hatchedC;
-          const double spanA = *v.spanA, spanB = *v.spanB, spanC = *v.spanC, spanD = *v.spanD;
-          const double wE = broodWeight, wJ = cw2[j];
-          const SpanOutcome* r = nullptr;
-          SpanOutcome own;
-          if (shared) {
-            r = &cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ, [&] {
-              return Span_Interval(s, span, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
-                                   wE, wJ, false);
-            });
-          } else {
-            own = Span_Interval(s, span, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE,
-                                wJ, true);
-            r = &own;
-          }
-          probA = r->probA;
-          probB = r->probB;
-          probC = r->probC;
-          probD = r->probD;
-          if (r->distCode != 0) distCode = r->distCode;
-          dev[j] = r->deviance;
-          if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
-          if (!shared) Check_SpanSum(s, r->spanSum);
-        }
-        // Closing of the visit.
-        if (pred[j] != kMissing) {
-          Objective += dev[j];
-          if (s0 == -1)
-            AddAtRisk(m.EvalEggs, obs[j - 1]);
-          else if (s0 == 1)
-            AddAtRisk(m.EvalJuveniles, obs[j - 1]);
-        }
-        s.ports.DoEvents();
-      }
-      leave();
+      pass.Brood(views.Of(b, y));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/likelihood/likelihood.h"
+#include "model/likelihood/passes.h"
 #include "model/likelihood/visit_run.h"
 #include "platform/runtime/errors.h"
 
@@ -41,64 +42,6 @@ double LinearPredictor(const rt::Array<double>& V, const rt::Array2<double>& Vx,
   }
   return L;
 }
-
-// A covariate-adjusted juvenile term, base x exp(min(L, 10)), capped at 10;
-// a capped term carries its range penalty, which is charged at every visit
-// the term serves.
-struct Adjusted {
-  double value = 0, penalty = 0;
-  bool capped = false;
-  Adjusted() = default;
-  Adjusted(double base, double L) : value(Mul(base, std::exp(std::min(L, 10.0)))) {
-    if (value > 10) {
-      const double excess = value - 10;
-      penalty = Mul(1E+20, Mul(excess, excess));
-      capped = true;
-      value = 10;
-    }
-  }
-  double Charge(modTALIV& m) const {
-    if (capped) m.Penalty = Add(m.Penalty, penalty);
-    return value;
-  }
-};
-
-// The juvenile terms of a brood whose linear predictors are 0. When every
-// covariate coefficient is 0, each product in a linear predictor is a zero
-// (the brood's values being finite), so the predictor is 0 and the adjusted
-// terms are the same for every such brood: they are formed once per pass,
-// at the first brood that needs them.
-class SharedTerms {
- public:
-  explicit SharedTerms(const modTALIV& m) {
-    const long nc = m.NCov + 2;
-    zero_ = true;
-    for (const auto* V : {&m.ZetaBR, &m.GammaBR, &m.ZetaBC, &m.GammaBC})
-      for (long k = 1; k <= nc && zero_; ++k) zero_ = (*V)(k) == 0;
-    for (const auto* Vx : {&m.ZetaBRx, &m.GammaBRx, &m.ZetaBCx, &m.GammaBCx})
-      for (long i = 1; i <= 2 && zero_; ++i)
-        for (long k = i + 1; k <= nc && zero_; ++k) zero_ = (*Vx)(i, k) == 0;
-  }
-  // Whether a brood with these values has the shared terms.
-  bool Serve(double x1, double x2, const double* cov, long nCov) const {
-    if (!zero_ || !std::isfinite(x1) || !std::isfinite(x2)) return false;
-    for (long k = 1; k <= nCov; ++k)
-      if (!std::isfinite(cov[k])) return false;
-    return true;
-  }
-  const Adjusted& Term(int k, double base) {
-    if (!formed_[k]) {
-      t_[k] = Adjusted(base, 0.0);
-      formed_[k] = true;
-    }
-    return t_[k];
-  }
-
- private:
-  bool zero_ = false;
-  bool formed_[4] = {};
-  Adjusted t_[4];
-};
 
 // The adjusted juvenile terms of one brood. Its covariates, its hatch day and
 // its E[brood size@hatch] (written at visit 1 only) stay the same over its
@@ -166,8 +109,9 @@ class BroodTerms {
                                             double bC, double t1, double t2, double c, double f,
                                             double& w, double n, double& ER, double& EC,
                                             double& E) {
-  Apply_Survival(s.m.Caches.survival.Of(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap),
-                 s.m.Penalty, w, ER, EC, E);
+  Apply_Survival(
+      s.m.Caches.broodSurvival.Of(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap),
+      s.m.Penalty, w, ER, EC, E);
 }
 // The same under curve parameters set once for a run of calls.
 [[gnu::always_inline]] inline void Survival(LikelihoodState s, const SurvivalCache::Curve& curve,
@@ -179,7 +123,8 @@ class BroodTerms {
 void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
   auto& m = s.m;
   const double laying = m.LayingAge;
-  const auto curve = m.Caches.survival.Curves(m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, m.CN, m.FN);
+  const auto curve =
+      m.Caches.clutchSurvival.Curves(m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, m.CN, m.FN);
   for (long j = 1; j <= v.nv; ++j) {
     const double a = v.age[j];
     if (a == kMissing || !(a >= laying)) continue;
@@ -213,8 +158,9 @@ void Clutch_UnknownAge(LikelihoodState s, const BroodView& v) {
   auto& m = s.m;
   for (long j = 2; j <= v.nv; ++j) {
     if (v.st[j - 1] != -1 || v.st[j] != -1 || v.obs[j] == kMissing) continue;
-    Survival(s, m.AlphaNR, 1, m.AlphaNC, 1, v.day[j - 1], v.day[j], m.CN, m.FN, v.cw[j],
-             v.obs[j - 1], v.pr[j], v.pc[j], v.pred[j]);
+    Apply_Survival(m.Caches.clutchSurvival.Of(m.AlphaNR, 1, m.AlphaNC, 1, v.day[j - 1], v.day[j],
+                                              m.CN, m.FN, v.obs[j - 1], s.options.InBootstrap),
+                   m.Penalty, v.cw[j], v.pr[j], v.pc[j], v.pred[j]);
     ++m.NClutchPredictions;
   }
 }
@@ -283,37 +229,51 @@ void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v
 
 }  // namespace
 
+PrepPass::PrepPass(LikelihoodState s) : s_(s), shared_(s.m) {
+  s.m.Caches.clutchSurvival.Clear();
+  s.m.Caches.broodSurvival.Clear();
+  s.m.NClutchPredictions = 0;
+}
+
+void PrepPass::Clutch(const BroodView& v) {
+  Reset_BroodPredictions(v);
+  if (s_.m.ClutchAgeKnown(v.place.b, v.place.year))
+    Clutch_KnownAge(s_, v);
+  else
+    Clutch_UnknownAge(s_, v);
+}
+
+void PrepPass::StartYoung() {
+  s_.m.NBroodPredictions = 0;
+  s_.m.HatchSizeMissing = false;
+  s_.m.HatchDayMissing = false;
+}
+
+void PrepPass::Young(const BroodView& v) {
+  if (s_.m.BroodAgeKnown(v.place.b, v.place.year))
+    Brood_KnownAge(s_, shared_, v);
+  else
+    Brood_UnknownAge(s_, shared_, v);
+}
+
 void Prep_Broods(LikelihoodState s) {
   auto& m = s.m;
-  SharedTerms shared(m);
+  PrepPass pass(s);
   const BroodViews views(m);
-  m.Caches.survival.Clear();
-  m.NClutchPredictions = 0;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
-      const BroodView v = views.Of(b, y);
-      Reset_BroodPredictions(v);
-      if (m.ClutchAgeKnown(b, y))
-        Clutch_KnownAge(s, v);
-      else
-        Clutch_UnknownAge(s, v);
+      pass.Clutch(views.Of(b, y));
     }
   }
   s.ports.DoEvents();
-  m.NBroodPredictions = 0;
-  m.HatchSizeMissing = false;
-  m.HatchDayMissing = false;
+  pass.StartYoung();
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
-      const BroodView v = views.Of(b, y);
-      if (m.BroodAgeKnown(b, y))
-        Brood_KnownAge(s, shared, v);
-      else
-        Brood_UnknownAge(s, shared, v);
+      pass.Young(views.Of(b, y));
     }
   }
 }

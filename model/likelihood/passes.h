@@ -1,0 +1,116 @@
+#pragma once
+// The likelihood's passes over the broods, one brood at a time: the brood
+// preparation (the clutch stage of every brood, then the juvenile stage of
+// every brood: Prep_Broods) and the visit pairs (Do_Likelihoods).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "model/likelihood/likelihood.h"
+#include "model/likelihood/visit_run.h"
+#include "platform/runtime/errors.h"
+
+namespace ostrivel {
+
+// A covariate-adjusted juvenile term, base x exp(min(L, 10)), capped at 10;
+// a capped term carries its range penalty, which is charged at every visit
+// the term serves.
+struct Adjusted {
+  double value = 0, penalty = 0;
+  bool capped = false;
+  Adjusted() = default;
+  Adjusted(double base, double L) : value(rt::CheckFinite(base * std::exp(std::min(L, 10.0)))) {
+    if (value > 10) {
+      const double excess = value - 10;
+      penalty = rt::CheckFinite(1E+20 * rt::CheckFinite(excess * excess));
+      capped = true;
+      value = 10;
+    }
+  }
+  double Charge(modTALIV& m) const {
+    if (capped) m.Penalty = rt::CheckFinite(m.Penalty + penalty);
+    return value;
+  }
+};
+
+// The juvenile terms of a brood whose linear predictors are 0. When every
+// covariate coefficient is 0, each product in a linear predictor is a zero
+// (the brood's values being finite), so the predictor is 0 and the adjusted
+// terms are the same for every such brood: they are formed once per pass,
+// at the first brood that needs them.
+class SharedTerms {
+ public:
+  explicit SharedTerms(const modTALIV& m) {
+    const long nc = m.NCov + 2;
+    zero_ = true;
+    for (const auto* V : {&m.ZetaBR, &m.GammaBR, &m.ZetaBC, &m.GammaBC})
+      for (long k = 1; k <= nc && zero_; ++k) zero_ = (*V)(k) == 0;
+    for (const auto* Vx : {&m.ZetaBRx, &m.GammaBRx, &m.ZetaBCx, &m.GammaBCx})
+      for (long i = 1; i <= 2 && zero_; ++i)
+        for (long k = i + 1; k <= nc && zero_; ++k) zero_ = (*Vx)(i, k) == 0;
+  }
+  // Whether a brood with these values has the shared terms.
+  bool Serve(double x1, double x2, const double* cov, long nCov) const {
+    if (!zero_ || !std::isfinite(x1) || !std::isfinite(x2)) return false;
+    for (long k = 1; k <= nCov; ++k)
+      if (!std::isfinite(cov[k])) return false;
+    return true;
+  }
+  const Adjusted& Term(int k, double base) {
+    if (!formed_[k]) {
+      t_[k] = Adjusted(base, 0.0);
+      formed_[k] = true;
+    }
+    return t_[k];
+  }
+
+ private:
+  bool zero_ = false;
+  bool formed_[4] = {};
+  Adjusted t_[4];
+};
+
+// The brood preparation, brood by brood: every brood's clutch stage must be
+// prepared before its juvenile stage.
+class PrepPass {
+ public:
+  explicit PrepPass(LikelihoodState s);
+  void Clutch(const BroodView& v);  // the brood's predictions afresh, then its clutch stage
+  void StartYoung();                // before the first brood's juvenile stage
+  void Young(const BroodView& v);
+
+ private:
+  LikelihoodState s_;
+  SharedTerms shared_;
+};
+
+// One egg or juvenile interval: its two components and their mixture with
+// the weight w of correlated mortality.
+struct SingleStage {
+  bool randomOn, corrOn;  // the parameters leave the component in the mixture
+  int16_t distRandom, distCorr;
+  double thetaRandom, thetaCorr0, atten, origin;
+};
+
+// The parameters of the four cases of an interval spanning hatch.
+struct SpanCases {
+  bool eggAllCorr, juvAllCorr, noEggCorr, noJuvCorr;
+  bool betaA, betaB, betaC, betaD;
+};
+
+// The visit pairs, brood by brood, adding -2 ln P to Objective (see
+// Do_Likelihoods).
+class LikelihoodPass {
+ public:
+  LikelihoodPass(LikelihoodState s, double& Objective, int32_t NF);
+  void Brood(const BroodView& v);
+
+ private:
+  LikelihoodState s_;
+  double& objective_;
+  bool shared_;  // a minimiser's call: identical intervals share their outcomes
+  SingleStage egg_, juvenile_;
+  SpanCases span_;
+};
+
+}  // namespace ostrivel
