@@ -152,7 +152,9 @@ inline void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w,
 // forgets the outcomes with the curve values (the outcomes' key is the
 // rest of their inputs: the two ages, the starting count, the bootstrap
 // flag). The brood preparation also clears the outcomes at its start, to
-// keep the table as small as one pass's distinct intervals.
+// keep the table as small as one pass's distinct intervals, and each stage
+// has a cache of its own, so that the clutch and juvenile stages do not
+// forget each other's outcomes.
 class SurvivalCache {
  public:
   void Clear() {
