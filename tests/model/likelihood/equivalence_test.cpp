@@ -74,6 +74,8 @@ class EquivalenceTest : public LikelihoodFixture {
           if (x != kMissing) f.series += x;
     return f;
   }
+
+  void Expect_Recorded();
 };
 
 // Recorded: first call at the vector, then a minimiser's call at the vector
@@ -88,7 +90,9 @@ void ExpectClose(double actual, double expected, const char* what) {
       << what << ": " << actual << " against " << expected;
 }
 
-TEST_F(EquivalenceTest, SameFiguresAsTheStraightforwardEvaluation) {
+// Every vector at a first call, then at a minimiser's call, against the
+// recorded figures (or printed, to record them).
+void EquivalenceTest::Expect_Recorded() {
   const bool record = std::getenv("OSTRIVEL_RECORD_EQUIVALENCE") != nullptr;
   rt::Array<double>& P = fw.ParValue;
   for (int v = 0; v < kVectors; ++v) {
@@ -114,6 +118,8 @@ TEST_F(EquivalenceTest, SameFiguresAsTheStraightforwardEvaluation) {
   }
 }
 
+TEST_F(EquivalenceTest, SameFiguresAsTheStraightforwardEvaluation) { Expect_Recorded(); }
+
 // Arrays that do not share the counts' layout (sized on their own, as a
 // test or a future caller may size them) are reached through each brood's
 // own lookup: the figures are the same.
@@ -121,23 +127,7 @@ TEST_F(EquivalenceTest, ArraysOfTheirOwnLayoutGiveTheSameFigures) {
   const int16_t y = bench::kGeneratedYear;
   for (auto* a : {&m.VisitDeviance, &m.VisitVarRandom}) a->ReDim(1, m.MaxBroods, 1, m.MaxVisits, y, y);
   m.HatchSpanTermA.ReDim(0, m.MaxBroods, y, y);
-  rt::Array<double>& P = fw.ParValue;
-  for (int v = 0; v < kVectors; ++v) {
-    SCOPED_TRACE(v);
-    Set_Vector(P, v);
-    const Figures first = Evaluate_At(P, 1);
-    Set_Vector(P, v);
-    for (long i = 15; i <= 22; ++i) P(i) *= 1.02;
-    const Figures next = Evaluate_At(P, 2);
-    int k = 0;
-    for (const Figures& f : {first, next}) {
-      const Figures& e = kRecorded[v][k++];
-      ExpectClose(f.objective, e.objective, "objective");
-      ExpectClose(f.penalty, e.penalty, "penalty");
-      EXPECT_EQ(f.nobs, e.nobs);
-      ExpectClose(f.series, e.series, "working series");
-    }
-  }
+  Expect_Recorded();
 }
 
 }  // namespace
