@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,7 +57,23 @@ QWidget* DialogOwner() {
   return nullptr;
 }
 
-QtPorts::QtPorts() { sinceYield_.start(); }
+QtPorts::QtPorts() {
+  ticker_ = std::thread([this] {
+    std::unique_lock<std::mutex> lock(tickerMutex_);
+    while (!tickerWake_.wait_for(lock, std::chrono::milliseconds(kYieldMilliseconds),
+                                 [this] { return stopping_; }))
+      yieldDue_.store(true, std::memory_order_relaxed);
+  });
+}
+
+QtPorts::~QtPorts() {
+  {
+    std::lock_guard<std::mutex> lock(tickerMutex_);
+    stopping_ = true;
+  }
+  tickerWake_.notify_one();
+  ticker_.join();
+}
 
 int QtPorts::MsgBox(const std::string& prompt, int style, const std::string& title) {
   PromptClock clock(*this);
@@ -144,9 +161,9 @@ std::optional<std::string> QtPorts::FileDialog(const FileDialogRequest& r) {
 void QtPorts::Beep() { QApplication::beep(); }
 
 void QtPorts::DoEvents() {
-  if (sinceYield_.elapsed() < kYieldMilliseconds) return;
+  if (!yieldDue_.load(std::memory_order_relaxed)) return;
+  yieldDue_.store(false, std::memory_order_relaxed);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  sinceYield_.restart();
 }
 
 void QtPorts::WaitUntil(const std::function<bool()>& ready) {

@@ -1,8 +1,11 @@
 #pragma once
 // The ports on Qt: message and input boxes, file dialogs, yielding, waiting,
 // the clock and ending the program.
-#include <QElapsedTimer>
 #include <QWidget>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/runtime/ports.h"
 
@@ -11,6 +14,9 @@ namespace rt {
 class QtPorts : public Ports {
  public:
   QtPorts();
+  ~QtPorts() override;
+  QtPorts(const QtPorts&) = delete;
+  QtPorts& operator=(const QtPorts&) = delete;
   int MsgBox(const std::string& prompt, int style, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText) override;
@@ -29,7 +35,15 @@ class QtPorts : public Ports {
   static constexpr int kYieldMilliseconds = 25;
 
  private:
-  QElapsedTimer sinceYield_;
+  // The objective yields at every visit it evaluates, so DoEvents must cost
+  // next to nothing when it is not yet time: a ticker thread raises a flag
+  // every kYieldMilliseconds and DoEvents reads it (reading the clock at
+  // every call would cost about as much as a visit interval).
+  std::atomic<bool> yieldDue_{false};
+  std::mutex tickerMutex_;
+  std::condition_variable tickerWake_;
+  bool stopping_ = false;
+  std::thread ticker_;
 };
 
 // "All files (*.*)|*.*|Algorithm files (*.alg)|*.alg|" as Qt name filters.

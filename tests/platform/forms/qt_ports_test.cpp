@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "platform/forms/qt_ports.h"
@@ -67,6 +68,28 @@ TEST(QtPortsTest, FilterStringsBecomeNameFilters) {
   EXPECT_EQ(NameFilters("Text|*.txt;*.dat"), (QStringList{"Text (*.txt *.dat)"}));
   EXPECT_EQ(NameFilters("Data files (*.dat;*.xls)|*.dat;*.xls"),
             (QStringList{"Data files (*.dat *.xls)"}));
+}
+
+// A long computation yields through DoEvents at every step: the events that
+// arrive meanwhile (a click on Stop) are handled once a yield is due, and a
+// yield that is not yet due returns at once. Calls are made until the event
+// is handled, for up to two seconds, so a loaded machine does not fail it.
+TEST(QtPortsTest, DoEventsHandlesWaitingEventsOnceAYieldIsDue) {
+  QtPorts ports;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    QElapsedTimer clock;
+    clock.start();
+    long calls = 0;
+    while (!handled && clock.elapsed() < 2000) {
+      ports.DoEvents();
+      ++calls;
+    }
+    EXPECT_TRUE(handled);
+    EXPECT_GT(calls, 1) << "a yield is due only every " << QtPorts::kYieldMilliseconds << " ms";
+  }
 }
 
 TEST(QtPortsTest, DisplayTextTurnsCrLfIntoLineBreaks) {
