@@ -2,6 +2,7 @@
 // penalty, with the first call's checks and the best-so-far copies.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/data/hypotheses.h"
 #include "model/data/model_data.h"
@@ -117,27 +118,30 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
+      const auto place = PlaceOf(m, b, y);
       const long nv = m.VisitPred.VisitHi(b, y);
-      m.BestPredHatchedRandom(b, y) = m.PredHatchedRandom(b, y);
-      m.BestPredHatchedCorr(b, y) = m.PredHatchedCorr(b, y);
-      m.BestPredHatched(b, y) = m.PredHatched(b, y);
-      m.BestHatchSpanTermA(b, y) = m.HatchSpanTermA(b, y);
-      m.BestHatchSpanTermB(b, y) = m.HatchSpanTermB(b, y);
-      m.BestHatchSpanTermC(b, y) = m.HatchSpanTermC(b, y);
-      m.BestHatchSpanTermD(b, y) = m.HatchSpanTermD(b, y);
-      m.BestBroodCorrWeight(b, y) = m.BroodCorrWeight(b, y);
-      const auto dev = RunOf(m.VisitDeviance, b, y), bestDev = RunOf(m.BestVisitDeviance, b, y);
-      const auto pr = RunOf(m.VisitPredRandom, b, y), bpr = RunOf(m.BestVisitPredRandom, b, y);
-      const auto pc = RunOf(m.VisitPredCorr, b, y), bpc = RunOf(m.BestVisitPredCorr, b, y);
-      const auto vr = RunOf(m.VisitVarRandom, b, y), bvr = RunOf(m.BestVisitVarRandom, b, y);
-      const auto vc = RunOf(m.VisitVarCorr, b, y), bvc = RunOf(m.BestVisitVarCorr, b, y);
-      const auto cw = RunOf(m.VisitCorrWeight, b, y), bcw = RunOf(m.BestVisitCorrWeight, b, y);
-      const auto cw2 = RunOf(m.VisitCorrWeight2, b, y), bcw2 = RunOf(m.BestVisitCorrWeight2, b, y);
-      const auto pred = RunOf(m.VisitPred, b, y), bpred = RunOf(m.BestVisitPred, b, y);
+      for (auto [from, to] : {std::pair{&m.PredHatchedRandom, &m.BestPredHatchedRandom},
+                              {&m.PredHatchedCorr, &m.BestPredHatchedCorr},
+                              {&m.PredHatched, &m.BestPredHatched},
+                              {&m.HatchSpanTermA, &m.BestHatchSpanTermA},
+                              {&m.HatchSpanTermB, &m.BestHatchSpanTermB},
+                              {&m.HatchSpanTermC, &m.BestHatchSpanTermC},
+                              {&m.HatchSpanTermD, &m.BestHatchSpanTermD},
+                              {&m.BroodCorrWeight, &m.BestBroodCorrWeight}})
+        to->Slot(place) = from->Slot(place);
+      // The brood's visits 1 To nv of each series, as one run.
+      for (auto [from, to] : {std::pair{&m.VisitPredRandom, &m.BestVisitPredRandom},
+                              {&m.VisitPredCorr, &m.BestVisitPredCorr},
+                              {&m.VisitVarRandom, &m.BestVisitVarRandom},
+                              {&m.VisitVarCorr, &m.BestVisitVarCorr},
+                              {&m.VisitCorrWeight, &m.BestVisitCorrWeight},
+                              {&m.VisitCorrWeight2, &m.BestVisitCorrWeight2},
+                              {&m.VisitPred, &m.BestVisitPred},
+                              {&m.VisitDeviance, &m.BestVisitDeviance}})
+        if (nv >= 1) std::copy_n(&RunOf(*from, place)[1], nv, &RunOf(*to, place)[1]);
+      const auto dev = RunOf(m.VisitDeviance, place);
       for (long v = 1; v <= nv; ++v) {
-        m.CurrentVisit = static_cast<int16_t>(v);
         const double d = dev[v];
-        bestDev[v] = d;
         if (d < m.BestVisitDevMin) m.BestVisitDevMin = d;
         if (d > m.BestVisitDevMax) m.BestVisitDevMax = d;
         double term = 0;
@@ -145,14 +149,8 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
           if (term < m.BestRangeLow) m.BestRangeLow = term;
           if (term > m.BestRangeHigh) m.BestRangeHigh = term;
         }
-        bpr[v] = pr[v];
-        bpc[v] = pc[v];
-        bvr[v] = vr[v];
-        bvc[v] = vc[v];
-        bcw[v] = cw[v];
-        bcw2[v] = cw2[v];
-        bpred[v] = pred[v];
       }
+      if (nv >= 1) m.CurrentVisit = static_cast<int16_t>(nv);
     }
   }
 }
