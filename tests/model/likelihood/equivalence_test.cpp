@@ -7,9 +7,11 @@
 // the result caches and the one-entry hatch-spanning term (each interval
 // computed on its own, every hatch-spanning distribution built whole); the
 // comparison allows 1E-12 relative, and today they agree to the last bit.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "bench/generated_broods.h"
 #include "fixture.h"
@@ -128,6 +130,43 @@ TEST_F(EquivalenceTest, ArraysOfTheirOwnLayoutGiveTheSameFigures) {
   for (auto* a : {&m.VisitDeviance, &m.VisitVarRandom}) a->ReDim(1, m.MaxBroods, 1, m.MaxVisits, y, y);
   m.HatchSpanTermA.ReDim(0, m.MaxBroods, y, y);
   Expect_Recorded();
+}
+
+// A vector that improves the objective leaves a copy of every working series
+// in its best-so-far twin, and the deviance range over every visit.
+TEST_F(EquivalenceTest, TheBestSoFarCopiesEverySeries) {
+  rt::Array<double>& P = fw.ParValue;
+  Set_Vector(P, 2);
+  Evaluate_At(P, 1);
+  const int16_t y = bench::kGeneratedYear;
+  double low = 1E+100, high = -1E+100;
+  for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
+    SCOPED_TRACE(b);
+    for (auto [work, best] : {std::pair{&m.PredHatchedRandom, &m.BestPredHatchedRandom},
+                              {&m.PredHatchedCorr, &m.BestPredHatchedCorr},
+                              {&m.PredHatched, &m.BestPredHatched},
+                              {&m.HatchSpanTermA, &m.BestHatchSpanTermA},
+                              {&m.HatchSpanTermB, &m.BestHatchSpanTermB},
+                              {&m.HatchSpanTermC, &m.BestHatchSpanTermC},
+                              {&m.HatchSpanTermD, &m.BestHatchSpanTermD},
+                              {&m.BroodCorrWeight, &m.BestBroodCorrWeight}})
+      EXPECT_EQ((*best)(b, y), (*work)(b, y));
+    for (long v = 1; v <= m.VisitPred.VisitHi(b, y); ++v) {
+      for (auto [work, best] : {std::pair{&m.VisitPredRandom, &m.BestVisitPredRandom},
+                                {&m.VisitPredCorr, &m.BestVisitPredCorr},
+                                {&m.VisitVarRandom, &m.BestVisitVarRandom},
+                                {&m.VisitVarCorr, &m.BestVisitVarCorr},
+                                {&m.VisitCorrWeight, &m.BestVisitCorrWeight},
+                                {&m.VisitCorrWeight2, &m.BestVisitCorrWeight2},
+                                {&m.VisitPred, &m.BestVisitPred},
+                                {&m.VisitDeviance, &m.BestVisitDeviance}})
+        EXPECT_EQ((*best)(b, v, y), (*work)(b, v, y)) << "visit " << v;
+      low = std::min(low, m.VisitDeviance(b, v, y));
+      high = std::max(high, m.VisitDeviance(b, v, y));
+    }
+  }
+  EXPECT_EQ(m.BestVisitDevMin, low);
+  EXPECT_EQ(m.BestVisitDevMax, high);
 }
 
 }  // namespace
