@@ -300,6 +300,7 @@ struct LikelihoodCaches {
   // evaluation brood by brood takes turns with them).
   SurvivalCache clutchSurvival, broodSurvival;
   IntervalCache intervals;
+  std::vector<double> covariates;  // one brood's covariate values while its terms are formed
   // Room for every interval the data can give (an evaluation makes at most
   // one clutch and two juvenile survival calls and one interval outcome per
   // visit slot), so that no later evaluation of the data set allocates.

@@ -183,6 +183,7 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
       visitSlots += static_cast<std::size_t>(std::max<long>(m.NBroodsInYear(y), 0)) *
                     static_cast<std::size_t>(std::max<long>(m.MaxVisits, 0));
     m.Caches.Reserve(visitSlots);
+    m.Caches.covariates.resize(static_cast<std::size_t>(std::max<long>(m.NCov, 0)) + 1);
     Reset_LikelihoodSeries(m);
     m.BroodAlphaBR = 0;
     m.BroodBetaBR = 0;

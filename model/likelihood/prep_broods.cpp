@@ -73,13 +73,11 @@ class BroodTerms {
     const double x1 = m_.PredHatched(b_, y_);
     const double x2 = m_.BroodHatchDay(b_, y_);
     const long nCov = m_.NCov;
-    double cov[kMaxInline + 1];
-    std::vector<double> many;
-    double* c = cov;
-    if (nCov > kMaxInline) {
-      many.resize(static_cast<std::size_t>(nCov) + 1);
-      c = many.data();
-    }
+    // The brood's covariates, 1 To NCov (room kept from one call to the next).
+    auto& room = m_.Caches.covariates;
+    const auto needed = static_cast<std::size_t>(nCov) + 1;
+    if (room.size() < needed) room.resize(needed);
+    double* c = room.data();
     for (long k = 1; k <= nCov; ++k) c[k] = m_.CovValue(b_, y_, k);
     const double base[4] = {m_.AlphaBR, m_.BetaBR, m_.AlphaBC, m_.BetaBC};
     if (shared_.Serve(x1, x2, c, nCov)) {
@@ -95,7 +93,6 @@ class BroodTerms {
     formed_ = true;
   }
 
-  static constexpr long kMaxInline = 16;  // covariates held without allocating
   modTALIV& m_;
   SharedTerms& shared_;
   long b_, y_;

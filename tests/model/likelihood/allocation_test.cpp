@@ -73,5 +73,27 @@ TEST_F(AllocationTest, FirstMinimiserCallAfterTheFirstCallAllocatesNothing) {
   }
 }
 
+TEST_F(AllocationTest, ManyBroodCovariatesAllocateNothing) {
+  // Twenty covariates with coefficients of their own: every brood forms its
+  // juvenile terms from all of them at every call.
+  const int nCov = 20;
+  Data(6, 5, nCov);
+  for (int b = 1; b <= 6; ++b) {
+    Brood({{-8.0 - b, 5}, {-3, 5}, {2.0 + b % 3, 4}, {6, 4}, {9, 3}});
+    for (int k = 1; k <= nCov; ++k) m.CovValue(b, 2000, k) = 0.1 * ((b + k) % 5) - 0.2;
+  }
+  rt::Array<double>& P = fw.ParValue;
+  ExampleParameters(P);
+  for (long k = 1; k <= nCov; ++k) P(par::Covariate(par::kZetaBRBlock, nCov, k)) = 0.01 * (k % 3);
+  Evaluate(P, 1);
+  Evaluate(P, 2);
+  P(15) = 0.021;
+  g_allocations = 0;
+  g_counting = true;
+  Evaluate(P, 2);
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0);
+}
+
 }  // namespace
 }  // namespace ostrivel::testing
