@@ -127,7 +127,8 @@ TEST_F(EquivalenceTest, SameFiguresAsTheStraightforwardEvaluation) { Expect_Reco
 // own lookup: the figures are the same.
 TEST_F(EquivalenceTest, ArraysOfTheirOwnLayoutGiveTheSameFigures) {
   const int16_t y = bench::kGeneratedYear;
-  for (auto* a : {&m.VisitDeviance, &m.VisitVarRandom}) a->ReDim(1, m.MaxBroods, 1, m.MaxVisits, y, y);
+  for (auto* a : {&m.VisitDeviance, &m.VisitVarRandom})
+    a->ReDim(1, m.MaxBroods, 1, m.MaxVisits, y, y);
   m.HatchSpanTermA.ReDim(0, m.MaxBroods, y, y);
   Expect_Recorded();
 }
