@@ -30,7 +30,8 @@ double Attenuated(double theta0, double v, double age, double origin) {
     return theta > 1 ? 1 : theta;
   }
   const double x = rt::CheckFinite(-v * (age - origin));
-  return rt::CheckFinite(theta0 * rt::Exp(x));
+  // exp(0) is 1 exactly: no attenuation needs no exponential.
+  return rt::CheckFinite(theta0 * (x == 0 ? 1.0 : rt::Exp(x)));
 }
 
 // -2 ln P as the visit's deviance; a probability that is not positive gives
