@@ -192,9 +192,10 @@ void LikelihoodPass::Brood(const BroodView& v) {
   } keeper{keep};
 
   const long nv = v.nv;
-  const auto &st = v.st, &obs = v.obs;
-  const auto &age = v.age, &pr = v.pr, &pc = v.pc, &pred = v.pred;
-  const auto &vr = v.vr, &vc = v.vc, &cw = v.cw, &cw2 = v.cw2, &dev = v.dev;
+  // The runs by value: held where the calls of the loop cannot touch them.
+  const auto st = v.st, obs = v.obs;
+  const auto age = v.age, pr = v.pr, pc = v.pc, pred = v.pred;
+  const auto vr = v.vr, vc = v.vc, cw = v.cw, cw2 = v.cw2, dev = v.dev;
   const double broodWeight = *v.wE;
   for (long j = 1; j <= nv; ++j) {
     m.CurrentVisit = static_cast<int16_t>(j);

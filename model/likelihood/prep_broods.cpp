@@ -118,34 +118,39 @@ class BroodTerms {
 }
 
 void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
+  // The runs by value: held where the calls of the loop cannot touch them.
+  const VisitRun<double> age = v.age, pr = v.pr, pc = v.pc, pred = v.pred, cw = v.cw;
+  const VisitRun<int16_t> obs = v.obs;
+  double *const hatched = v.hatched, *const hatchedR = v.hatchedR, *const hatchedC = v.hatchedC;
+  double* const wE = v.wE;
   auto& m = s.m;
   const double laying = m.LayingAge;
   const auto curve =
       m.Caches.clutchSurvival.Curves(m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, m.CN, m.FN);
   for (long j = 1; j <= v.nv; ++j) {
-    const double a = v.age[j];
+    const double a = age[j];
     if (a == kMissing || !(a >= laying)) continue;
     if (j == 1 && a == 0) {
-      const double count = v.obs[1];
-      *v.hatched = count;
-      *v.hatchedR = count;
-      *v.hatchedC = count;
+      const double count = obs[1];
+      *hatched = count;
+      *hatchedR = count;
+      *hatchedC = count;
     }
     if (j == 1) continue;
-    const double a0 = v.age[j - 1];
+    const double a0 = age[j - 1];
     if (!(a0 < 0 && a0 != kMissing)) continue;
     const double t1 = a0 - laying;
-    const double n = v.obs[j - 1];
+    const double n = obs[j - 1];
     if (a >= 0) {
       // The hatch lies in the interval: the clutch stage runs up to hatch.
-      Survival(s, curve, t1, -laying, *v.wE, n, *v.hatchedR, *v.hatchedC, *v.hatched);
-      v.pr[j] = *v.hatchedR;
-      v.pc[j] = *v.hatchedC;
-      v.pred[j] = *v.hatched;
-      v.cw[j] = *v.wE;
+      Survival(s, curve, t1, -laying, *wE, n, *hatchedR, *hatchedC, *hatched);
+      pr[j] = *hatchedR;
+      pc[j] = *hatchedC;
+      pred[j] = *hatched;
+      cw[j] = *wE;
       ++m.NClutchPredictions;
     } else {
-      Survival(s, curve, t1, a - laying, v.cw[j], n, v.pr[j], v.pc[j], v.pred[j]);
+      Survival(s, curve, t1, a - laying, cw[j], n, pr[j], pc[j], pred[j]);
       ++m.NClutchPredictions;
     }
   }
@@ -163,16 +168,22 @@ void Clutch_UnknownAge(LikelihoodState s, const BroodView& v) {
 }
 
 void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) {
+  // The runs by value: held where the calls of the loop cannot touch them.
+  const VisitRun<double> age = v.age, pr = v.pr, pc = v.pc, pred = v.pred, cw2 = v.cw2;
+  const VisitRun<int16_t> obs = v.obs;
+  double *const hatched = v.hatched, *const hatchedR = v.hatchedR, *const hatchedC = v.hatchedC;
+  double *const wE = v.wE, *const spanA = v.spanA, *const spanB = v.spanB, *const spanC = v.spanC;
+  double* const spanD = v.spanD;
   auto& m = s.m;
   const auto& p = v.place;
   const double fledge = m.FledgeAge;
   BroodTerms terms(m, shared, p.b, p.year);
   for (long j = 1; j <= v.nv; ++j) {
-    const double a = v.age[j];
+    const double a = age[j];
     if (j == 1 && a == 0) {
-      *v.hatched = v.obs[1];
-      *v.hatchedR = 0;
-      *v.hatchedC = 0;
+      *hatched = obs[1];
+      *hatchedR = 0;
+      *hatchedC = 0;
     }
     // Juvenile visits after the hatch day and before fledging end an interval.
     if (!((a < fledge || m.FledgeAge == 0) && a > 0 && a != kMissing && j >= 2)) continue;
@@ -180,32 +191,32 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
     // The brood's covariate-adjusted juvenile terms, with their penalties, at
     // every such visit.
     if (j == 2) {
-      if (*v.hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
+      if (*hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
       if (m.BroodHatchDay(p.b, p.year) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
     }
     terms.Known();
 
-    const double a0 = v.age[j - 1];
+    const double a0 = age[j - 1];
     if (a0 == kMissing) continue;
     if (a0 < 0) {
       // The interval spans hatch: the juvenile stage runs from hatch (age 0)
       // from the numbers predicted hatched.
-      if (*v.hatched == kMissing) continue;
-      const double hr = *v.hatchedR, hc = *v.hatchedC;
+      if (*hatched == kMissing) continue;
+      const double hr = *hatchedR, hc = *hatchedC;
       if (hr != kMissing)
         Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a, m.CB,
-                 m.FB, v.cw2[j], hr, *v.spanA, *v.spanC, v.pr[j]);
+                 m.FB, cw2[j], hr, *spanA, *spanC, pr[j]);
       if (hc != kMissing)
         Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a, m.CB,
-                 m.FB, v.cw2[j], hc, *v.spanB, *v.spanD, v.pc[j]);
-      const double wE = *v.wE, wJ = v.cw2[j];
-      v.pr[j] = (1 - wE) * *v.spanA + wE * *v.spanB;
-      v.pc[j] = (1 - wE) * *v.spanC + wE * *v.spanD;
-      v.pred[j] = (1 - wJ) * v.pr[j] + wJ * v.pc[j];
+                 m.FB, cw2[j], hc, *spanB, *spanD, pc[j]);
+      const double weightE = *wE, wJ = cw2[j];
+      pr[j] = (1 - weightE) * *spanA + weightE * *spanB;
+      pc[j] = (1 - weightE) * *spanC + weightE * *spanD;
+      pred[j] = (1 - wJ) * pr[j] + wJ * pc[j];
       ++m.NClutchPredictions;
     } else {
       Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, a0, a, m.CB, m.FB,
-               v.cw2[j], v.obs[j - 1], v.pr[j], v.pc[j], v.pred[j]);
+               cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
       ++m.NBroodPredictions;
     }
   }
