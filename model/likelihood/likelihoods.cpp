@@ -232,7 +232,6 @@ void LikelihoodPass::Brood(const BroodView& v) {
       const double w = kind == kJuvenile ? cw2[j] : a1 == 0 ? broodWeight : cw[j];
       const double prj = pr[j], pcj = pc[j];
       const SingleOutcome* r = nullptr;
-      SingleOutcome own;
       if (shared) {
         const auto look = cache.Single(int{kind}, N, K, prj, pcj, a0, w);
         r = look.found;
@@ -240,8 +239,8 @@ void LikelihoodPass::Brood(const BroodView& v) {
           r = &cache.SingleForm(look,
                                 [&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
       } else {
-        own = Single_Interval(k, N, K, prj, pcj, a0, w);
-        r = &own;
+        ownSingle_ = Single_Interval(k, N, K, prj, pcj, a0, w);
+        r = &ownSingle_;
       }
       pr[j] = r->predRandom;
       pc[j] = r->predCorr;
@@ -256,16 +255,15 @@ void LikelihoodPass::Brood(const BroodView& v) {
       const double spanA = *v.spanA, spanB = *v.spanB, spanC = *v.spanC, spanD = *v.spanD;
       const double wE = broodWeight, wJ = cw2[j];
       const SpanOutcome* r = nullptr;
-      SpanOutcome own;
       if (shared) {
         r = &cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ, [&] {
           return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
                                wE, wJ, false);
         });
       } else {
-        own = Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE,
-                            wJ, true);
-        r = &own;
+        ownSpan_ = Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
+                                 wE, wJ, true);
+        r = &ownSpan_;
       }
       probA = r->probA;
       probB = r->probB;

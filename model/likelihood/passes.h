@@ -111,6 +111,9 @@ class LikelihoodPass {
   bool shared_;  // a minimiser's call: identical intervals share their outcomes
   SingleStage egg_, juvenile_;
   SpanCases span_;
+  // A first call's outcomes, each interval's own.
+  SingleOutcome ownSingle_;
+  SpanOutcome ownSpan_;
 };
 
 }  // namespace ostrivel
