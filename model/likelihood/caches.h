@@ -169,6 +169,13 @@ class SurvivalCache {
                             double c, double f, double n, bool inBootstrap) {
     return Curves(aR, bR, aC, bC, c, f).Of(t1, t2, n, inBootstrap);
   }
+  // The outcome formed from the shared curve values but not kept: for curves
+  // that serve one brood only, whose outcomes no other interval will ask for.
+  SurvivalOutcome Fresh(double aR, double bR, double aC, double bC, double t1, double t2,
+                        double c, double f, double n, bool inBootstrap) {
+    if (points_.Use(aR, bR, aC, bC, c, f)) outcomes_.Clear();
+    return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_);
+  }
 
   // The cache under one set of curve parameters, for a run of calls that
   // share them (Use starts afresh when they differ from the last).

@@ -59,6 +59,8 @@ class BroodTerms {
     m_.BroodAlphaBC = t_[2].Charge(m_);
     m_.BroodBetaBC = t_[3].Charge(m_);
   }
+  // Whether the terms are the brood's own (its covariates make them so).
+  bool Own() const { return own_; }
   // BroodAlphaBR and BroodAlphaBC of a brood of unknown ages.
   void Unknown() {
     if (!formed_) Form(false);
@@ -84,6 +86,7 @@ class BroodTerms {
       for (int k = 0; k < 4; ++k)
         if (agesKnown || k % 2 == 0) t_[k] = shared_.Term(k, base[k]);
     } else {
+      own_ = true;
       const rt::Array<double>* V[4] = {&m_.ZetaBR, &m_.GammaBR, &m_.ZetaBC, &m_.GammaBC};
       const rt::Array2<double>* Vx[4] = {&m_.ZetaBRx, &m_.GammaBRx, &m_.ZetaBCx, &m_.GammaBCx};
       for (int k = 0; k < 4; ++k)
@@ -96,19 +99,24 @@ class BroodTerms {
   modTALIV& m_;
   SharedTerms& shared_;
   long b_, y_;
-  bool formed_ = false;
+  bool formed_ = false, own_ = false;
   Adjusted t_[4];
 };
 
 // Interval survival through the evaluation's survival cache: the same
 // results, and the same penalty charged, as a call of its own.
-[[gnu::always_inline]] inline void Survival(LikelihoodState s, double aR, double bR, double aC,
-                                            double bC, double t1, double t2, double c, double f,
-                                            double& w, double n, double& ER, double& EC,
-                                            double& E) {
-  Apply_Survival(
-      s.m.Caches.broodSurvival.Of(aR, bR, aC, bC, t1, t2, c, f, n, s.options.InBootstrap),
-      s.m.Penalty, w, ER, EC, E);
+// Juvenile survival: through the kept outcomes, or formed afresh when the
+// brood's terms are its own.
+[[gnu::always_inline]] inline void Survival(LikelihoodState s, const BroodTerms& terms, double aR,
+                                            double bR, double aC, double bC, double t1, double t2,
+                                            double c, double f, double& w, double n, double& ER,
+                                            double& EC, double& E) {
+  auto& cache = s.m.Caches.broodSurvival;
+  const bool boot = s.options.InBootstrap;
+  if (terms.Own())
+    Apply_Survival(cache.Fresh(aR, bR, aC, bC, t1, t2, c, f, n, boot), s.m.Penalty, w, ER, EC, E);
+  else
+    Apply_Survival(cache.Of(aR, bR, aC, bC, t1, t2, c, f, n, boot), s.m.Penalty, w, ER, EC, E);
 }
 // The same under curve parameters set once for a run of calls.
 [[gnu::always_inline]] inline void Survival(LikelihoodState s, const SurvivalCache::Curve& curve,
@@ -204,19 +212,19 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       if (*hatched == kMissing) continue;
       const double hr = *hatchedR, hc = *hatchedC;
       if (hr != kMissing)
-        Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a, m.CB,
-                 m.FB, cw2[j], hr, *spanA, *spanC, pr[j]);
+        Survival(s, terms, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a,
+                 m.CB, m.FB, cw2[j], hr, *spanA, *spanC, pr[j]);
       if (hc != kMissing)
-        Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a, m.CB,
-                 m.FB, cw2[j], hc, *spanB, *spanD, pc[j]);
+        Survival(s, terms, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a,
+                 m.CB, m.FB, cw2[j], hc, *spanB, *spanD, pc[j]);
       const double weightE = *wE, wJ = cw2[j];
       pr[j] = (1 - weightE) * *spanA + weightE * *spanB;
       pc[j] = (1 - weightE) * *spanC + weightE * *spanD;
       pred[j] = (1 - wJ) * pr[j] + wJ * pc[j];
       ++m.NClutchPredictions;
     } else {
-      Survival(s, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, a0, a, m.CB, m.FB,
-               cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
+      Survival(s, terms, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, a0, a, m.CB,
+               m.FB, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
       ++m.NBroodPredictions;
     }
   }
@@ -229,7 +237,7 @@ void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v
   for (long j = 2; j <= v.nv; ++j) {
     if (v.st[j - 1] != 1 || v.st[j] != 1 || v.obs[j] == kMissing) continue;
     terms.Unknown();
-    Survival(s, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, v.day[j - 1], v.day[j], m.CB, m.FB,
+    Survival(s, terms, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, v.day[j - 1], v.day[j], m.CB, m.FB,
              v.cw2[j], v.obs[j - 1], v.pr[j], v.pc[j], v.pred[j]);
     ++m.NBroodPredictions;
   }
