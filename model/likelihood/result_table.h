@@ -96,7 +96,10 @@ class ResultTable {
   // Get's rarer path, kept out of line so that a found hint costs little.
   template <class Compute>
   [[gnu::noinline]] const Value& Search(const Key& key, std::uint32_t& hint, Compute&& compute) {
-    if (used_ != 0) {
+    // A hint at the next free place: the key was new there in the last pass
+    // too, so it is formed without searching (were it held after all, the
+    // copy would only cost the time of forming it: both have the same bits).
+    if (used_ != 0 && hint != entries_.size()) {
       const std::size_t h = Hash(key), mask = used_ - 1;
       const auto tag = static_cast<std::uint32_t>(h >> 32);
       for (std::size_t i = h & mask;; i = (i + 1) & mask) {
