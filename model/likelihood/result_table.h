@@ -39,6 +39,7 @@ class ResultTable {
       generation_ = 1;
     }
     entries_.clear();  // keeps the storage
+    indexed_ = 0;
   }
 
   // Room for n entries, so that filling the table up to n never allocates.
@@ -55,8 +56,9 @@ class ResultTable {
   }
 
   // The value stored for key, or nullptr.
-  const Value* Find(const Key& key) const {
+  const Value* Find(const Key& key) {
     if (used_ == 0) return nullptr;
+    CatchUp();
     const std::size_t h = Hash(key), mask = used_ - 1;
     const auto tag = static_cast<std::uint32_t>(h >> 32);
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
@@ -66,11 +68,12 @@ class ResultTable {
     }
   }
 
-  // Stores value for key (which Find did not hold).
+  // Stores value for key (which Find did not hold). The index learns of it
+  // at the next search: lookups that find their entry at their remembered
+  // place never need the index.
   void Store(const Key& key, const Value& value) {
     if (2 * (entries_.size() + 1) > used_) Grow();
     entries_.push_back(Entry{key, value});
-    Place(key, static_cast<std::uint32_t>(entries_.size() - 1));
   }
 
   // The value for key, formed by compute() if the table does not hold it.
@@ -100,6 +103,7 @@ class ResultTable {
     // too, so it is formed without searching (were it held after all, the
     // copy would only cost the time of forming it: both have the same bits).
     if (used_ != 0 && hint != entries_.size()) {
+      CatchUp();
       const std::size_t h = Hash(key), mask = used_ - 1;
       const auto tag = static_cast<std::uint32_t>(h >> 32);
       for (std::size_t i = h & mask;; i = (i + 1) & mask) {
@@ -130,6 +134,12 @@ class ResultTable {
     Value value{};
   };
 
+  // Indexes the entries stored since the last search.
+  void CatchUp() {
+    for (; indexed_ < entries_.size(); ++indexed_)
+      Place(entries_[indexed_].key, static_cast<std::uint32_t>(indexed_));
+  }
+
   void Place(const Key& key, std::uint32_t index) {
     const std::size_t h = Hash(key), mask = used_ - 1;
     std::size_t i = h & mask;
@@ -150,8 +160,8 @@ class ResultTable {
   void Rehash() {
     for (std::size_t i = 0; i < used_; ++i) slots_[i].generation = 0;
     if (generation_ == 0) generation_ = 1;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-      Place(entries_[i].key, static_cast<std::uint32_t>(i));
+    indexed_ = 0;
+    CatchUp();
   }
 
   static std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
@@ -182,6 +192,7 @@ class ResultTable {
   std::vector<Slot> slots_;
   std::vector<Entry> entries_;
   std::size_t used_ = 0;
+  std::size_t indexed_ = 0;  // entries_[0, indexed_) are in the index
   std::uint32_t generation_ = 1;
 };
 
