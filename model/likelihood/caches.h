@@ -101,6 +101,8 @@ class CurvePoints {
   }
   // The parameters' own terms: N0, c aR / (f + aR), c aC / (f + aC).
   Value N0, kR, kC;
+  // Which parameters are held: a new number at every change.
+  std::uint32_t Generation() const { return generation_; }
 
  private:
   static constexpr int kRing = 64;
@@ -178,10 +180,12 @@ class SurvivalCache {
   }
 
   // The cache under one set of curve parameters, for a run of calls that
-  // share them (Use starts afresh when they differ from the last).
+  // share them (the values held are those parameters' as long as no other
+  // parameters were used meanwhile; else they are taken up again).
   class Curve {
    public:
-    const SurvivalOutcome& Of(double t1, double t2, double n, bool inBootstrap) const {
+    const SurvivalOutcome& Of(double t1, double t2, double n, bool inBootstrap) {
+      if (c_.points_.Generation() != generation_) generation_ = c_.Use(p_);
       const auto key = Table::KeyOf(t1, t2, n, inBootstrap);
       std::uint32_t& hint = c_.hints_.Next();
       if (const SurvivalOutcome* r = c_.outcomes_.AtHint(key, hint)) return *r;
@@ -192,18 +196,25 @@ class SurvivalCache {
     friend class SurvivalCache;
     Curve(SurvivalCache& c, const double* p) : c_(c) {
       for (int i = 0; i < 6; ++i) p_[i] = p[i];
+      generation_ = c_.Use(p_);
     }
     SurvivalCache& c_;
     double p_[6];  // aR, bR, aC, bC, c, f
+    std::uint32_t generation_;
   };
   Curve Curves(double aR, double bR, double aC, double bC, double c, double f) {
-    if (points_.Use(aR, bR, aC, bC, c, f)) outcomes_.Clear();
     const double p[6] = {aR, bR, aC, bC, c, f};
     return Curve(*this, p);
   }
 
  private:
   using Table = ResultTable<4, SurvivalOutcome>;
+  // Takes up the parameters p (forgetting the outcomes of others); gives the
+  // generation of the values held.
+  std::uint32_t Use(const double* p) {
+    if (points_.Use(p[0], p[1], p[2], p[3], p[4], p[5])) outcomes_.Clear();
+    return points_.Generation();
+  }
   [[gnu::noinline]] const SurvivalOutcome& Form(const double* p, double t1, double t2, double n,
                                                 bool inBootstrap, const Table::Key& key,
                                                 std::uint32_t& hint) {

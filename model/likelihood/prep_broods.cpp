@@ -119,7 +119,7 @@ class BroodTerms {
     Apply_Survival(cache.Of(aR, bR, aC, bC, t1, t2, c, f, n, boot), s.m.Penalty, w, ER, EC, E);
 }
 // The same under curve parameters set once for a run of calls.
-[[gnu::always_inline]] inline void Survival(LikelihoodState s, const SurvivalCache::Curve& curve,
+[[gnu::always_inline]] inline void Survival(LikelihoodState s, SurvivalCache::Curve& curve,
                                             double t1, double t2, double& w, double n, double& ER,
                                             double& EC, double& E) {
   Apply_Survival(curve.Of(t1, t2, n, s.options.InBootstrap), s.m.Penalty, w, ER, EC, E);
@@ -133,7 +133,7 @@ void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
   double* const wE = v.wE;
   auto& m = s.m;
   const double laying = m.LayingAge;
-  const auto curve =
+  auto curve =
       m.Caches.clutchSurvival.Curves(m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, m.CN, m.FN);
   for (long j = 1; j <= v.nv; ++j) {
     const double a = age[j];
