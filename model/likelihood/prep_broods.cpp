@@ -49,8 +49,8 @@ double LinearPredictor(const rt::Array<double>& V, const rt::Array2<double>& Vx,
 // them and charged again, in the same order, at every later one.
 class BroodTerms {
  public:
-  BroodTerms(modTALIV& m, SharedTerms& shared, long b, long y)
-      : m_(m), shared_(shared), b_(b), y_(y) {}
+  BroodTerms(modTALIV& m, SharedTerms& shared, const BroodView& v)
+      : m_(m), shared_(shared), v_(v) {}
   // BroodAlphaBR, BroodBetaBR, BroodAlphaBC, BroodBetaBC, with their penalties.
   void Known() {
     if (!formed_) Form(true);
@@ -72,15 +72,15 @@ class BroodTerms {
   // Every term the brood uses, in the order they were always formed (an
   // arithmetic error stops at the same term).
   void Form(bool agesKnown) {
-    const double x1 = m_.PredHatched(b_, y_);
-    const double x2 = m_.BroodHatchDay(b_, y_);
+    const double x1 = *v_.hatched;
+    const double x2 = m_.BroodHatchDay.Slot(v_.place);
     const long nCov = m_.NCov;
     // The brood's covariates, 1 To NCov (room kept from one call to the next).
     auto& room = m_.Caches.covariates;
     const auto needed = static_cast<std::size_t>(nCov) + 1;
     if (room.size() < needed) room.resize(needed);
     double* c = room.data();
-    for (long k = 1; k <= nCov; ++k) c[k] = m_.CovValue(b_, y_, k);
+    for (long k = 1; k <= nCov; ++k) c[k] = m_.CovValue(v_.place.b, v_.place.year, k);
     const double base[4] = {m_.AlphaBR, m_.BetaBR, m_.AlphaBC, m_.BetaBC};
     if (shared_.Serve(x1, x2, c, nCov)) {
       for (int k = 0; k < 4; ++k)
@@ -98,7 +98,7 @@ class BroodTerms {
 
   modTALIV& m_;
   SharedTerms& shared_;
-  long b_, y_;
+  const BroodView& v_;
   bool formed_ = false, own_ = false;
   Adjusted t_[4];
 };
@@ -185,7 +185,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
   auto& m = s.m;
   const auto& p = v.place;
   const double fledge = m.FledgeAge;
-  BroodTerms terms(m, shared, p.b, p.year);
+  BroodTerms terms(m, shared, v);
   for (long j = 1; j <= v.nv; ++j) {
     const double a = age[j];
     if (j == 1 && a == 0) {
@@ -200,7 +200,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
     // every such visit.
     if (j == 2) {
       if (*hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
-      if (m.BroodHatchDay(p.b, p.year) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
+      if (m.BroodHatchDay.Slot(p) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
     }
     terms.Known();
 
@@ -232,8 +232,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
 
 void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) {
   auto& m = s.m;
-  const auto& p = v.place;
-  BroodTerms terms(m, shared, p.b, p.year);
+  BroodTerms terms(m, shared, v);
   for (long j = 2; j <= v.nv; ++j) {
     if (v.st[j - 1] != 1 || v.st[j] != 1 || v.obs[j] == kMissing) continue;
     terms.Unknown();
@@ -253,7 +252,7 @@ PrepPass::PrepPass(LikelihoodState s) : s_(s), shared_(s.m) {
 
 void PrepPass::Clutch(const BroodView& v) {
   Reset_BroodPredictions(v);
-  if (s_.m.ClutchAgeKnown(v.place.b, v.place.year))
+  if (s_.m.ClutchAgeKnown.Slot(v.place))
     Clutch_KnownAge(s_, v);
   else
     Clutch_UnknownAge(s_, v);
@@ -266,7 +265,7 @@ void PrepPass::StartYoung() {
 }
 
 void PrepPass::Young(const BroodView& v) {
-  if (s_.m.BroodAgeKnown(v.place.b, v.place.year))
+  if (s_.m.BroodAgeKnown.Slot(v.place))
     Brood_KnownAge(s_, shared_, v);
   else
     Brood_UnknownAge(s_, shared_, v);
@@ -278,7 +277,7 @@ void Prep_Broods(LikelihoodState s) {
   const BroodViews views(m);
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
-    for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
+    for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
       pass.Clutch(views.Of(b, y));
     }
@@ -287,7 +286,7 @@ void Prep_Broods(LikelihoodState s) {
   pass.StartYoung();
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
-    for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
+    for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
       m.CurrentBrood = static_cast<int16_t>(b);
       pass.Young(views.Of(b, y));
     }
