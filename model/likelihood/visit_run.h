@@ -9,22 +9,23 @@
 
 namespace ostrivel {
 
+// Visits from 1 on: an array's visit 0, where it has one, is not reached
+// through a run.
 template <class T>
 struct VisitRun {
-  T* first;
-  long lo;
-  T& operator[](long visit) const { return first[visit - lo]; }
+  T* one;  // visit 1
+  T& operator[](long visit) const { return one[visit - 1]; }
 };
 
 template <class T>
 VisitRun<T> RunOf(VisitArray<T>& a, long brood, long year) {
-  return {a.Visits(brood, year), a.VisitLo()};
+  return {a.Visits(brood, year) + (1 - a.VisitLo())};
 }
 
 // The same run through a brood's place in the layout (NestLayout::PlaceOf).
 template <class T>
 VisitRun<T> RunOf(VisitArray<T>& a, const NestLayout::Place& p) {
-  return {a.Visits(p), a.VisitLo()};
+  return {a.Visits(p) + (1 - a.VisitLo())};
 }
 
 // Where brood b of a year stands in the layout of the per-visit arrays.
@@ -93,18 +94,18 @@ class BroodViews {
     if (direct_ && p.g >= 0) {
       v.nv = layout_->VisitCount(p.g);
       const std::int64_t at = p.visit[1];
-      v.age = {base_.age + at, 1};
-      v.pr = {base_.pr + at, 1};
-      v.pc = {base_.pc + at, 1};
-      v.pred = {base_.pred + at, 1};
-      v.cw = {base_.cw + at, 1};
-      v.cw2 = {base_.cw2 + at, 1};
-      v.vr = {base_.vr + at, 1};
-      v.vc = {base_.vc + at, 1};
-      v.dev = {base_.dev + at, 1};
-      v.obs = {base_.obs + at, 1};
-      v.day = {base_.day + at, 1};
-      v.st = {base_.st + p.visit[0], 0};
+      v.age = {base_.age + at};
+      v.pr = {base_.pr + at};
+      v.pc = {base_.pc + at};
+      v.pred = {base_.pred + at};
+      v.cw = {base_.cw + at};
+      v.cw2 = {base_.cw2 + at};
+      v.vr = {base_.vr + at};
+      v.vc = {base_.vc + at};
+      v.dev = {base_.dev + at};
+      v.obs = {base_.obs + at};
+      v.day = {base_.day + at};
+      v.st = {base_.st + p.visit[0] + 1};
       const std::int64_t b0 = p.brood[0];
       v.hatched = base_.hatched + b0;
       v.hatchedR = base_.hatchedR + b0;
