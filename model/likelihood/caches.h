@@ -24,13 +24,15 @@ class CallHints {
  public:
   void Reserve(std::size_t n) {
     if (hints_.size() < n) hints_.assign(n, kNone);
+    room_ = hints_.size();
   }
   void Restart() { next_ = 0; }
-  std::uint32_t& Next() { return next_ < hints_.size() ? hints_[next_++] : spare_; }
+  std::uint32_t& Next() { return next_ < room_ ? hints_[next_++] : spare_; }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   std::vector<std::uint32_t> hints_;
+  std::size_t room_ = 0;  // hints_.size()
   std::size_t next_ = 0;
   std::uint32_t spare_ = kNone;
 };

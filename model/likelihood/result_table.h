@@ -39,6 +39,7 @@ class ResultTable {
       generation_ = 1;
     }
     entries_.clear();  // keeps the storage
+    count_ = 0;
     indexed_ = 0;
   }
 
@@ -74,6 +75,7 @@ class ResultTable {
   void Store(const Key& key, const Value& value) {
     if (2 * (entries_.size() + 1) > used_) Grow();
     entries_.push_back(Entry{key, value});
+    count_ = entries_.size();
   }
 
   // The value for key, formed by compute() if the table does not hold it.
@@ -90,8 +92,7 @@ class ResultTable {
   // Get in two steps, for callers whose compute() is costly to set up: the
   // value at the hint if it is key's, else Search.
   const Value* AtHint(const Key& key, std::uint32_t hint) const {
-    return hint < entries_.size() && Same(entries_[hint].key, key) ? &entries_[hint].value
-                                                                    : nullptr;
+    return hint < count_ && Same(entries_[hint].key, key) ? &entries_[hint].value : nullptr;
   }
 
   std::size_t Size() const { return entries_.size(); }
@@ -192,6 +193,7 @@ class ResultTable {
   std::vector<Slot> slots_;
   std::vector<Entry> entries_;
   std::size_t used_ = 0;
+  std::size_t count_ = 0;    // entries_.size(), kept at hand for the lookups
   std::size_t indexed_ = 0;  // entries_[0, indexed_) are in the index
   std::uint32_t generation_ = 1;
 };
