@@ -193,10 +193,10 @@ void LikelihoodPass::Brood(const BroodView& v) {
 
   const long nv = v.nv;
   // The runs by value: held where the calls of the loop cannot touch them.
-  const auto st = v.st, obs = v.obs;
-  const auto age = v.age, pr = v.pr, pc = v.pc, pred = v.pred;
-  const auto vr = v.vr, vc = v.vc, cw = v.cw, cw2 = v.cw2, dev = v.dev;
-  const double broodWeight = *v.wE;
+  const auto st = v.st(), obs = v.obs();
+  const auto age = v.age(), pr = v.pr(), pc = v.pc(), pred = v.pred();
+  const auto vr = v.vr(), vc = v.vc(), cw = v.cw(), cw2 = v.cw2(), dev = v.dev();
+  const double broodWeight = *v.wE();
   for (long j = 1; j <= nv; ++j) {
     m.CurrentVisit = static_cast<int16_t>(j);
     pObsRandom = 1;
@@ -251,8 +251,8 @@ void LikelihoodPass::Brood(const BroodView& v) {
       dev[j] = r->deviance;
       if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
     } else if (kind == kSpan) {
-      const double hatchR = *v.hatchedR, hatchC = *v.hatchedC;
-      const double spanA = *v.spanA, spanB = *v.spanB, spanC = *v.spanC, spanD = *v.spanD;
+      const double hatchR = *v.hatchedR(), hatchC = *v.hatchedC();
+      const double spanA = *v.spanA(), spanB = *v.spanB(), spanC = *v.spanC(), spanD = *v.spanD();
       const double wE = broodWeight, wJ = cw2[j];
       const SpanOutcome* r = nullptr;
       if (shared) {

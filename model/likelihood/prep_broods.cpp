@@ -20,8 +20,10 @@ inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 // what an earlier vector predicted (for intervals this one does not predict)
 // must not reach this evaluation.
 void Reset_BroodPredictions(const BroodView& v) {
-  for (long j = 1; j <= v.nv; ++j) v.pr[j] = v.pc[j] = v.pred[j] = v.cw[j] = v.cw2[j] = kMissing;
-  for (double* x : {v.hatched, v.hatchedR, v.hatchedC, v.wE, v.spanA, v.spanB, v.spanC, v.spanD})
+  const VisitRun<double> pr = v.pr(), pc = v.pc(), pred = v.pred(), cw = v.cw(), cw2 = v.cw2();
+  for (long j = 1; j <= v.nv; ++j) pr[j] = pc[j] = pred[j] = cw[j] = cw2[j] = kMissing;
+  for (double* x : {v.hatched(), v.hatchedR(), v.hatchedC(), v.wE(), v.spanA(), v.spanB(),
+                    v.spanC(), v.spanD()})
     *x = kMissing;
 }
 
@@ -72,7 +74,7 @@ class BroodTerms {
   // Every term the brood uses, in the order they were always formed (an
   // arithmetic error stops at the same term).
   void Form(bool agesKnown) {
-    const double x1 = *v_.hatched;
+    const double x1 = *v_.hatched();
     const double x2 = m_.BroodHatchDay.Slot(v_.place);
     const long nCov = m_.NCov;
     // The brood's covariates, 1 To NCov (room kept from one call to the next).
@@ -127,10 +129,10 @@ class BroodTerms {
 
 void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
   // The runs by value: held where the calls of the loop cannot touch them.
-  const VisitRun<double> age = v.age, pr = v.pr, pc = v.pc, pred = v.pred, cw = v.cw;
-  const VisitRun<int16_t> obs = v.obs;
-  double *const hatched = v.hatched, *const hatchedR = v.hatchedR, *const hatchedC = v.hatchedC;
-  double* const wE = v.wE;
+  const VisitRun<double> age = v.age(), pr = v.pr(), pc = v.pc(), pred = v.pred(), cw = v.cw();
+  const VisitRun<int16_t> obs = v.obs();
+  double *const hatched = v.hatched(), *const hatchedR = v.hatchedR();
+  double *const hatchedC = v.hatchedC(), *const wE = v.wE();
   auto& m = s.m;
   const double laying = m.LayingAge;
   auto curve =
@@ -166,22 +168,24 @@ void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
 
 void Clutch_UnknownAge(LikelihoodState s, const BroodView& v) {
   auto& m = s.m;
+  const VisitRun<int16_t> st = v.st(), obs = v.obs(), day = v.day();
+  const VisitRun<double> pr = v.pr(), pc = v.pc(), pred = v.pred(), cw = v.cw();
   for (long j = 2; j <= v.nv; ++j) {
-    if (v.st[j - 1] != -1 || v.st[j] != -1 || v.obs[j] == kMissing) continue;
-    Apply_Survival(m.Caches.clutchSurvival.Of(m.AlphaNR, 1, m.AlphaNC, 1, v.day[j - 1], v.day[j],
-                                              m.CN, m.FN, v.obs[j - 1], s.options.InBootstrap),
-                   m.Penalty, v.cw[j], v.pr[j], v.pc[j], v.pred[j]);
+    if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kMissing) continue;
+    Apply_Survival(m.Caches.clutchSurvival.Of(m.AlphaNR, 1, m.AlphaNC, 1, day[j - 1], day[j], m.CN,
+                                              m.FN, obs[j - 1], s.options.InBootstrap),
+                   m.Penalty, cw[j], pr[j], pc[j], pred[j]);
     ++m.NClutchPredictions;
   }
 }
 
 void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) {
   // The runs by value: held where the calls of the loop cannot touch them.
-  const VisitRun<double> age = v.age, pr = v.pr, pc = v.pc, pred = v.pred, cw2 = v.cw2;
-  const VisitRun<int16_t> obs = v.obs;
-  double *const hatched = v.hatched, *const hatchedR = v.hatchedR, *const hatchedC = v.hatchedC;
-  double *const wE = v.wE, *const spanA = v.spanA, *const spanB = v.spanB, *const spanC = v.spanC;
-  double* const spanD = v.spanD;
+  const VisitRun<double> age = v.age(), pr = v.pr(), pc = v.pc(), pred = v.pred(), cw2 = v.cw2();
+  const VisitRun<int16_t> obs = v.obs();
+  double *const hatched = v.hatched(), *const hatchedR = v.hatchedR();
+  double *const hatchedC = v.hatchedC(), *const wE = v.wE(), *const spanA = v.spanA();
+  double *const spanB = v.spanB(), *const spanC = v.spanC(), *const spanD = v.spanD();
   auto& m = s.m;
   const auto& p = v.place;
   const double fledge = m.FledgeAge;
@@ -233,11 +237,13 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
 void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) {
   auto& m = s.m;
   BroodTerms terms(m, shared, v);
+  const VisitRun<int16_t> st = v.st(), obs = v.obs(), day = v.day();
+  const VisitRun<double> pr = v.pr(), pc = v.pc(), pred = v.pred(), cw2 = v.cw2();
   for (long j = 2; j <= v.nv; ++j) {
-    if (v.st[j - 1] != 1 || v.st[j] != 1 || v.obs[j] == kMissing) continue;
+    if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kMissing) continue;
     terms.Unknown();
-    Survival(s, terms, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, v.day[j - 1], v.day[j], m.CB, m.FB,
-             v.cw2[j], v.obs[j - 1], v.pr[j], v.pc[j], v.pred[j]);
+    Survival(s, terms, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, day[j - 1], day[j], m.CB, m.FB,
+             cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
     ++m.NBroodPredictions;
   }
 }

@@ -38,14 +38,41 @@ inline NestLayout::Place PlaceOf(const modTALIV& m, long b, long y) {
   return p;
 }
 
-// One brood's data and predictions as the likelihood reads and writes them.
+class BroodViews;
+
+// One brood's data and predictions as the likelihood reads and writes them:
+// each run or per-brood figure is found when asked for.
 struct BroodView {
   NestLayout::Place place;
   long nv = 0;  // the brood's visits
-  VisitRun<double> age, pr, pc, pred, cw, cw2, vr, vc, dev;
-  VisitRun<int16_t> obs, st, day;
-  double *hatched, *hatchedR, *hatchedC, *wE;
-  double *spanA, *spanB, *spanC, *spanD;
+  const BroodViews* views = nullptr;
+  bool direct = false;  // the arrays share the counts' layout: runs are offsets
+
+  VisitRun<double> age() const;
+  VisitRun<double> pr() const;
+  VisitRun<double> pc() const;
+  VisitRun<double> pred() const;
+  VisitRun<double> cw() const;
+  VisitRun<double> cw2() const;
+  VisitRun<double> vr() const;
+  VisitRun<double> vc() const;
+  VisitRun<double> dev() const;
+  VisitRun<int16_t> obs() const;
+  VisitRun<int16_t> st() const;
+  VisitRun<int16_t> day() const;
+  double* hatched() const;
+  double* hatchedR() const;
+  double* hatchedC() const;
+  double* wE() const;
+  double* spanA() const;
+  double* spanB() const;
+  double* spanC() const;
+  double* spanD() const;
+
+ private:
+  template <class T>
+  VisitRun<T> Run(T* base, VisitArray<T>& array, int lo) const;
+  double* Figure(double* base, BroodArray<double>& array, int lo) const;
 };
 
 // The likelihood's arrays of one pass. When every one of them stores the
@@ -90,59 +117,14 @@ class BroodViews {
   BroodView Of(long b, long y) const {
     BroodView v;
     v.place = layout_ ? layout_->PlaceOf(b, y) : PlaceOf(m_, b, y);
-    const auto& p = v.place;
-    if (direct_ && p.g >= 0) {
-      v.nv = layout_->VisitCount(p.g);
-      const std::int64_t at = p.visit[1];
-      v.age = {base_.age + at};
-      v.pr = {base_.pr + at};
-      v.pc = {base_.pc + at};
-      v.pred = {base_.pred + at};
-      v.cw = {base_.cw + at};
-      v.cw2 = {base_.cw2 + at};
-      v.vr = {base_.vr + at};
-      v.vc = {base_.vc + at};
-      v.dev = {base_.dev + at};
-      v.obs = {base_.obs + at};
-      v.day = {base_.day + at};
-      v.st = {base_.st + p.visit[0] + 1};
-      const std::int64_t b0 = p.brood[0];
-      v.hatched = base_.hatched + b0;
-      v.hatchedR = base_.hatchedR + b0;
-      v.hatchedC = base_.hatchedC + b0;
-      v.spanA = base_.spanA + b0;
-      v.spanB = base_.spanB + b0;
-      v.spanC = base_.spanC + b0;
-      v.spanD = base_.spanD + b0;
-      v.wE = base_.wE + p.brood[1];
-      return v;
-    }
-    auto& m = m_;
-    v.nv = m.ObsCount.VisitHi(b, y);
-    v.age = RunOf(m.VisitAge, p);
-    v.pr = RunOf(m.VisitPredRandom, p);
-    v.pc = RunOf(m.VisitPredCorr, p);
-    v.pred = RunOf(m.VisitPred, p);
-    v.cw = RunOf(m.VisitCorrWeight, p);
-    v.cw2 = RunOf(m.VisitCorrWeight2, p);
-    v.vr = RunOf(m.VisitVarRandom, p);
-    v.vc = RunOf(m.VisitVarCorr, p);
-    v.dev = RunOf(m.VisitDeviance, p);
-    v.obs = RunOf(m.ObsCount, p);
-    v.day = RunOf(m.VisitDay, p);
-    v.st = RunOf(m.Stage, p);
-    v.hatched = &m.PredHatched.Slot(p);
-    v.hatchedR = &m.PredHatchedRandom.Slot(p);
-    v.hatchedC = &m.PredHatchedCorr.Slot(p);
-    v.spanA = &m.HatchSpanTermA.Slot(p);
-    v.spanB = &m.HatchSpanTermB.Slot(p);
-    v.spanC = &m.HatchSpanTermC.Slot(p);
-    v.spanD = &m.HatchSpanTermD.Slot(p);
-    v.wE = &m.BroodCorrWeight.Slot(p);
+    v.views = this;
+    v.direct = direct_ && v.place.g >= 0;
+    v.nv = v.direct ? layout_->VisitCount(v.place.g) : m_.ObsCount.VisitHi(b, y);
     return v;
   }
 
  private:
+  friend struct BroodView;
   struct Bases {
     double *age, *pr, *pc, *pred, *cw, *cw2, *vr, *vc, *dev;
     int16_t *obs, *st, *day;
@@ -153,5 +135,80 @@ class BroodViews {
   Bases base_{};
   bool direct_ = false;
 };
+
+// A run of visits 1 on: an offset from the base where the layout is shared
+// (visit 0 of an array that has one lies just before it), else looked up.
+template <class T>
+VisitRun<T> BroodView::Run(T* base, VisitArray<T>& array, int lo) const {
+  if (direct) return {base + place.visit[lo] + (1 - lo)};
+  return RunOf(array, place);
+}
+// A per-brood figure: at the brood's slot where the layout is shared, else
+// looked up.
+inline double* BroodView::Figure(double* base, BroodArray<double>& array, int lo) const {
+  if (direct) return base + place.brood[lo];
+  return &array.Slot(place);
+}
+
+inline VisitRun<double> BroodView::age() const {
+  return Run(views->base_.age, views->m_.VisitAge, 1);
+}
+inline VisitRun<double> BroodView::pr() const {
+  return Run(views->base_.pr, views->m_.VisitPredRandom, 1);
+}
+inline VisitRun<double> BroodView::pc() const {
+  return Run(views->base_.pc, views->m_.VisitPredCorr, 1);
+}
+inline VisitRun<double> BroodView::pred() const {
+  return Run(views->base_.pred, views->m_.VisitPred, 1);
+}
+inline VisitRun<double> BroodView::cw() const {
+  return Run(views->base_.cw, views->m_.VisitCorrWeight, 1);
+}
+inline VisitRun<double> BroodView::cw2() const {
+  return Run(views->base_.cw2, views->m_.VisitCorrWeight2, 1);
+}
+inline VisitRun<double> BroodView::vr() const {
+  return Run(views->base_.vr, views->m_.VisitVarRandom, 1);
+}
+inline VisitRun<double> BroodView::vc() const {
+  return Run(views->base_.vc, views->m_.VisitVarCorr, 1);
+}
+inline VisitRun<double> BroodView::dev() const {
+  return Run(views->base_.dev, views->m_.VisitDeviance, 1);
+}
+inline VisitRun<int16_t> BroodView::obs() const {
+  return Run(views->base_.obs, views->m_.ObsCount, 1);
+}
+inline VisitRun<int16_t> BroodView::st() const {
+  return Run(views->base_.st, views->m_.Stage, 0);
+}
+inline VisitRun<int16_t> BroodView::day() const {
+  return Run(views->base_.day, views->m_.VisitDay, 1);
+}
+inline double* BroodView::hatched() const {
+  return Figure(views->base_.hatched, views->m_.PredHatched, 0);
+}
+inline double* BroodView::hatchedR() const {
+  return Figure(views->base_.hatchedR, views->m_.PredHatchedRandom, 0);
+}
+inline double* BroodView::hatchedC() const {
+  return Figure(views->base_.hatchedC, views->m_.PredHatchedCorr, 0);
+}
+inline double* BroodView::wE() const {
+  return Figure(views->base_.wE, views->m_.BroodCorrWeight, 1);
+}
+inline double* BroodView::spanA() const {
+  return Figure(views->base_.spanA, views->m_.HatchSpanTermA, 0);
+}
+inline double* BroodView::spanB() const {
+  return Figure(views->base_.spanB, views->m_.HatchSpanTermB, 0);
+}
+inline double* BroodView::spanC() const {
+  return Figure(views->base_.spanC, views->m_.HatchSpanTermC, 0);
+}
+inline double* BroodView::spanD() const {
+  return Figure(views->base_.spanD, views->m_.HatchSpanTermD, 0);
+}
 
 }  // namespace ostrivel
