@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 
+#include "bench/stand_ins.h"
+
 #include "evaluation/bayes_evaluation.h"
 #include "framework/fuses.h"
 #include "platform/runtime/convert.h"
@@ -24,16 +26,6 @@ int Whole(const std::string& s, int lo, int hi, const char* what) {
   if (v != static_cast<long>(v) || v < lo || v > hi) Usage(what);
   return static_cast<int>(v);
 }
-
-// The editor as a user closes it without changes.
-class UnchangedEditor final : public EditorService {
- public:
-  explicit UnchangedEditor(App& app) : app_(app) {}
-  void Show_AlgoEditor() override { app_.fw.WaitFormClosed = true; }
-
- private:
-  App& app_;
-};
 
 }  // namespace
 
@@ -58,7 +50,7 @@ int Run_Bayes(App& app, ConsolePorts& ports, const BayesOptions& o, int points) 
   }
   BayesEvaluation be;
   auto editor = std::move(app.services.editor);
-  app.services.editor = std::make_unique<UnchangedEditor>(app);
+  app.services.editor = std::make_unique<bench::UnchangedEditor>(app);
 
   const auto previousAnswer = ports.answerFor;
   ports.answerFor = [&](const std::string& prompt, int style,

@@ -19,6 +19,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
+#include "bench/stand_ins.h"
 #include "evaluation/bayes_evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
@@ -27,29 +28,6 @@ namespace {
 
 using namespace ostrivel;
 using Clock = std::chrono::steady_clock;
-
-class UnchangedEditor final : public EditorService {
- public:
-  explicit UnchangedEditor(App& app) : app_(app) {}
-  void Show_AlgoEditor() override { app_.fw.WaitFormClosed = true; }
-
- private:
-  App& app_;
-};
-
-class CountedModel final : public LikelihoodService {
- public:
-  CountedModel(long& calls, std::unique_ptr<LikelihoodService> model)
-      : calls_(calls), model_(std::move(model)) {}
-  void Evaluate_Model(const ModelTask& t) override {
-    ++calls_;
-    model_->Evaluate_Model(t);
-  }
-
- private:
-  long& calls_;
-  std::unique_ptr<LikelihoodService> model_;
-};
 
 void BM_BayesPosterior(benchmark::State& state) {
   const int broods = static_cast<int>(state.range(0));
@@ -75,8 +53,8 @@ void BM_BayesPosterior(benchmark::State& state) {
   Wire(app);
   ostrivel::bench::Generate_Broods(app, broods);
   long calls = 0;
-  app.services.likelihood = std::make_unique<CountedModel>(calls, std::move(app.services.likelihood));
-  app.services.editor = std::make_unique<UnchangedEditor>(app);
+  app.services.likelihood = bench::MeteredModel::Around(std::move(app.services.likelihood), &calls);
+  app.services.editor = std::make_unique<bench::UnchangedEditor>(app);
   app.Form<frmMain>().Load();
   auto& fw = app.fw;
   fw.BayesPriorsOn = "off";

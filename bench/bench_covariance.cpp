@@ -15,6 +15,7 @@
 #include "bench/console_ports.h"
 #include "bench/covariance_answers.h"
 #include "bench/generated_broods.h"
+#include "bench/stand_ins.h"
 #include "evaluation/cov_report.h"
 #include "evaluation/covariance.h"
 #include "evaluation/frmCovData.h"
@@ -28,23 +29,6 @@ namespace {
 
 using namespace ostrivel;
 using Clock = std::chrono::steady_clock;
-
-class TimedModel final : public LikelihoodService {
- public:
-  TimedModel(double& inside, long& calls, std::shared_ptr<LikelihoodService> model)
-      : inside_(inside), calls_(calls), model_(std::move(model)) {}
-  void Evaluate_Model(const ModelTask& t) override {
-    const auto t0 = Clock::now();
-    model_->Evaluate_Model(t);
-    inside_ += std::chrono::duration<double>(Clock::now() - t0).count();
-    ++calls_;
-  }
-
- private:
-  double& inside_;
-  long& calls_;
-  std::shared_ptr<LikelihoodService> model_;
-};
 
 // At the estimates of a Simplex fit (binomial errors, correlated mortality)
 // of 16 terms (11 to 26: correlation, Weibull and the two built-in covariates'
@@ -66,8 +50,8 @@ void BM_CovarianceRun(benchmark::State& state) {
   ostrivel::bench::Answer_CovarianceDefaults(app, ports);
   double inside = 0;
   long calls = 0;
-  app.services.likelihood = std::make_unique<TimedModel>(
-      inside, calls, std::shared_ptr<LikelihoodService>(std::move(app.services.likelihood)));
+  app.services.likelihood =
+      bench::MeteredModel::Around(std::move(app.services.likelihood), &calls, &inside);
   app.Form<frmMain>().Load();
   auto& fw = app.fw;
   fw.BayesPriorsOn = "off";

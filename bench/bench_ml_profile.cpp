@@ -18,6 +18,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
+#include "bench/stand_ins.h"
 #include "evaluation/frmParEvals.h"
 #include "evaluation/ml_evaluation.h"
 #include "framework/frmMain.h"
@@ -28,34 +29,6 @@ namespace {
 
 using namespace ostrivel;
 using Clock = std::chrono::steady_clock;
-
-class UnchangedEditor final : public EditorService {
- public:
-  explicit UnchangedEditor(App& app) : app_(app) {}
-  void Show_AlgoEditor() override {
-    Setup_Fuses(app_);
-    Pack_Adjustable(app_);
-    app_.fw.WaitFormClosed = true;
-  }
-
- private:
-  App& app_;
-};
-
-// Counts the model's evaluations.
-class CountedModel final : public LikelihoodService {
- public:
-  CountedModel(long& calls, std::unique_ptr<LikelihoodService> model)
-      : calls_(calls), model_(std::move(model)) {}
-  void Evaluate_Model(const ModelTask& t) override {
-    ++calls_;
-    model_->Evaluate_Model(t);
-  }
-
- private:
-  long& calls_;
-  std::unique_ptr<LikelihoodService> model_;
-};
 
 void BM_MLProfile(benchmark::State& state) {
   const int broods = static_cast<int>(state.range(0));
@@ -74,8 +47,9 @@ void BM_MLProfile(benchmark::State& state) {
   Wire(app);
   ostrivel::bench::Generate_Broods(app, broods);
   long calls = 0;
-  app.services.likelihood = std::make_unique<CountedModel>(calls, std::move(app.services.likelihood));
-  app.services.editor = std::make_unique<UnchangedEditor>(app);
+  app.services.likelihood = bench::MeteredModel::Around(std::move(app.services.likelihood), &calls);
+  app.services.editor =
+      std::make_unique<bench::UnchangedEditor>(app, bench::UnchangedEditor::Close::Repack);
   auto ml = std::make_shared<MLEvaluation>();
   Install_MLEvaluation(app, ml);
   app.Form<frmMain>().Load();

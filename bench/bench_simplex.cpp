@@ -17,6 +17,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
+#include "bench/stand_ins.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "minimisers/install.h"
@@ -59,22 +60,6 @@ struct ToyData {
   std::vector<double> x, y;
 };
 
-// A likelihood that adds the time spent in the model to `inside`.
-class TimedModel final : public LikelihoodService {
- public:
-  TimedModel(double& inside, std::function<void(const ModelTask&)> model)
-      : inside_(inside), model_(std::move(model)) {}
-  void Evaluate_Model(const ModelTask& t) override {
-    const auto t0 = Clock::now();
-    model_(t);
-    inside_ += std::chrono::duration<double>(Clock::now() - t0).count();
-  }
-
- private:
-  double& inside_;
-  std::function<void(const ModelTask&)> model_;
-};
-
 void BM_SimplexFit(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ToyData data(n);
@@ -86,9 +71,8 @@ void BM_SimplexFit(benchmark::State& state) {
   auto st = std::make_shared<MinimiserState>();
   Install_Minimisers(app, st);
   double inside = 0;
-  app.services.likelihood = std::make_unique<TimedModel>(inside, [&](const ModelTask& t) {
-    t.Objective = data.Objective(t.P);
-  });
+  app.services.likelihood = std::make_unique<ostrivel::bench::MeteredModel>(
+      [&](const ModelTask& t) { t.Objective = data.Objective(t.P); }, nullptr, &inside);
   app.Form<frmMain>().Load();
 
   auto& fw = app.fw;
@@ -176,9 +160,8 @@ void BM_SimplexFitModel(benchmark::State& state) {
   Install_Minimisers(app, st);
   ostrivel::bench::Generate_Broods(app, broods);
   double inside = 0;
-  std::shared_ptr<ostrivel::LikelihoodService> model = std::move(app.services.likelihood);
   app.services.likelihood =
-      std::make_unique<TimedModel>(inside, [model](const ModelTask& t) { model->Evaluate_Model(t); });
+      ostrivel::bench::MeteredModel::Around(std::move(app.services.likelihood), nullptr, &inside);
   app.Form<frmMain>().Load();
 
   auto& fw = app.fw;
@@ -255,11 +238,8 @@ void BM_MarquardtFitModel(benchmark::State& state) {
   ostrivel::bench::Generate_Broods(app, broods);
   double inside = 0;
   long evaluations = 0;
-  std::shared_ptr<ostrivel::LikelihoodService> model = std::move(app.services.likelihood);
-  app.services.likelihood = std::make_unique<TimedModel>(inside, [model, &evaluations](const ModelTask& t) {
-    ++evaluations;
-    model->Evaluate_Model(t);
-  });
+  app.services.likelihood = ostrivel::bench::MeteredModel::Around(
+      std::move(app.services.likelihood), &evaluations, &inside);
   app.Form<frmMain>().Load();
 
   auto& fw = app.fw;

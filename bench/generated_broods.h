@@ -7,6 +7,7 @@
 #include <random>
 
 #include "framework/app.h"
+#include "framework/parameter_set.h"
 #include "model/data/model_data.h"
 #include "model/layout.h"
 
@@ -58,16 +59,8 @@ inline void Generate_Broods(App& app, int broods, std::uint32_t seed = 20261214)
   const long n = par::Count(0);
   fw.NPar = static_cast<int16_t>(n);
   m.BestParams.ReDim(0, n);
-  for (auto* a : {&fw.ParValue, &fw.ParStep, &fw.AdjValues, &fw.AdjSteps, &fw.WorkParams,
-                  &fw.TrialVertex, &fw.ExpansionVertex, &fw.Prior1, &fw.Prior2, &fw.ParPenalty})
-    a->ReDim(0, n);
-  fw.ParFuse.ReDim(0, n, "~~");
+  Size_ParameterSet(app);
   fw.ParDescription.ReDim(0, n);
-  fw.PriorType.ReDim(0, n, "U");
-  fw.Prior3.ReDim(0, n, "Unused");
-  fw.Prior4.ReDim(0, n, "Unused");
-  fw.AdjMap.ReDim(0, n);
-  fw.SimplexY.ReDim(0, n + 1);
   fw.MinArraysReady = 0;
 }
 

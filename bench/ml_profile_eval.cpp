@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 
+#include "bench/stand_ins.h"
+
 #include "evaluation/frmParEvals.h"
 #include "evaluation/ml_evaluation.h"
 #include "framework/fuses.h"
@@ -25,20 +27,6 @@ int Whole(const std::string& s, int lo, int hi, const char* what) {
   if (v != static_cast<long>(v) || v < lo || v > hi) Usage(std::string(what));
   return static_cast<int>(v);
 }
-
-// The editor as a user closes it without changes.
-class UnchangedEditor final : public EditorService {
- public:
-  explicit UnchangedEditor(App& app) : app_(app) {}
-  void Show_AlgoEditor() override {
-    Setup_Fuses(app_);
-    Pack_Adjustable(app_);
-    app_.fw.WaitFormClosed = true;
-  }
-
- private:
-  App& app_;
-};
 
 }  // namespace
 
@@ -72,7 +60,8 @@ int Run_MLProfile(App& app, ConsolePorts& ports, const MLProfileOptions& o) {
   }
   auto state = std::make_shared<MLEvaluation>();
   Install_MLEvaluation(app, state);
-  app.services.editor = std::make_unique<UnchangedEditor>(app);
+  app.services.editor =
+      std::make_unique<bench::UnchangedEditor>(app, bench::UnchangedEditor::Close::Repack);
 
   const auto previous = ports.answerFor;
   ports.answerFor = [&](const std::string& prompt, int style,

@@ -22,6 +22,7 @@
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
+#include "framework/parameter_set.h"
 #include "model/data/frmInitialize.h"
 #include "platform/forms/qt_host.h"
 #include "platform/testing/scripted_ports.h"
@@ -57,16 +58,8 @@ class QtBayesTest : public ::testing::Test {
     app.Form<frmMain>().Load();
     auto& fw = app.fw;
     fw.NPar = 2;
-    for (auto* a : {&fw.ParValue, &fw.ParStep, &fw.AdjValues, &fw.AdjSteps, &fw.WorkParams,
-                    &fw.TrialVertex, &fw.ExpansionVertex, &fw.Prior1, &fw.Prior2, &fw.ParPenalty})
-      a->ReDim(0, 2);
-    fw.SimplexY.ReDim(0, 3);
-    fw.AdjMap.ReDim(0, 2);
-    fw.ParFuse.ReDim(0, 2, "~~");
+    Size_ParameterSet(app);
     fw.ParDescription.ReDim(0, 2, "toy");
-    fw.PriorType.ReDim(0, 2, "U");
-    fw.Prior3.ReDim(0, 2, "Unused");
-    fw.Prior4.ReDim(0, 2, "Unused");
     fw.ParValue(1) = 0.3;
     fw.ParValue(2) = 1;
     fw.ParStep(1) = 0.4 / 24;   // +-4 standard errors over 25 points
