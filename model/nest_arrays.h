@@ -124,19 +124,12 @@ class NestLayout {
     std::int64_t visit[2] = {0, 0}, brood[2] = {0, 0};
   };
   Place PlaceOf(long b, long year) const {
-    Place p;
-    p.layout = this;
-    p.b = b;
-    p.year = year;
-    p.g = Brood(b, year);
-    if (p.g >= 0) {
-      const Year& y = years_[static_cast<std::size_t>(year - y0_)];
-      for (long lo = 0; lo <= 1; ++lo) {
-        p.visit[lo] = VisitStart(p.g, lo);
-        p.brood[lo] = y.base[lo] + b - lo;
-      }
-    }
-    return p;
+    // Formed whole (a place filled in field by field was first cleared).
+    const long g = Brood(b, year);
+    if (g < 0) return Place{this, b, year, -1, {0, 0}, {0, 0}};
+    const Year& y = years_[static_cast<std::size_t>(year - y0_)];
+    return Place{this, b, year, g, {VisitStart(g, 0), VisitStart(g, 1)},
+                 {y.base[0] + b, y.base[1] + b - 1}};
   }
 
   // Per year of the span: broods stored and the global number of its brood

@@ -76,6 +76,20 @@ class BroodTerms {
   void Form(bool agesKnown) {
     const double x1 = *v_.hatched();
     const double x2 = m_.BroodHatchDay.Slot(v_.place);
+    if (m_.NCov == 0 && shared_.Serve(x1, x2, nullptr, 0))
+      Share(agesKnown);
+    else
+      FormWithCovariates(agesKnown, x1, x2);
+    formed_ = true;
+  }
+  // The terms every brood without terms of its own shares, in their order.
+  void Share(bool agesKnown) {
+    t_[0] = shared_.Term(0, m_.AlphaBR);
+    if (agesKnown) t_[1] = shared_.Term(1, m_.BetaBR);
+    t_[2] = shared_.Term(2, m_.AlphaBC);
+    if (agesKnown) t_[3] = shared_.Term(3, m_.BetaBC);
+  }
+  [[gnu::noinline]] void FormWithCovariates(bool agesKnown, double x1, double x2) {
     const long nCov = m_.NCov;
     // The brood's covariates, 1 To NCov (room kept from one call to the next).
     auto& room = m_.Caches.covariates;
@@ -83,19 +97,17 @@ class BroodTerms {
     if (room.size() < needed) room.resize(needed);
     double* c = room.data();
     for (long k = 1; k <= nCov; ++k) c[k] = m_.CovValue(v_.place.b, v_.place.year, k);
-    const double base[4] = {m_.AlphaBR, m_.BetaBR, m_.AlphaBC, m_.BetaBC};
     if (shared_.Serve(x1, x2, c, nCov)) {
-      for (int k = 0; k < 4; ++k)
-        if (agesKnown || k % 2 == 0) t_[k] = shared_.Term(k, base[k]);
-    } else {
-      own_ = true;
-      const rt::Array<double>* V[4] = {&m_.ZetaBR, &m_.GammaBR, &m_.ZetaBC, &m_.GammaBC};
-      const rt::Array2<double>* Vx[4] = {&m_.ZetaBRx, &m_.GammaBRx, &m_.ZetaBCx, &m_.GammaBCx};
-      for (int k = 0; k < 4; ++k)
-        if (agesKnown || k % 2 == 0)
-          t_[k] = {base[k], LinearPredictor(*V[k], *Vx[k], x1, x2, c, nCov, agesKnown)};
+      Share(agesKnown);
+      return;
     }
-    formed_ = true;
+    own_ = true;
+    const double base[4] = {m_.AlphaBR, m_.BetaBR, m_.AlphaBC, m_.BetaBC};
+    const rt::Array<double>* V[4] = {&m_.ZetaBR, &m_.GammaBR, &m_.ZetaBC, &m_.GammaBC};
+    const rt::Array2<double>* Vx[4] = {&m_.ZetaBRx, &m_.GammaBRx, &m_.ZetaBCx, &m_.GammaBCx};
+    for (int k = 0; k < 4; ++k)
+      if (agesKnown || k % 2 == 0)
+        t_[k] = {base[k], LinearPredictor(*V[k], *Vx[k], x1, x2, c, nCov, agesKnown)};
   }
 
   modTALIV& m_;

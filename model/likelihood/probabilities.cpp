@@ -119,7 +119,29 @@ struct BetaBinomial {
 
 }  // namespace
 
-void Calc_Binomial_Prob(int16_t N, int16_t K, double& p, double& P) { P = Binomial(p)(N, K); }
+// One count's probability forms only the logarithms the count needs: with
+// K = 0 the term K ln p is 0 x (a negative number), -0, and adding -0 leaves
+// every sum as it was (likewise (N - K) ln(1 - p) with K = N), so P has the
+// bits of the whole formula. A p that is not a number keeps both terms: its
+// NaN must reach P.
+void Calc_Binomial_Prob(int16_t N, int16_t K, double& p, double& P) {
+  if (std::isnan(p)) {
+    P = Binomial(p)(N, K);
+    return;
+  }
+  if (p < kLow) p = kLow;
+  if (p > kHigh) p = kHigh;
+  CheckCountRange(N);
+  if (K < 0 || K > N) {
+    P = 0;
+    return;
+  }
+  const int nk = N - K;
+  double x = LnGammaWhole(N + 1) - LnGammaWhole(K + 1) - LnGammaWhole(nk + 1);
+  if (K != 0) x += K * std::log(p);
+  if (nk != 0) x += nk * std::log(1 - p);
+  P = rt::Exp(x);
+}
 
 void Calc_BetaBinomial_Prob(int16_t N, int16_t K, double& E, double& P, double& Theta) {
   P = BetaBinomial(N, E, Theta)(K);

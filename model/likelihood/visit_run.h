@@ -115,12 +115,10 @@ class BroodViews {
   }
 
   BroodView Of(long b, long y) const {
-    BroodView v;
-    v.place = layout_ ? layout_->PlaceOf(b, y) : PlaceOf(m_, b, y);
-    v.views = this;
-    v.direct = direct_ && v.place.g >= 0;
-    v.nv = v.direct ? layout_->VisitCount(v.place.g) : m_.ObsCount.VisitHi(b, y);
-    return v;
+    const NestLayout::Place p = layout_ ? layout_->PlaceOf(b, y) : PlaceOf(m_, b, y);
+    const bool direct = direct_ && p.g >= 0;
+    return BroodView{p, direct ? layout_->VisitCount(p.g) : m_.ObsCount.VisitHi(b, y), this,
+                     direct};
   }
 
  private:
