@@ -53,13 +53,20 @@ class BroodTerms {
  public:
   BroodTerms(modTALIV& m, SharedTerms& shared, const BroodView& v)
       : m_(m), shared_(shared), v_(v) {}
+  // The four terms as they stand in the module, kept at hand for the
+  // survival calls (read back from the module they would wait on its stores).
+  struct Values {
+    double alphaR, betaR, alphaC, betaC;
+  };
   // BroodAlphaBR, BroodBetaBR, BroodAlphaBC, BroodBetaBC, with their penalties.
-  void Known() {
+  Values Known() {
     if (!formed_) Form(true);
-    m_.BroodAlphaBR = t_[0].Charge(m_);
-    m_.BroodBetaBR = t_[1].Charge(m_);
-    m_.BroodAlphaBC = t_[2].Charge(m_);
-    m_.BroodBetaBC = t_[3].Charge(m_);
+    Values x;
+    m_.BroodAlphaBR = x.alphaR = t_[0].Charge(m_);
+    m_.BroodBetaBR = x.betaR = t_[1].Charge(m_);
+    m_.BroodAlphaBC = x.alphaC = t_[2].Charge(m_);
+    m_.BroodBetaBC = x.betaC = t_[3].Charge(m_);
+    return x;
   }
   // Whether the terms are the brood's own (its covariates make them so).
   bool Own() const { return own_; }
@@ -218,7 +225,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       if (*hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
       if (m.BroodHatchDay.Slot(p) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
     }
-    terms.Known();
+    const auto bt = terms.Known();
 
     const double a0 = age[j - 1];
     if (a0 == kMissing) continue;
@@ -228,10 +235,10 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       if (*hatched == kMissing) continue;
       const double hr = *hatchedR, hc = *hatchedC;
       if (hr != kMissing)
-        Survival(s, terms, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a,
+        Survival(s, terms, bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, 0, a,
                  m.CB, m.FB, cw2[j], hr, *spanA, *spanC, pr[j]);
       if (hc != kMissing)
-        Survival(s, terms, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, 0, a,
+        Survival(s, terms, bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, 0, a,
                  m.CB, m.FB, cw2[j], hc, *spanB, *spanD, pc[j]);
       const double weightE = *wE, wJ = cw2[j];
       pr[j] = (1 - weightE) * *spanA + weightE * *spanB;
@@ -239,7 +246,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       pred[j] = (1 - wJ) * pr[j] + wJ * pc[j];
       ++m.NClutchPredictions;
     } else {
-      Survival(s, terms, m.BroodAlphaBR, m.BroodBetaBR, m.BroodAlphaBC, m.BroodBetaBC, a0, a, m.CB,
+      Survival(s, terms, bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, a0, a, m.CB,
                m.FB, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
       ++m.NBroodPredictions;
     }
