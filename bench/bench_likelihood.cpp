@@ -4,8 +4,10 @@
 // parameter vectors of the speed goal (bench/generated_broods.h); and a
 // Simplex fit of four free parameters on 10,000 broods.
 //
-// Counters: intervals = visit intervals evaluated per call; per_interval =
-// time per evaluated interval (the goal: 45 ns for the binomial vectors,
+// Each call is made at parameters of its own, as a minimiser's calls are
+// (Model::Next). Counters: intervals = visit intervals evaluated per call;
+// new_bests = calls that were a new best (0 expected); per_interval = time
+// per evaluated interval (the goal: 45 ns for the binomial vectors,
 // 100 ns for the beta-binomial ones, twice that with brood-specific terms).
 #include <benchmark/benchmark.h>
 
@@ -34,33 +36,65 @@ class Model {
     Generate_Broods(app_, broods);
     Set_BenchVector(app_.fw.ParValue, v);
     Evaluate(1);  // the first call of a run
+    for (long i = kFirstFree; i <= kLastFree; ++i) base_[i - kFirstFree] = app_.fw.ParValue(i);
+    // Calls move the way that makes the objective worse.
+    const double here = app_.tal.BestObjective;
+    Move(1e-9);
+    const bool worse = Evaluate(2) >= here;
+    direction_ = worse ? 1 : -1;
+    newBests_ = 0;
   }
+
+  // The next call's parameters, as a minimiser's calls have them: different
+  // from every earlier call's (the Weibull terms of random mortality, 15 to
+  // 18, scaled by 1 + k 1E-9 at call k), so that nothing formed under one
+  // call's parameters can serve the next, and moving the way that makes the
+  // objective worse, so that no call is a new best (the best-so-far copies
+  // belong to a fit: BM_SimplexFit4). The figures are those of the vector to
+  // a few parts in a million.
+  void Next() { Move(direction_ * 1e-9 * static_cast<double>(++calls_)); }
+  long NewBests() const { return newBests_; }
 
   double Evaluate(int32_t NF) {
     auto& fw = app_.fw;
     double objective = 0;
+    const double best = app_.tal.BestObjective;
     Evaluate_Model(app_, objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse, fw.NPar,
                    NF, fw.NResiduals, fw.NObs);
+    if (NF != 1 && app_.tal.BestObjective != best) ++newBests_;
     return objective;
   }
 
   long Intervals() const { return Generated_Intervals(app_); }
 
  private:
+  static constexpr long kFirstFree = 15, kLastFree = 18;
+  void Move(double relative) {
+    for (long i = kFirstFree; i <= kLastFree; ++i)
+      app_.fw.ParValue(i) = base_[i - kFirstFree] * (1 + relative);
+  }
+
   ConsolePorts ports_{true};
   rt::HeadlessHost host_;
   Application app_{ports_, host_};
+  double base_[kLastFree - kFirstFree + 1] = {};
+  double direction_ = 1;
+  long calls_ = 0, newBests_ = 0;
 };
 
 void BM_Objective(benchmark::State& state) {
   const auto vector = kBenchVectors[state.range(1)];
   Model model(static_cast<int>(state.range(0)), vector);
   for (auto _ : state) {
+    state.PauseTiming();
+    model.Next();
+    state.ResumeTiming();
     double objective = model.Evaluate(2);
     benchmark::DoNotOptimize(objective);
   }
   const double intervals = static_cast<double>(model.Intervals());
   state.counters["intervals"] = intervals;
+  state.counters["new_bests"] = static_cast<double>(model.NewBests());
   state.counters["per_interval"] = benchmark::Counter(
       intervals, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetLabel(Name(vector));
