@@ -2,6 +2,8 @@
 // penalty, with the first call's checks and the best-so-far copies.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "model/data/hypotheses.h"
@@ -67,6 +69,36 @@ bool PearsonTerm(double deviance, double& term) {
   return std::isfinite(term);
 }
 
+// Runs of one series copied into another, a run that follows the last one
+// in both arrays joining it: one copy for many runs. Whatever is pending is
+// copied when the object goes, also when an error ends the copying.
+class RunCopies {
+ public:
+  RunCopies() = default;
+  RunCopies(const RunCopies&) = delete;
+  RunCopies& operator=(const RunCopies&) = delete;
+  ~RunCopies() { Flush(); }
+  void Add(const double* from, double* to, std::size_t n) {
+    if (n_ != 0 && from == from_ + n_ && to == to_ + n_) {
+      n_ += n;
+      return;
+    }
+    Flush();
+    from_ = from;
+    to_ = to;
+    n_ = n;
+  }
+
+ private:
+  void Flush() {
+    if (n_ != 0) std::copy_n(from_, n_, to_);
+    n_ = 0;
+  }
+  const double* from_ = nullptr;
+  double* to_ = nullptr;
+  std::size_t n_ = 0;
+};
+
 void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPar,
                 int32_t& NObs) {
   m.BestRangeLow = 1E+100;
@@ -114,6 +146,24 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
   m.BestThetaAttenN = m.ThetaAttenN;
   m.BestThetaAttenB = m.ThetaAttenB;
 
+  // The visit series, brood by brood, as runs; runs that follow each other
+  // in both arrays (as they do where the arrays share the counts' layout)
+  // are copied together.
+  using Series = VisitArray<double>;
+  std::pair<Series*, Series*> series[] = {{&m.VisitPredRandom, &m.BestVisitPredRandom},
+                                          {&m.VisitPredCorr, &m.BestVisitPredCorr},
+                                          {&m.VisitVarRandom, &m.BestVisitVarRandom},
+                                          {&m.VisitVarCorr, &m.BestVisitVarCorr},
+                                          {&m.VisitCorrWeight, &m.BestVisitCorrWeight},
+                                          {&m.VisitCorrWeight2, &m.BestVisitCorrWeight2},
+                                          {&m.VisitPred, &m.BestVisitPred},
+                                          {&m.VisitDeviance, &m.BestVisitDeviance}};
+  constexpr std::size_t kSeries = std::size(series);
+  RunCopies copies[kSeries];
+  // The Pearson term grows with the deviance, so only a deviance below or
+  // above those that set the range so far can move it: the term (an
+  // exponential) is formed for those alone.
+  double rangeLowDev = HUGE_VAL, rangeHighDev = -HUGE_VAL;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     m.CurrentYear = static_cast<int16_t>(y);
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
@@ -130,24 +180,24 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
                               {&m.BroodCorrWeight, &m.BestBroodCorrWeight}})
         to->Slot(place) = from->Slot(place);
       // The brood's visits 1 To nv of each series, as one run.
-      for (auto [from, to] : {std::pair{&m.VisitPredRandom, &m.BestVisitPredRandom},
-                              {&m.VisitPredCorr, &m.BestVisitPredCorr},
-                              {&m.VisitVarRandom, &m.BestVisitVarRandom},
-                              {&m.VisitVarCorr, &m.BestVisitVarCorr},
-                              {&m.VisitCorrWeight, &m.BestVisitCorrWeight},
-                              {&m.VisitCorrWeight2, &m.BestVisitCorrWeight2},
-                              {&m.VisitPred, &m.BestVisitPred},
-                              {&m.VisitDeviance, &m.BestVisitDeviance}})
-        if (nv >= 1) std::copy_n(&RunOf(*from, place)[1], nv, &RunOf(*to, place)[1]);
+      if (nv >= 1)
+        for (std::size_t k = 0; k < kSeries; ++k)
+          copies[k].Add(&RunOf(*series[k].first, place)[1], &RunOf(*series[k].second, place)[1],
+                        static_cast<std::size_t>(nv));
       const auto dev = RunOf(m.VisitDeviance, place);
       for (long v = 1; v <= nv; ++v) {
         const double d = dev[v];
         if (d < m.BestVisitDevMin) m.BestVisitDevMin = d;
         if (d > m.BestVisitDevMax) m.BestVisitDevMax = d;
         double term = 0;
-        if (PearsonTerm(d, term)) {
-          if (term < m.BestRangeLow) m.BestRangeLow = term;
-          if (term > m.BestRangeHigh) m.BestRangeHigh = term;
+        if (!(d < rangeLowDev || d > rangeHighDev) || !PearsonTerm(d, term)) continue;
+        if (term < m.BestRangeLow) {
+          m.BestRangeLow = term;
+          rangeLowDev = d;
+        }
+        if (term > m.BestRangeHigh) {
+          m.BestRangeHigh = term;
+          rangeHighDev = d;
         }
       }
       if (nv >= 1) m.CurrentVisit = static_cast<int16_t>(nv);

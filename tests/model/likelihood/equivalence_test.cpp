@@ -134,13 +134,12 @@ TEST_F(EquivalenceTest, ArraysOfTheirOwnLayoutGiveTheSameFigures) {
 }
 
 // A vector that improves the objective leaves a copy of every working series
-// in its best-so-far twin, and the deviance range over every visit.
-TEST_F(EquivalenceTest, TheBestSoFarCopiesEverySeries) {
-  rt::Array<double>& P = fw.ParValue;
-  Set_Vector(P, 2);
-  Evaluate_At(P, 1);
+// in its best-so-far twin, and the deviance and Pearson ranges over every
+// visit (the Pearson term (1 - L) / L, L = exp(-deviance / 2), where it has a
+// value).
+void Expect_BestCopies(modTALIV& m) {
   const int16_t y = bench::kGeneratedYear;
-  double low = 1E+100, high = -1E+100;
+  double low = 1E+100, high = -1E+100, pearsonLow = 1E+100, pearsonHigh = 0;
   for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
     SCOPED_TRACE(b);
     for (auto [work, best] : {std::pair{&m.PredHatchedRandom, &m.BestPredHatchedRandom},
@@ -162,12 +161,39 @@ TEST_F(EquivalenceTest, TheBestSoFarCopiesEverySeries) {
                                 {&m.VisitPred, &m.BestVisitPred},
                                 {&m.VisitDeviance, &m.BestVisitDeviance}})
         EXPECT_EQ((*best)(b, v, y), (*work)(b, v, y)) << "visit " << v;
-      low = std::min(low, m.VisitDeviance(b, v, y));
-      high = std::max(high, m.VisitDeviance(b, v, y));
+      const double d = m.VisitDeviance(b, v, y);
+      low = std::min(low, d);
+      high = std::max(high, d);
+      const double L = std::exp(-0.5 * d);
+      if (L > 0 && std::isfinite((1 - L) / L)) {
+        pearsonLow = std::min(pearsonLow, (1 - L) / L);
+        pearsonHigh = std::max(pearsonHigh, (1 - L) / L);
+      }
     }
   }
   EXPECT_EQ(m.BestVisitDevMin, low);
   EXPECT_EQ(m.BestVisitDevMax, high);
+  EXPECT_EQ(m.BestRangeLow, pearsonLow);
+  EXPECT_EQ(m.BestRangeHigh, pearsonHigh);
+  EXPECT_LT(pearsonLow, pearsonHigh);
+}
+
+TEST_F(EquivalenceTest, TheBestSoFarCopiesEverySeries) {
+  rt::Array<double>& P = fw.ParValue;
+  Set_Vector(P, 2);
+  Evaluate_At(P, 1);
+  Expect_BestCopies(m);
+}
+
+// The same with series of their own layout on either side of a copy.
+TEST_F(EquivalenceTest, TheBestSoFarCopiesSeriesOfTheirOwnLayout) {
+  const int16_t y = bench::kGeneratedYear;
+  for (auto* a : {&m.VisitDeviance, &m.BestVisitPredCorr, &m.VisitVarCorr, &m.BestVisitVarCorr})
+    a->ReDim(1, m.MaxBroods, 1, m.MaxVisits, y, y);
+  rt::Array<double>& P = fw.ParValue;
+  Set_Vector(P, 1);
+  Evaluate_At(P, 1);
+  Expect_BestCopies(m);
 }
 
 }  // namespace
