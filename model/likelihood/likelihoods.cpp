@@ -169,21 +169,25 @@ void LikelihoodPass::Brood(const BroodView& v) {
   const bool shared = shared_;
   enum Kind : int { kEgg = 1, kJuvenile = 2, kSpan = 3 };
   // The last visit's figures in locals; they go back to the module when the
-  // brood ends, also when an error ends it.
+  // brood ends, also when an error ends it. The current visit's outcome, if
+  // it has one, gives its probabilities (1 where it has none); an outcome
+  // stays where it is while its visit lasts (a table grows only at a lookup).
   int16_t prevCount = m.PrevCount, distCode = m.DistCode;
-  double pObsRandom = m.PObsRandom, pObsCorr = m.PObsCorr;
-  double probA = m.IntervalProbA, probB = m.IntervalProbB, probC = m.IntervalProbC,
-         probD = m.IntervalProbD;
   double Objective = objective_;
+  bool visited = false;
+  const SingleOutcome* single = nullptr;
+  const SpanOutcome* span = nullptr;
   auto keep = [&] {
     m.PrevCount = prevCount;
     m.DistCode = distCode;
-    m.PObsRandom = pObsRandom;
-    m.PObsCorr = pObsCorr;
-    m.IntervalProbA = probA;
-    m.IntervalProbB = probB;
-    m.IntervalProbC = probC;
-    m.IntervalProbD = probD;
+    if (visited) {
+      m.PObsRandom = single ? single->pRandom : 1;
+      m.PObsCorr = single ? single->pCorr : 1;
+      m.IntervalProbA = span ? span->probA : 1;
+      m.IntervalProbB = span ? span->probB : 1;
+      m.IntervalProbC = span ? span->probC : 1;
+      m.IntervalProbD = span ? span->probD : 1;
+    }
     objective_ = Objective;
   };
   struct Keep {
@@ -199,9 +203,9 @@ void LikelihoodPass::Brood(const BroodView& v) {
   const double broodWeight = *v.wE();
   for (long j = 1; j <= nv; ++j) {
     m.CurrentVisit = static_cast<int16_t>(j);
-    pObsRandom = 1;
-    pObsCorr = 1;
-    probA = probB = probC = probD = 1;
+    visited = true;
+    single = nullptr;
+    span = nullptr;
     vr[j] = 0;
     vc[j] = 0;
     // Visit 1 never ends an interval: nothing it could compute reaches the
@@ -242,12 +246,11 @@ void LikelihoodPass::Brood(const BroodView& v) {
         ownSingle_ = Single_Interval(k, N, K, prj, pcj, a0, w);
         r = &ownSingle_;
       }
+      single = r;
       pr[j] = r->predRandom;
       pc[j] = r->predCorr;
       vr[j] = r->varRandom;
       vc[j] = r->varCorr;
-      pObsRandom = r->pRandom;
-      pObsCorr = r->pCorr;
       dev[j] = r->deviance;
       if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
     } else if (kind == kSpan) {
@@ -265,10 +268,7 @@ void LikelihoodPass::Brood(const BroodView& v) {
                                  wE, wJ, true);
         r = &ownSpan_;
       }
-      probA = r->probA;
-      probB = r->probB;
-      probC = r->probC;
-      probD = r->probD;
+      span = r;
       if (r->distCode != 0) distCode = r->distCode;
       dev[j] = r->deviance;
       if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);

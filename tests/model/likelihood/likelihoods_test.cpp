@@ -3,6 +3,7 @@
 // the yields, and that an evaluation counts only its own predictions.
 // Reference values: tests/fixtures/likelihood/oracle.py (mpmath).
 #include <cmath>
+#include <vector>
 
 #include "fixture.h"
 
@@ -68,6 +69,51 @@ TEST_F(LikelihoodTest, KnownAgeBroodsAgainstTheReference) {
   EXPECT_EQ(m.Penalty, 0);
   EXPECT_EQ(m.EvalEggs, 42);
   EXPECT_EQ(m.EvalJuveniles, 37);
+}
+
+// The module keeps the figures of the last visit of the last brood: its two
+// component probabilities when it ends an egg or juvenile interval, its four
+// case probabilities when it ends an interval spanning hatch, 1 for what it
+// did not evaluate; an earlier brood's figures do not linger. The first call
+// (each interval its own outcome) and a minimiser's (shared outcomes) agree.
+TEST_F(LikelihoodTest, TheLastVisitsFiguresStayInTheModule) {
+  enum Last { kSingle, kSpan, kNone };
+  struct Row {
+    std::vector<Visit> earlier, last;  // two broods of as many visits
+    Last kind;                          // what the last visit of the last one ends
+  } const rows[] = {
+      {{{-10, 4}, {3, 3}}, {{-10, 4}, {-5, 4}}, kSingle},
+      {{{-10, 4}, {-5, 4}}, {{-10, 4}, {3, 3}}, kSpan},
+      {{{-10, 4}, {3, 3}}, {{-10, 4}, {-5, -999}}, kNone},
+      {{{-15, 4}, {-10, 4}, {3, 3}}, {{-10, 4}, {3, 3}, {8, 3}}, kSingle},
+  };
+  for (const Row& r : rows) {
+    for (int32_t NF : {1, 2}) {
+      SCOPED_TRACE(::testing::Message() << "last kind " << r.kind << ", NF " << NF);
+      Data(2, static_cast<int>(r.last.size()));
+      Brood(r.earlier);
+      Brood(r.last);
+      ExampleParameters(P);
+      if (NF == 2) Evaluate(P, 1);
+      Evaluate(P, NF);
+      if (r.kind == kSingle) {
+        EXPECT_GT(m.PObsRandom, 0);
+        EXPECT_LT(m.PObsRandom, 1);
+        EXPECT_LT(m.PObsCorr, 1);
+      } else {
+        EXPECT_EQ(m.PObsRandom, 1);
+        EXPECT_EQ(m.PObsCorr, 1);
+      }
+      for (double x : {m.IntervalProbA, m.IntervalProbB, m.IntervalProbC, m.IntervalProbD}) {
+        if (r.kind == kSpan) {
+          EXPECT_GT(x, 0);
+          EXPECT_LT(x, 1);
+        } else {
+          EXPECT_EQ(x, 1);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(LikelihoodTest, EggVisitThenHatchDay) {
