@@ -240,8 +240,10 @@ void LikelihoodPass::Brood(const BroodView& v) {
         const auto look = cache.Single(int{kind}, N, K, prj, pcj, a0, w);
         r = look.found;
         if (!r)
+          // (Captured by value, so that the values need no place in memory
+          // on the way to a found outcome.)
           r = &cache.SingleForm(look,
-                                [&] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
+                                [&k, N, K, prj, pcj, a0, w] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
       } else {
         ownSingle_ = Single_Interval(k, N, K, prj, pcj, a0, w);
         r = &ownSingle_;
@@ -259,7 +261,7 @@ void LikelihoodPass::Brood(const BroodView& v) {
       const double wE = broodWeight, wJ = cw2[j];
       const SpanOutcome* r = nullptr;
       if (shared) {
-        r = &cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ, [&] {
+        r = &cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ, [=, this] {
           return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
                                wE, wJ, false);
         });

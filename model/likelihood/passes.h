@@ -16,10 +16,14 @@ namespace ostrivel {
 // a capped term carries its range penalty, which is charged at every visit
 // the term serves.
 struct Adjusted {
-  double value = 0, penalty = 0;
-  bool capped = false;
+  // Left unset by the default constructor: a brood's terms are formed before
+  // they are read, and clearing them for every brood costs more than the rest
+  // of their bookkeeping.
+  double value, penalty;
+  bool capped;
   Adjusted() = default;
-  Adjusted(double base, double L) : value(rt::CheckFinite(base * std::exp(std::min(L, 10.0)))) {
+  Adjusted(double base, double L)
+      : value(rt::CheckFinite(base * std::exp(std::min(L, 10.0)))), penalty(0), capped(false) {
     if (value > 10) {
       const double excess = value - 10;
       penalty = rt::CheckFinite(1E+20 * rt::CheckFinite(excess * excess));
