@@ -2,6 +2,7 @@
 // hatch terms of every visit interval, for the parameters just unpacked.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "model/likelihood/likelihood.h"
@@ -209,6 +210,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
   const auto& p = v.place;
   const double fledge = m.FledgeAge;
   BroodTerms terms(m, shared, v);
+  std::optional<SurvivalCache::Curve> curve;
   for (long j = 1; j <= v.nv; ++j) {
     const double a = age[j];
     if (j == 1 && a == 0) {
@@ -226,6 +228,20 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       if (m.BroodHatchDay.Slot(p) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
     }
     const auto bt = terms.Known();
+    // The survival under the brood's terms; shared terms (and c and f) stay
+    // the same over the brood's visits, so their curves are taken up once.
+    auto survival = [&](double t1, double t2, double& w, double n, double& ER, double& EC,
+                        double& E) __attribute__((always_inline)) {
+      if (terms.Own()) {
+        Survival(s, terms, bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, t1, t2, m.CB, m.FB, w, n, ER,
+                 EC, E);
+        return;
+      }
+      if (!curve)
+        curve.emplace(m.Caches.broodSurvival.Curves(bt.alphaR, bt.betaR, bt.alphaC, bt.betaC,
+                                                    m.CB, m.FB));
+      Survival(s, *curve, t1, t2, w, n, ER, EC, E);
+    };
 
     const double a0 = age[j - 1];
     if (a0 == kMissing) continue;
@@ -234,20 +250,15 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       // from the numbers predicted hatched.
       if (*hatched == kMissing) continue;
       const double hr = *hatchedR, hc = *hatchedC;
-      if (hr != kMissing)
-        Survival(s, terms, bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, 0, a,
-                 m.CB, m.FB, cw2[j], hr, *spanA, *spanC, pr[j]);
-      if (hc != kMissing)
-        Survival(s, terms, bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, 0, a,
-                 m.CB, m.FB, cw2[j], hc, *spanB, *spanD, pc[j]);
+      if (hr != kMissing) survival(0, a, cw2[j], hr, *spanA, *spanC, pr[j]);
+      if (hc != kMissing) survival(0, a, cw2[j], hc, *spanB, *spanD, pc[j]);
       const double weightE = *wE, wJ = cw2[j];
       pr[j] = (1 - weightE) * *spanA + weightE * *spanB;
       pc[j] = (1 - weightE) * *spanC + weightE * *spanD;
       pred[j] = (1 - wJ) * pr[j] + wJ * pc[j];
       ++m.NClutchPredictions;
     } else {
-      Survival(s, terms, bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, a0, a, m.CB,
-               m.FB, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
+      survival(a0, a, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
       ++m.NBroodPredictions;
     }
   }
