@@ -114,6 +114,14 @@ class NestLayout {
   }
   bool InYears(long year) const { return year >= y0_ && year <= y1_; }
 
+  // Per year of the span: broods stored and the global number of its brood
+  // 1; for arrays whose broods start at lo (0 or 1), stored[lo] broods from
+  // per-brood slot base[lo].
+  struct Year {
+    int32_t broods = 0, first = 0;
+    int32_t stored[2] = {0, 0}, base[2] = {0, 0};
+  };
+
   // Where brood b of a year is stored, looked up once for every array of the
   // layout (see BroodArray::Slot and VisitArray::Visits): its global number
   // g (-1 when not stored), and for arrays whose first index (brood or
@@ -127,18 +135,19 @@ class NestLayout {
     // Formed whole (a place filled in field by field was first cleared).
     const long g = Brood(b, year);
     if (g < 0) return Place{this, b, year, -1, {0, 0}, {0, 0}};
-    const Year& y = years_[static_cast<std::size_t>(year - y0_)];
+    return PlaceIn(years_[static_cast<std::size_t>(year - y0_)], b, year);
+  }
+  // The place of brood b (1..y.broods) of a year whose data y is.
+  Place PlaceIn(const Year& y, long b, long year) const {
+    const long g = y.first + b - 1;
     return Place{this, b, year, g, {VisitStart(g, 0), VisitStart(g, 1)},
                  {y.base[0] + b, y.base[1] + b - 1}};
   }
+  // The stored data of a year of the span.
+  const Year& YearOf(long year) const {
+    return years_[static_cast<std::size_t>(year - y0_)];
+  }
 
-  // Per year of the span: broods stored and the global number of its brood
-  // 1; for arrays whose broods start at lo (0 or 1), stored[lo] broods from
-  // per-brood slot base[lo].
-  struct Year {
-    int32_t broods = 0, first = 0;
-    int32_t stored[2] = {0, 0}, base[2] = {0, 0};
-  };
   const Year* YearData() const { return years_.data(); }
   const std::int64_t* VisitFirst() const { return visitFirst_.data(); }
 

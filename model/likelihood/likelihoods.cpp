@@ -291,14 +291,7 @@ void LikelihoodPass::Brood(const BroodView& v) {
 void Do_Likelihoods(LikelihoodState s, double& Objective, int32_t& NF) {
   auto& m = s.m;
   LikelihoodPass pass(s, Objective, NF);
-  const BroodViews views(m);
-  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
-    m.CurrentYear = static_cast<int16_t>(y);
-    for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
-      m.CurrentBrood = static_cast<int16_t>(b);
-      pass.Brood(views.Of(b, y));
-    }
-  }
+  BroodViews(m).ForEach([&](const BroodView& v) { pass.Brood(v); });
 }
 
 }  // namespace ostrivel

@@ -311,22 +311,10 @@ void Prep_Broods(LikelihoodState s) {
   auto& m = s.m;
   PrepPass pass(s);
   const BroodViews views(m);
-  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
-    m.CurrentYear = static_cast<int16_t>(y);
-    for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
-      m.CurrentBrood = static_cast<int16_t>(b);
-      pass.Clutch(views.Of(b, y));
-    }
-  }
+  views.ForEach([&](const BroodView& v) { pass.Clutch(v); });
   s.ports.DoEvents();
   pass.StartYoung();
-  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
-    m.CurrentYear = static_cast<int16_t>(y);
-    for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
-      m.CurrentBrood = static_cast<int16_t>(b);
-      pass.Young(views.Of(b, y));
-    }
-  }
+  views.ForEach([&](const BroodView& v) { pass.Young(v); });
 }
 
 void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {

@@ -121,6 +121,29 @@ class BroodViews {
                      direct};
   }
 
+  // f(view) for every brood in the passes' order (years FirstYear To
+  // LastYear, broods 1 To NBroodsInYear), with the module's CurrentYear and
+  // CurrentBrood set as each is reached. Where the arrays share the layout,
+  // a year's stored broods are placed from the year's data, found once.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (long y = m_.FirstYear; y <= m_.LastYear; ++y) {
+      m_.CurrentYear = static_cast<int16_t>(y);
+      const long nb = m_.NBroodsInYear(y);
+      const NestLayout::Year* year = direct_ && layout_->InYears(y) ? &layout_->YearOf(y) : nullptr;
+      const long stored = year ? year->broods : 0;
+      for (long b = 1; b <= nb; ++b) {
+        m_.CurrentBrood = static_cast<int16_t>(b);
+        if (b <= stored) {
+          const NestLayout::Place p = layout_->PlaceIn(*year, b, y);
+          f(BroodView{p, layout_->VisitCount(p.g), this, true});
+        } else {
+          f(Of(b, y));
+        }
+      }
+    }
+  }
+
  private:
   friend struct BroodView;
   struct Bases {
