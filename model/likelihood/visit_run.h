@@ -114,11 +114,13 @@ class BroodViews {
     direct_ = direct;
   }
 
+  // (A view's place is formed where the view is, never copied into it: a copy
+  // made just after the place's fields were stored would wait on them.)
   BroodView Of(long b, long y) const {
-    const NestLayout::Place p = layout_ ? layout_->PlaceOf(b, y) : PlaceOf(m_, b, y);
-    const bool direct = direct_ && p.g >= 0;
-    return BroodView{p, direct ? layout_->VisitCount(p.g) : m_.ObsCount.VisitHi(b, y), this,
-                     direct};
+    BroodView v{layout_ ? layout_->PlaceOf(b, y) : PlaceOf(m_, b, y), 0, this, false};
+    v.direct = direct_ && v.place.g >= 0;
+    v.nv = v.direct ? layout_->VisitCount(v.place.g) : m_.ObsCount.VisitHi(b, y);
+    return v;
   }
 
   // f(view) for every brood in the passes' order (years FirstYear To
@@ -135,8 +137,8 @@ class BroodViews {
       for (long b = 1; b <= nb; ++b) {
         m_.CurrentBrood = static_cast<int16_t>(b);
         if (b <= stored) {
-          const NestLayout::Place p = layout_->PlaceIn(*year, b, y);
-          f(BroodView{p, layout_->VisitCount(p.g), this, true});
+          const long g = year->first + b - 1;
+          f(BroodView{layout_->PlaceIn(*year, b, y), layout_->VisitCount(g), this, true});
         } else {
           f(Of(b, y));
         }
