@@ -293,13 +293,23 @@ class IntervalCache {
   [[gnu::noinline]] const SingleOutcome& SingleForm(const SingleLookup& l, Compute&& compute) {
     return single_.Search(l.key, *l.hint, compute);
   }
+  // The same in two steps for an interval spanning hatch.
+  struct SpanLookup {
+    const SpanOutcome* found;
+    std::array<std::uint64_t, 10> key;
+    std::uint32_t* hint;
+  };
+  SpanLookup Span(std::int16_t N, std::int16_t K, double a0, double hatchR, double hatchC,
+                  double A, double B, double C, double D, double wE, double wJ) {
+    SpanLookup l{nullptr,
+                 SpanTable::KeyOf(Counts(0, N, K), a0, hatchR, hatchC, A, B, C, D, wE, wJ),
+                 &spanHints_.Next()};
+    l.found = span_.AtHint(l.key, *l.hint);
+    return l;
+  }
   template <class Compute>
-  const SpanOutcome& Span(std::int16_t N, std::int16_t K, double a0, double hatchR,
-                          double hatchC, double A, double B, double C, double D, double wE,
-                          double wJ, Compute&& compute) {
-    const auto key =
-        SpanTable::KeyOf(Counts(0, N, K), a0, hatchR, hatchC, A, B, C, D, wE, wJ);
-    return span_.Get(key, spanHints_.Next(), compute);
+  [[gnu::noinline]] const SpanOutcome& SpanForm(const SpanLookup& l, Compute&& compute) {
+    return span_.Search(l.key, *l.hint, compute);
   }
 
  private:

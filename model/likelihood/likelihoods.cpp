@@ -242,8 +242,9 @@ void LikelihoodPass::Brood(const BroodView& v) {
         if (!r)
           // (Captured by value, so that the values need no place in memory
           // on the way to a found outcome.)
-          r = &cache.SingleForm(look,
-                                [&k, N, K, prj, pcj, a0, w] { return Single_Interval(k, N, K, prj, pcj, a0, w); });
+          r = &cache.SingleForm(look, [&k, N, K, prj, pcj, a0, w] {
+            return Single_Interval(k, N, K, prj, pcj, a0, w);
+          });
       } else {
         ownSingle_ = Single_Interval(k, N, K, prj, pcj, a0, w);
         r = &ownSingle_;
@@ -261,10 +262,14 @@ void LikelihoodPass::Brood(const BroodView& v) {
       const double wE = broodWeight, wJ = cw2[j];
       const SpanOutcome* r = nullptr;
       if (shared) {
-        r = &cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ, [=, this] {
-          return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
-                               wE, wJ, false);
-        });
+        const auto look =
+            cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ);
+        r = look.found;
+        if (!r)
+          r = &cache.SpanForm(look, [=, this] {
+            return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
+                                 wE, wJ, false);
+          });
       } else {
         ownSpan_ = Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
                                  wE, wJ, true);
