@@ -73,9 +73,7 @@ class ResultTable {
   // at the next search: lookups that find their entry at their remembered
   // place never need the index.
   void Store(const Key& key, const Value& value) {
-    if (2 * (entries_.size() + 1) > used_) Grow();
-    entries_.push_back(Entry{key, value});
-    count_ = entries_.size();
+    Form(key, [&] { return value; });
   }
 
   // The value for key, formed by compute() if the table does not hold it.
@@ -116,7 +114,7 @@ class ResultTable {
         }
       }
     }
-    Store(key, compute());
+    Form(key, compute);
     hint = static_cast<std::uint32_t>(entries_.size() - 1);
     return entries_.back().value;
   }
@@ -131,9 +129,22 @@ class ResultTable {
     std::uint32_t generation = 0, tag = 0, index = 0;
   };
   struct Entry {
+    Entry() = default;
+    // The value as compute() gives it, formed in its place.
+    template <class Compute>
+    Entry(const Key& k, Compute&& compute) : key(k), value(compute()) {}
     Key key{};
     Value value{};
   };
+
+  // Stores compute()'s value for key, formed in its place (a value that
+  // raises an error leaves the table as it was).
+  template <class Compute>
+  void Form(const Key& key, Compute&& compute) {
+    if (2 * (entries_.size() + 1) > used_) Grow();
+    entries_.emplace_back(key, compute);
+    count_ = entries_.size();
+  }
 
   // Indexes the entries stored since the last search.
   void CatchUp() {
