@@ -67,22 +67,47 @@ double KeptLnGamma(double x) {
   return memo(x);
 }
 
+// exp(ln C(N, K)) from the whole-number ln Gamma table, for the trial
+// counts clutches and broods have (N up to kSmallTrials): the binomial
+// coefficient exactly as the logarithmic formula carries it.
+constexpr int kSmallTrials = 30;
+const std::vector<double> kChoose = [] {
+  std::vector<double> t((kSmallTrials + 1) * (kSmallTrials + 1));
+  for (int n = 0; n <= kSmallTrials; ++n)
+    for (int k = 0; k <= n; ++k)
+      t[static_cast<std::size_t>(n * (kSmallTrials + 1) + k)] =
+          std::exp(LnGammaWhole(n + 1) - LnGammaWhole(k + 1) - LnGammaWhole(n - k + 1));
+  return t;
+}();
+
 // The binomial probabilities of a success probability p (clamped in place).
+// P(K of N) = exp(ln C(N, K) + K ln p + (N - K) ln(1 - p)); for up to
+// kSmallTrials trials it is formed as exp(ln C(N, K)) p^K (1 - p)^(N - K)
+// by multiplication, which agrees with the logarithmic form to a few units
+// in the last place (no factor is below 1E-6, so nothing underflows) and
+// needs no logarithm or exponential. A p that is not a number takes the
+// logarithmic form, whose exponential raises the error.
 struct Binomial {
-  double lp, lq;
-  explicit Binomial(double& p) {
-    if (p < kLow) p = kLow;
-    if (p > kHigh) p = kHigh;
-    lp = std::log(p);
-    lq = std::log(1 - p);
+  double p, q;
+  explicit Binomial(double& p_) {
+    if (p_ < kLow) p_ = kLow;
+    if (p_ > kHigh) p_ = kHigh;
+    p = p_;
+    q = 1 - p_;
   }
   // P of K of N; 0 outside 0..N.
   double operator()(int16_t N, int16_t K) const {
     CheckCountRange(N);
     if (K < 0 || K > N) return 0;
     const int nk = N - K;
-    return rt::Exp(LnGammaWhole(N + 1) - LnGammaWhole(K + 1) - LnGammaWhole(nk + 1) + K * lp +
-                   nk * lq);
+    if (N <= kSmallTrials && !std::isnan(p)) {
+      double x = kChoose[static_cast<std::size_t>(N * (kSmallTrials + 1) + K)];
+      for (int i = 0; i < K; ++i) x *= p;
+      for (int i = 0; i < nk; ++i) x *= q;
+      return x;
+    }
+    return rt::Exp(LnGammaWhole(N + 1) - LnGammaWhole(K + 1) - LnGammaWhole(nk + 1) +
+                   K * std::log(p) + nk * std::log(q));
   }
 };
 
@@ -119,29 +144,7 @@ struct BetaBinomial {
 
 }  // namespace
 
-// One count's probability forms only the logarithms the count needs: with
-// K = 0 the term K ln p is 0 x (a negative number), -0, and adding -0 leaves
-// every sum as it was (likewise (N - K) ln(1 - p) with K = N), so P has the
-// bits of the whole formula. A p that is not a number keeps both terms: its
-// NaN must reach P.
-void Calc_Binomial_Prob(int16_t N, int16_t K, double& p, double& P) {
-  if (std::isnan(p)) {
-    P = Binomial(p)(N, K);
-    return;
-  }
-  if (p < kLow) p = kLow;
-  if (p > kHigh) p = kHigh;
-  CheckCountRange(N);
-  if (K < 0 || K > N) {
-    P = 0;
-    return;
-  }
-  const int nk = N - K;
-  double x = LnGammaWhole(N + 1) - LnGammaWhole(K + 1) - LnGammaWhole(nk + 1);
-  if (K != 0) x += K * std::log(p);
-  if (nk != 0) x += nk * std::log(1 - p);
-  P = rt::Exp(x);
-}
+void Calc_Binomial_Prob(int16_t N, int16_t K, double& p, double& P) { P = Binomial(p)(N, K); }
 
 void Calc_BetaBinomial_Prob(int16_t N, int16_t K, double& E, double& P, double& Theta) {
   P = BetaBinomial(N, E, Theta)(K);

@@ -6,7 +6,9 @@
 // The expected numbers were recorded from the evaluation as it stood before
 // the result caches and the one-entry hatch-spanning term (each interval
 // computed on its own, every hatch-spanning distribution built whole); the
-// comparison allows 1E-12 relative, and today they agree to the last bit.
+// comparison allows 1E-12 relative. Since binomial probabilities of up to 30
+// trials are formed by multiplication, they agree to a unit or two in the
+// last place.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,6 @@
 // Count outcome probabilities: values, the clamps the caller sees, the choice
 // between binomial and beta-binomial, and the two-stage distribution with its
 // sum check. Reference values: by hand, or oracle.py (mpmath) where marked.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -45,11 +44,13 @@ TEST(BinomialProbTest, CountOutsideTheTrialsHasNoProbability) {
   }
 }
 
-// One count's probability leaves out a logarithm its count multiplies by 0;
-// the result must keep the bits of the whole formula, and a p that is not a
-// number must still end in the exponential's error.
-TEST(BinomialProbTest, OneCountHasTheBitsOfTheWholeFormula) {
-  auto whole = [](int16_t N, int16_t K, double p) {
+// Up to 30 trials the probability is formed by multiplication from the
+// coefficient the logarithmic formula carries: it must agree with that
+// formula to the formula's own rounding (which grows with |ln P|: 1E-13 at
+// the clamps with 30 trials), also beyond 30 trials, where the formula itself
+// is used; a p that is not a number must still end in the exponential's error.
+TEST(BinomialProbTest, AgreesWithTheLogarithmicFormula) {
+  auto logarithmic = [](int16_t N, int16_t K, double p) {
     const int nk = N - K;
     return std::exp(LnGamma(N + 1) - LnGamma(K + 1) - LnGamma(nk + 1) + K * std::log(p) +
                     nk * std::log(1 - p));
@@ -57,13 +58,16 @@ TEST(BinomialProbTest, OneCountHasTheBitsOfTheWholeFormula) {
   struct Row {
     int16_t N, K;
     double p;
-  } const rows[] = {{7, 7, 0.93}, {7, 0, 0.93}, {7, 3, 0.93}, {1, 1, 0.2},   {1, 0, 0.2},
-                    {12, 12, 0.999999}, {12, 0, 1e-6}, {40, 40, 0.37}, {40, 0, 0.61}, {5, 2, 0.5}};
+  } const rows[] = {{7, 7, 0.93},       {7, 0, 0.93},   {7, 3, 0.93},  {1, 1, 0.2},
+                    {1, 0, 0.2},        {12, 12, 0.999999}, {12, 0, 1e-6}, {30, 30, 1e-6},
+                    {30, 0, 0.999999},  {30, 17, 0.37}, {31, 20, 0.61}, {40, 40, 0.37},
+                    {5, 2, 0.5}};
   for (const Row& r : rows) {
     double p = r.p, P = 0;
     Calc_Binomial_Prob(r.N, r.K, p, P);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(P), std::bit_cast<std::uint64_t>(whole(r.N, r.K, r.p)))
-        << r.N << " " << r.K << " " << r.p;
+    const double expected = logarithmic(r.N, r.K, r.p);
+    EXPECT_GT(P, 0) << r.N << " " << r.K << " " << r.p;
+    EXPECT_LE(std::fabs(P - expected), 1e-13 * expected) << r.N << " " << r.K << " " << r.p;
   }
   for (int16_t K : {int16_t{0}, int16_t{2}, int16_t{3}}) {
     double p = std::nan(""), P = 0;
