@@ -19,12 +19,12 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "minimisers/install.h"
 #include "minimisers/simplex.h"
 #include "minimisers/state.h"
-#include "model/likelihood/likelihood.h"
 
 namespace ostrivel::bench {
 namespace {
@@ -55,12 +55,10 @@ class Model {
   void Next() { Move(direction_ * 1e-9 * static_cast<double>(++calls_)); }
   long NewBests() const { return newBests_; }
 
+  // The objective as the program asks for it (fuses, model, prior penalty).
   double Evaluate(int32_t NF) {
-    auto& fw = app_.fw;
-    double objective = 0;
     const double best = app_.tal.BestObjective;
-    Evaluate_Model(app_, objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse, fw.NPar,
-                   NF, fw.NResiduals, fw.NObs);
+    const double objective = EvaluationSequence(app_).In_Place(app_.fw.ParValue, NF);
     if (NF != 1 && app_.tal.BestObjective != best) ++newBests_;
     return objective;
   }

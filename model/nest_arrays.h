@@ -135,7 +135,7 @@ class NestLayout {
     // Formed whole (a place filled in field by field was first cleared).
     const long g = Brood(b, year);
     if (g < 0) return Place{this, b, year, -1, {0, 0}, {0, 0}};
-    return PlaceIn(years_[static_cast<std::size_t>(year - y0_)], b, year);
+    return PlaceIn(YearOf(year), b, year);
   }
   // The place of brood b (1..y.broods) of a year whose data y is.
   Place PlaceIn(const Year& y, long b, long year) const {

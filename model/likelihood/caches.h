@@ -275,46 +275,34 @@ class IntervalCache {
     singleHints_.Reserve(n);
     spanHints_.Reserve(n);
   }
-  // A lookup of an egg or juvenile interval: the outcome stored for its
-  // inputs, or nullptr, and what SingleForm needs to form and store it.
-  struct SingleLookup {
-    const SingleOutcome* found;
-    std::array<std::uint64_t, 5> key;
-    std::uint32_t* hint;
-  };
+  // Lookups in two steps: the outcome stored for an interval's inputs at
+  // the call's remembered place, or nullptr, then Form on a miss.
+  // An egg or juvenile interval:
+  using SingleTable = ResultTable<5, SingleOutcome>;
+  using SingleLookup = SingleTable::Lookup;
   SingleLookup Single(int kind, std::int16_t N, std::int16_t K, double pr, double pc, double a0,
                       double w) {
-    SingleLookup l{nullptr, SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w),
-                   &singleHints_.Next()};
-    l.found = single_.AtHint(l.key, *l.hint);
-    return l;
+    return single_.Look(SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w),
+                        singleHints_.Next());
   }
-  template <class Compute>
-  [[gnu::noinline]] const SingleOutcome& SingleForm(const SingleLookup& l, Compute&& compute) {
-    return single_.Search(l.key, *l.hint, compute);
-  }
-  // The same in two steps for an interval spanning hatch.
-  struct SpanLookup {
-    const SpanOutcome* found;
-    std::array<std::uint64_t, 10> key;
-    std::uint32_t* hint;
-  };
+  // An interval spanning hatch:
+  using SpanTable = ResultTable<10, SpanOutcome>;
+  using SpanLookup = SpanTable::Lookup;
   SpanLookup Span(std::int16_t N, std::int16_t K, double a0, double hatchR, double hatchC,
                   double A, double B, double C, double D, double wE, double wJ) {
-    SpanLookup l{nullptr,
-                 SpanTable::KeyOf(Counts(0, N, K), a0, hatchR, hatchC, A, B, C, D, wE, wJ),
-                 &spanHints_.Next()};
-    l.found = span_.AtHint(l.key, *l.hint);
-    return l;
+    return span_.Look(SpanTable::KeyOf(Counts(0, N, K), a0, hatchR, hatchC, A, B, C, D, wE, wJ),
+                      spanHints_.Next());
   }
   template <class Compute>
-  [[gnu::noinline]] const SpanOutcome& SpanForm(const SpanLookup& l, Compute&& compute) {
-    return span_.Search(l.key, *l.hint, compute);
+  const SingleOutcome& Form(const SingleLookup& l, Compute&& compute) {
+    return single_.Search(l, compute);
+  }
+  template <class Compute>
+  const SpanOutcome& Form(const SpanLookup& l, Compute&& compute) {
+    return span_.Search(l, compute);
   }
 
  private:
-  using SingleTable = ResultTable<5, SingleOutcome>;
-  using SpanTable = ResultTable<10, SpanOutcome>;
   static std::int64_t Counts(int kind, std::int16_t N, std::int16_t K) {
     return (static_cast<std::int64_t>(kind) << 32) |
            (static_cast<std::int64_t>(static_cast<std::uint16_t>(N)) << 16) |

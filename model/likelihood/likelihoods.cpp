@@ -73,7 +73,6 @@ void Check_SpanSum(LikelihoodState state, double s) {
 
 namespace {
 
-
 SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
                               double a0, double w) {
   SingleOutcome r;
@@ -91,12 +90,11 @@ SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double
   return r;
 }
 
-
 // An interval spanning hatch. With whole, every case's distribution is built
 // into its vector (for the accuracy checks); otherwise only the entry at K.
-SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int16_t K,
-                              double a0, double hatchR, double hatchC, double spanA, double spanB,
-                              double spanC, double spanD, double wE, double wJ, bool whole) {
+SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int16_t K, double a0,
+                          double hatchR, double hatchC, double spanA, double spanB, double spanC,
+                          double spanD, double wE, double wJ, bool whole) {
   auto& m = s.m;
   SpanOutcome r;
   const bool skipA = k.eggAllCorr || k.juvAllCorr || spanA == kMissing;
@@ -242,7 +240,7 @@ void LikelihoodPass::Brood(const BroodView& v) {
         if (!r)
           // (Captured by value, so that the values need no place in memory
           // on the way to a found outcome.)
-          r = &cache.SingleForm(look, [&k, N, K, prj, pcj, a0, w] {
+          r = &cache.Form(look, [&k, N, K, prj, pcj, a0, w] {
             return Single_Interval(k, N, K, prj, pcj, a0, w);
           });
       } else {
@@ -266,7 +264,7 @@ void LikelihoodPass::Brood(const BroodView& v) {
             cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ);
         r = look.found;
         if (!r)
-          r = &cache.SpanForm(look, [=, this] {
+          r = &cache.Form(look, [=, this] {
             return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
                                  wE, wJ, false);
           });

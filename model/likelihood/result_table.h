@@ -56,26 +56,6 @@ class ResultTable {
     }
   }
 
-  // The value stored for key, or nullptr.
-  const Value* Find(const Key& key) {
-    if (used_ == 0) return nullptr;
-    CatchUp();
-    const std::size_t h = Hash(key), mask = used_ - 1;
-    const auto tag = static_cast<std::uint32_t>(h >> 32);
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-      const Slot& s = slots_[i];
-      if (s.generation != generation_) return nullptr;
-      if (s.tag == tag && Same(entries_[s.index].key, key)) return &entries_[s.index].value;
-    }
-  }
-
-  // Stores value for key (which Find did not hold). The index learns of it
-  // at the next search: lookups that find their entry at their remembered
-  // place never need the index.
-  void Store(const Key& key, const Value& value) {
-    Form(key, [&] { return value; });
-  }
-
   // The value for key, formed by compute() if the table does not hold it.
   // hint is the caller's memory of where its key stood: a caller whose key
   // repeats from one pass to the next (the same interval under a new vector
@@ -92,6 +72,18 @@ class ResultTable {
   const Value* AtHint(const Key& key, std::uint32_t hint) const {
     return hint < count_ && Same(entries_[hint].key, key) ? &entries_[hint].value : nullptr;
   }
+  // The same with what a Search needs kept together: the value found at the
+  // hint (or nullptr), the key and the caller's hint.
+  struct Lookup {
+    const Value* found;
+    Key key;
+    std::uint32_t* hint;
+  };
+  Lookup Look(const Key& key, std::uint32_t& hint) const { return {AtHint(key, hint), key, &hint}; }
+  template <class Compute>
+  const Value& Search(const Lookup& l, Compute&& compute) {
+    return Search(l.key, *l.hint, compute);
+  }
 
   std::size_t Size() const { return entries_.size(); }
 
@@ -101,6 +93,8 @@ class ResultTable {
     // A hint at the next free place: the key was new there in the last pass
     // too, so it is formed without searching (were it held after all, the
     // copy would only cost the time of forming it: both have the same bits).
+    // A new entry joins the index at the next search: lookups that find
+    // their entry at their remembered place never need the index.
     if (used_ != 0 && hint != entries_.size()) {
       CatchUp();
       const std::size_t h = Hash(key), mask = used_ - 1;
