@@ -117,7 +117,6 @@ void Save_GridFile(App& app, rt::Array<double>& XCoords, rt::Array<double>& YCoo
     Write_GridFile(*path, fw.ProfiledPar, fw.AdjMap.UBound() >= 1 ? fw.AdjMap(1) : int16_t{0},
                    XCoords, YCoords, ProbDensity, fw.NProfilePoints, fw.NGridPoints);
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     Report_SaveFailure(app, "grid values", *path, e.what(), "Save grid values");
   }
 }
@@ -141,7 +140,6 @@ void Save_TableText(App& app, rt::Control& pane, const TableSave& how) {
     f.Write(pane.Text());
     f.Close();
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     Report_SaveFailure(app, how.what, *path, e.what(), how.failTitle);
   }
 }

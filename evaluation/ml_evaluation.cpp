@@ -316,7 +316,6 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
         if (fw.ProfilePoint <= n) Evaluate_Point(app, fw.ProfilePoint);
       }
     } catch (const rt::RuntimeError& e) {
-      rt::RethrowProgrammingError(e);
       // The model stopped at this point: the profile ends here as after a quit.
       Message(app, Evaluation_ErrorText(e, "the maximum-likelihood evaluation"), 48,
               "Maximum-likelihood calculations");

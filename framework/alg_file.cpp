@@ -172,7 +172,6 @@ void Load_Alg(App& app) {
         if (!file.LineInput().empty()) ++linesRead;
     }
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     // A missing line, a number that cannot be converted or an empty fuse code.
     failed = true;
   }
@@ -254,7 +253,6 @@ bool Save_Alg(App& app, AlgWriter writer) {
     file.Print(RJust(AlgNumber(fw.StepReductionFraction), 14) + "  Step size reduction fraction");
     file.Close();
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     // A file that cannot be opened or written: what was written so far stays
     // in the file, and the user is told, since the data are not saved.
     try {

@@ -501,8 +501,6 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
     // Every member of a fuse group holds the group's estimate, so the values
     // saved are those the search ended on.
     Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
-  } catch (const rt::SubscriptError&) {
-    throw;  // a programming error, not the model's trouble
   } catch (const rt::RuntimeError& e) {
     // A run-time error of the model: the search ends where it stands, with
     // the parameter set as it was when the run began.

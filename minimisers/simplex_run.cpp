@@ -447,7 +447,6 @@ SearchOutcome Run_Simplex(App& app, MinimiserState& st) {
   try {
     return Drive_Simplex(app, st);
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     Abandon_Simplex(app, st, startValues, e);
     return SearchOutcome::Failed;
   }

@@ -517,7 +517,7 @@ void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout) {
   const long nc = m.NCov;
   if (!layout || layout->FirstYear() != y0 || layout->LastYear() != y1 ||
       layout->MaxBroods() != m.MaxBroods || layout->MaxVisits() != m.MaxVisits)
-    throw rt::SubscriptError();
+    throw rt::SubscriptError("Dim_DataArrays: a layout of other bounds than the design's");
   if (static_cast<double>(layout->Visits() + layout->Broods()) >
       static_cast<double>(kMaxVisitSlots))
     throw rt::RuntimeError(7, "Out of memory");
@@ -593,10 +593,9 @@ void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
     // held, too little memory: the read fails, and the reason is kept.
     m.DataReadProblem = e.what();
     ok = false;
-  } catch (const rt::RuntimeError& e) {
+  } catch (const rt::RuntimeError&) {
     // A file that cannot be opened or has no header: the read fails. An
-    // index out of range is a bug and goes on.
-    rt::RethrowProgrammingError(e);
+    // index out of range is a bug, not a RuntimeError, and goes on.
     ok = false;
   }
 }
