@@ -2,9 +2,9 @@
 #include <chrono>
 
 #include "evaluation/bayes_evaluation.h"
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 #include "evaluation/eval_tables.h"
-#include "evaluation/profile_integration.h"
+#include "numerics/profile_integration.h"
 
 namespace ostrivel {
 

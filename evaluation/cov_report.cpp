@@ -5,7 +5,7 @@
 
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
-#include "evaluation/matrix.h"
+#include "numerics/matrix.h"
 #include "framework/frmMain.h"
 #include "framework/numeric.h"
 #include "platform/runtime/format.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 #include "evaluation/cov_report.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"

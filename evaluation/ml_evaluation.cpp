@@ -6,7 +6,7 @@
 
 #include "evaluation/eval_tables.h"
 #include "evaluation/frmMaxLike.h"
-#include "evaluation/profile_integration.h"
+#include "numerics/profile_integration.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/evaluation.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 #include "framework/frmMain.h"
 #include "framework/standin.h"
 #include "platform/runtime/convert.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "evaluation/matrix.h"
+#include "numerics/matrix.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
 #include "minimisers/common.h"

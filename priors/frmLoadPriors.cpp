@@ -1,6 +1,6 @@
 #include "priors/frmLoadPriors.h"
 
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 #include "framework/controls.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cov_fixture.h"
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 
 namespace ostrivel::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "evaluation/profile_integration.h"
+#include "numerics/profile_integration.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// The prior families and the prior penalty.
+// The prior families.
 //
 // Terms outside a family's valid range can come from a priors file (which is
 // read without checks). They are settled here so that the penalty is always
@@ -14,7 +14,7 @@
 // - a negative SD at a cliff foot counts as its size;
 // - a bounded uniform's right foot or right SD that is not a number leaves
 //   the right cliff out.
-#include "priors/prior_penalty.h"
+#include "numerics/prior_terms.h"
 
 #include <cmath>
 
@@ -122,17 +122,6 @@ double Prior_Term(const std::string& type, double x, double P1, double P2, const
     return RightCliff(term, x, rt::CDbl(P3), rt::CDbl(P4));
   }
   return 0;
-}
-
-void Calc_PriorPenalty(App& app, const rt::Array<double>& X) {
-  auto& fw = app.fw;
-  double sum = 0;
-  for (long i = 1; i <= fw.NPar; ++i) {
-    fw.ParPenalty(i) = Prior_Term(fw.PriorType(i), X(i), fw.Prior1(i), fw.Prior2(i),
-                                  fw.Prior3(i), fw.Prior4(i));
-    sum = sum + fw.ParPenalty(i);
-  }
-  fw.PriorPenalty = sum * fw.CovConstant;
 }
 
 }  // namespace ostrivel

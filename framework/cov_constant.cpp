@@ -1,4 +1,4 @@
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 
 #include <cmath>
 
