@@ -12,7 +12,6 @@
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
-#include "minimisers/common.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"

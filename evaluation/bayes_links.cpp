@@ -4,7 +4,7 @@
 #include "evaluation/bayes_evaluation.h"
 #include "framework/cov_constant.h"
 #include "evaluation/eval_tables.h"
-#include "numerics/profile_integration.h"
+#include "framework/profile.h"
 
 namespace ostrivel {
 

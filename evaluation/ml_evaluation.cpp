@@ -6,15 +6,11 @@
 
 #include "evaluation/eval_tables.h"
 #include "evaluation/frmMaxLike.h"
-#include "numerics/profile_integration.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
-#include "minimisers/common.h"
-#include "minimisers/install.h"
-#include "minimisers/marquardt.h"
-#include "minimisers/simplex.h"
+#include "framework/profile.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -224,23 +220,6 @@ void ML_TimeLeft(MLEvaluation& ml, double elapsed, long k, long n) {
 
 namespace {
 
-// The work arrays the chosen minimiser needs, sized at the first point.
-void Size_WorkArrays(modOstrivel& fw, bool simplex) {
-  if (simplex) {
-    Size_SimplexArrays(fw);
-    fw.InverseWork.ReDim(0, 1, 0, 1);
-    fw.HessianMatrix.ReDim(0, 1, 0, 1);
-    fw.ModelHessian.ReDim(0, 1, 0, 1);
-    fw.GridValues.ReDim(0, 1, 0, 1, 0, 1);
-    fw.CovResults.ReDim(0, 1, 0, 1, 0, 1);
-    fw.Gradient.ReDim(0, 1);
-    fw.ModelGradient.ReDim(0, 1);
-  } else {
-    fw.SimplexP.ReDim(0, 1, 0, 1);
-    Size_MarquardtArrays(fw);
-  }
-}
-
 // One evaluation at the point's (conditional) minimum, in -ln L units: the
 // fuse groups applied to ParValue, the model with task code 1 (the count of
 // calls untouched), the prior penalty while priors are on.
@@ -299,14 +278,14 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
       } else {
         if (simplex) {
           fw.MinArraysReady = 0;
-          if (k == 1) Size_WorkArrays(fw, true);
+          if (k == 1) app.services.minimisers->Size_SearchArrays(true);
           fw.CovResultsOn = "off";
           fw.OptimisticSEs = false;
           app.services.minimisers->Run_Simplex();
         } else {
           if (k == 1) {
             app.services.minimisers->Choose_Derivatives();
-            Size_WorkArrays(fw, false);
+            app.services.minimisers->Size_SearchArrays(false);
             if (fw.DerivMode.empty()) return false;
           }
           fw.CovResultsOn = "off";

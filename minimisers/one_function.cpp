@@ -63,7 +63,7 @@ void Do_OneFunctionCall(App& app) {
           rt::vbCrLf;
   win.rtbOneFunction.SetText(text);
 
-  if (fw.BayesPriorsOn == "on") Review_PriorLikelihoods(app);
+  if (fw.BayesPriorsOn == "on") app.services.priors->Review_PriorLikelihoods();
   Set_ProgressPanel(app, 1, "");
 }
 

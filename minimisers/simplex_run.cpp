@@ -245,7 +245,7 @@ void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done) {
     rt::Array<double>& work = eval.Fill_Work(best);
     Apply_Fuses(fw, work, Fuse_Options(fw));
     eval.Prior(work);
-    Review_PriorLikelihoods(app);
+    app.services.priors->Review_PriorLikelihoods();
   }
 }
 
@@ -461,34 +461,6 @@ void Store_SimplexBest(App& app, const MinimiserState& st) {
 }
 
 // ---------------------------------------------------------------- helpers
-
-std::string Evaluation_ErrorText(const rt::RuntimeError& e, const std::string& during) {
-  std::string what;
-  switch (e.Number()) {
-    case rt::kErrOverflow:
-      what = "a number too large for the model's arithmetic (an exponential that overflows, or a "
-             "value that must be a whole number, such as an age at laying or at fledging, "
-             "outside -32768 to 32767)";
-      break;
-    case rt::kErrDivisionByZero:
-      what = "a division by zero";
-      break;
-    case rt::kErrInvalidCall:
-      what = "a logarithm, square root or power that cannot be formed";
-      break;
-    default:
-      what = "an error the model does not handle";
-      break;
-  }
-  std::string t = "The model stopped with run-time error " + std::to_string(e.Number()) + " (" +
-                  e.what() + ") during " + during + ": " + what + "." + kEol + kEol;
-  t += "The likely cause is a parameter value the model cannot work with: an unwise starting "
-       "value, or a step size that carries a parameter far outside its sensible range." +
-       kEol + kEol;
-  t += "The parameter values are those from before " + during +
-       ". Correct them or their step sizes and try again.";
-  return t;
-}
 
 void Set_ProgressPanel(App& app, int i, const std::string& text) {
   app.Form<frmMain>().stbMain5.SetPanel(i, text);

@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-#include "framework/numeric.h"
+#include "numerics/special.h"
 #include "platform/runtime/convert.h"
 
 namespace ostrivel {
