@@ -61,6 +61,7 @@ double EvaluationSequence::BayesianCounted(const double* x) {
 }
 
 std::string Evaluation_ErrorText(const rt::RuntimeError& e, const std::string& during) {
+  const std::string kEol = rt::vbCrLf;
   std::string what;
   switch (e.Number()) {
     case rt::kErrOverflow:
@@ -79,10 +80,10 @@ std::string Evaluation_ErrorText(const rt::RuntimeError& e, const std::string& d
       break;
   }
   std::string t = "The model stopped with run-time error " + std::to_string(e.Number()) + " (" +
-                  e.what() + ") during " + during + ": " + what + "." + rt::vbCrLf + rt::vbCrLf;
+                  e.what() + ") during " + during + ": " + what + "." + kEol + kEol;
   t += "The likely cause is a parameter value the model cannot work with: an unwise starting "
        "value, or a step size that carries a parameter far outside its sensible range." +
-       rt::vbCrLf + rt::vbCrLf;
+       kEol + kEol;
   t += "The parameter values are those from before " + during +
        ". Correct them or their step sizes and try again.";
   return t;
