@@ -94,7 +94,7 @@
 #include "framework/model_entry.h"
 #include "minimisers/install.h"
 #include "minimisers/state.h"
-#include "model/data/frmInitialize.h"
+#include "model/data/model_data.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
@@ -294,7 +294,7 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::printf("seed=%llu\n", static_cast<unsigned long long>(*o.seed));
   }
 
-  // Task 0 through the initialisation window, as the user would run it.
+  // Task 0 from settings, as the initialisation window's Continue runs it.
   int first = 0, last = 0;
   if (o.first) {
     first = *o.first;
@@ -306,18 +306,16 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   fw.InBootstrap = false;
   m.ReadOriginalData = true;
   m.ReadBootData = false;
-  auto& w = app.Form<ostrivel::frmInitialize>();
-  w.Load();
-  w.optRead.SetValue(1);
-  w.txtDataInput.SetText(o.data);
-  w.cboStartYear.SetText(std::to_string(first));
-  w.cboEndYear.SetText(std::to_string(last));
-  w.cboBroodCovs.SetText(std::to_string(o.covariates));
-  w.cboFormat.SetText(o.format);
-  w.chkCensorEggs.SetValue(o.censorEggs ? 1 : 0);
-  w.chkCensorJuvs.SetValue(o.censorJuveniles ? 1 : 0);
-  w.cmdDone_Click();
-  if (!m.DataReadOK || fw.NPar < 1) Fail(2, "the data file " + o.data + " could not be read");
+  ostrivel::SetupSettings settings;
+  settings.DataFile = o.data;
+  settings.FirstYear = static_cast<int16_t>(first);
+  settings.LastYear = static_cast<int16_t>(last);
+  settings.Covariates = static_cast<int16_t>(o.covariates);
+  settings.CovFormat = o.format;
+  settings.CensorEggs = o.censorEggs;
+  settings.CensorJuveniles = o.censorJuveniles;
+  if (!ostrivel::Initialize_Model(app, settings) || !m.DataReadOK || fw.NPar < 1)
+    Fail(2, "the data file " + o.data + " could not be read");
 
   // The algorithm data file.
   fw.AlgFileName = o.alg;
