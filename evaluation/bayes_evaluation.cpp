@@ -26,11 +26,7 @@ const std::string kCrLf = "\r\n";
 constexpr double kCallLimit = 2147483647.0;
 
 int Message(App& app, const std::string& text, int style, const std::string& title = kTitle) {
-  auto& fw = app.fw;
-  fw.MsgText = text;
-  fw.MsgTitle = title;
-  fw.MsgStyle = style;
-  return app.ShowMsg();
+  return app.ShowMsg(text, style, title);
 }
 
 std::string OnOff(const Switch& s) { return s.IsOn() ? "on" : "off"; }

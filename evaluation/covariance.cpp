@@ -47,13 +47,7 @@ void Size_WorkArrays(modOstrivel& fw) {
     Size_CovarianceArrays(fw);
 }
 
-int Ask(App& app, const std::string& text, int style) {
-  auto& fw = app.fw;
-  fw.MsgText = text;
-  fw.MsgTitle = kTitle;
-  fw.MsgStyle = style;
-  return app.ShowMsg();
-}
+int Ask(App& app, const std::string& text, int style) { return app.ShowMsg(text, style, kTitle); }
 
 void BringMenuBack(App& app) { app.Form<frmMenu>().Show(); }
 

@@ -23,11 +23,7 @@ constexpr const char* kTitle = "ML parameter estimate evaluation";
 const std::string kCrLf = "\r\n";
 
 int Message(App& app, const std::string& text, int style, const std::string& title = kTitle) {
-  auto& fw = app.fw;
-  fw.MsgText = text;
-  fw.MsgTitle = title;
-  fw.MsgStyle = style;
-  return app.ShowMsg();
+  return app.ShowMsg(text, style, title);
 }
 
 // A numeric answer rounded half to even; nullopt for an empty or non-numeric one.
