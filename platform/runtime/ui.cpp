@@ -333,8 +333,8 @@ void Form::HostResized(long width, long height) {
 
 void Form::ZOrder(int position) {
   Load();
-  static int serial = 0;
-  zserial_ = position == 0 ? ++serial : -(++serial);
+  const int serial = host_.NextZOrderSerial();
+  zserial_ = position == 0 ? serial : -serial;
   host_.OnFormChanged(*this, Prop::Geometry);
 }
 
