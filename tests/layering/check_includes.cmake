@@ -21,7 +21,7 @@ set(public_model/simulation model/simulation/design.h)
 set(public_minimisers minimisers/search_core.h minimisers/state.h minimisers/objective.h)
 # The simulator walks the broods as the likelihood's passes do.
 set(public_model/likelihood model/likelihood/likelihood.h model/likelihood/passes.h
-  model/likelihood/caches.h)
+  model/likelihood/caches.h model/likelihood/visit_run.h)
 
 function(owner_of path out)
   set(found "")
