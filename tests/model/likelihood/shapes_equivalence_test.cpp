@@ -260,7 +260,8 @@ TEST_P(ShapesEquivalenceTest, ClassWiseAsIntervalWise) {
 }
 
 std::string ShapeName(const ::testing::TestParamInfo<DataShape>& info) {
-  static const char* const kNames[] = {"Generated", "Simulated", "TwentyYears", "UnknownAges"};
+  static const char* const kNames[] = {"Generated", "Simulated", "TwentyYears", "UnknownAges",
+                                       "ProgramSimulation"};
   return kNames[static_cast<int>(info.param)];
 }
 
