@@ -7,6 +7,7 @@
 
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
+#include "minimisers/common.h"
 #include "minimisers/marquardt.h"
 #include "minimisers/search_core.h"
 #include "numerics/matrix.h"
@@ -383,6 +384,10 @@ SearchResult Marquardt_Search(modOstrivel& fw, MarquardtState& mq, const Marquar
   std::optional<rt::RuntimeError> error;
   try {
     run.Drive(start);
+    std::vector<double> end(static_cast<std::size_t>(fw.NAdj > 0 ? fw.NAdj : 0));
+    for (long k = 1; k <= fw.NAdj; ++k)
+      end[static_cast<std::size_t>(k - 1)] = fw.ParValue(fw.AdjMap(k));
+    Require_FiniteEnd(mq.Objective, end.data(), fw.NAdj);
     // Every member of a fuse group holds the group's estimate, so the values
     // saved are those the search ended on.
     Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));

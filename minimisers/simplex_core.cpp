@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/fuses.h"
+#include "minimisers/common.h"
 #include "minimisers/search_core.h"
 #include "minimisers/simplex.h"
 #include "platform/runtime/format.h"
@@ -235,6 +236,7 @@ SearchOutcome SimplexCore::Drive(const std::vector<double>& start) {
   }
 
   const double* best = Vertex(fw, st.ILo);
+  Require_FiniteEnd(fw.SimplexY(st.ILo), best, fw.NAdj);
   for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
   // Every member of a fuse group holds the group's estimate, so the values
   // saved are those the minimum was found at.

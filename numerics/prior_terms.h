@@ -11,4 +11,8 @@ namespace ostrivel {
 double Prior_Term(const std::string& type, double x, double P1, double P2, const std::string& P3,
                   const std::string& P4);
 
+// A term or a sum of terms held within +-1E+300, far above any objective, so
+// that a prior penalty is always a number.
+double Held_PriorTerm(double term);
+
 }  // namespace ostrivel

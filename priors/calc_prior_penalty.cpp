@@ -10,7 +10,7 @@ void Calc_PriorPenalty(App& app, const rt::Array<double>& X) {
                                   fw.Prior3(i), fw.Prior4(i));
     sum = sum + fw.ParPenalty(i);
   }
-  fw.PriorPenalty = sum * fw.CovConstant;
+  fw.PriorPenalty = Held_PriorTerm(Held_PriorTerm(sum) * fw.CovConstant);
 }
 
 }  // namespace ostrivel

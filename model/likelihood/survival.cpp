@@ -120,8 +120,9 @@ SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, do
       r.E = kFloor;
     }
     if (r.E == 0 && n > 0 && inBootstrap) r.penalty = 1E+20;
-  } catch (const rt::RuntimeError&) {
-    return SurvivalOutcome{0, 0, 0, 0, 0, true};
+  } catch (const rt::RuntimeError& e) {
+    rt::RethrowProgrammingError(e);
+    return SurvivalOutcome{0, 0, 0, 0, t1 < 0 ? 0 : kSurvivalFailurePenalty, true};
   }
   return r;
 }
