@@ -11,6 +11,7 @@
 #include "framework/frmMenu.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
+#include "framework/parameter_set.h"
 #include "minimisers/common.h"
 #include "minimisers/install.h"
 #include "minimisers/marquardt.h"
@@ -402,6 +403,9 @@ bool Show_Profile(App& app, MLEvaluation& ml) {
 void Evaluate_ML(App& app, MLEvaluation& ml) {
   auto& fw = app.fw;
   bool prepared = false, shown = false;
+  // The profile moves every adjustable parameter about; the fit the user had
+  // comes back however the evaluation ends.
+  HeldParameterSet hold(app);
   const MLOutcome outcome = Run_MLDialogue(app, ml);
   if (outcome == MLOutcome::Replay) {
     shown = Show_Profile(app, ml);
@@ -412,11 +416,8 @@ void Evaluate_ML(App& app, MLEvaluation& ml) {
   // The way out, whichever way the evaluation ends.
   auto& main = app.Form<frmMain>();
   fw.MinArraysReady = 0;
-  if (prepared) {
-    fw.ParValue(fw.ProfiledPar) = ml.CentreValue;
-    fw.ParStep(fw.ProfiledPar) = ml.SavedStep;
-    fw.NAdj += 1;
-  }
+  hold.Release();
+  if (prepared) fw.NAdj += 1;
   fw.MLModeOn = "off";
   main.mnuMLInt.SetVisible(false);
   app.Form<frmMenu>().SetVisible(true);

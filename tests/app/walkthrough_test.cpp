@@ -197,6 +197,19 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(app.fw.CovResultsOn, "on");
   EXPECT_TRUE(ports.Done());
 
+  // The objective at the fit, as "1 Function call" gives it.
+  auto objectiveNow = [this] {
+    menu().cmdOneFunction.Click();
+    const std::string text = app.Form<frmOneFunction>().rtbOneFunction.Text();
+    app.Form<frmOneFunction>().UserClose();
+    const auto at = text.find("Current minimum of ");
+    return at == std::string::npos ? text : text.substr(at, 40);
+  };
+  const std::string fitted = objectiveNow();
+  EXPECT_NE(fitted.find("Current minimum of 730.2259"), std::string::npos) << fitted;
+  const std::vector<double> fitValues = app.fw.ParValue.vec();
+  const std::vector<double> fitSteps = app.fw.ParStep.vec();
+
   // 7. The maximum-likelihood profile of parameter 11 with its steps from
   // grid 1 (9 points here instead of the walk-through's 25, to keep the test
   // short): the points span the estimate +- 4 standard errors of grid 1.
@@ -219,6 +232,13 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(app.fw.ProfileLikelihood(5), 0);  // the estimate is the profile's lowest point
   for (long k : {1L, 9L}) EXPECT_GT(app.fw.ProfileLikelihood(k), 4) << k;
   EXPECT_TRUE(app.IsLoaded<frmMaxLike>());
+
+  // The profile gives the fit back: every value and step as before, and
+  // "1 Function call" gives the fitted objective again.
+  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);
+  EXPECT_EQ(app.fw.ParStep.vec(), fitSteps);
+  EXPECT_EQ(objectiveNow(), fitted);
+  ASSERT_TRUE(menu().VisibleState());
 }
 
 // The walk-through's other choice: the 34-parameter file fits the same data

@@ -210,17 +210,24 @@ TEST_F(BayesDialogue, StepsFromACovarianceGrid) {
     Dialogue("1", "25", "3");
     ports.Input(kBP, c.answer);
     // Stop at the zero-step check so nothing is integrated.
-    edits = [this] { app.fw.ParStep(1) = 0; };
+    double inEditor = 0;
+    edits = [this, &inEditor] {
+      inEditor = app.fw.ParStep(2);
+      app.fw.ParStep(1) = 0;
+    };
     ports.Msg("Problem with setup", rt::vbOK);
     Reminder();
     Evaluate();
     EXPECT_TRUE(ports.Done());
     EXPECT_EQ(app.fw.CovStepChoice, c.answer);
     if (c.changed) {
-      EXPECT_DOUBLE_EQ(app.fw.ParStep(2), 7 * 0.5 / 2);
+      EXPECT_DOUBLE_EQ(inEditor, 7 * 0.5 / 2);
     } else {
-      EXPECT_EQ(app.fw.ParStep(2), 0.2);
+      EXPECT_EQ(inEditor, 0.2);
     }
+    // The evaluation gives the steps back as they were before it.
+    EXPECT_EQ(app.fw.ParStep(1), 0.1);
+    EXPECT_EQ(app.fw.ParStep(2), 0.2);
   }
 }
 
