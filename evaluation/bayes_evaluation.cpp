@@ -163,7 +163,8 @@ class Bayes {
     for (;;) {
       Setup_Fuses(app_);
       Pack_Adjustable(app_);
-      if (fw_.NResiduals == 0) be_.EnterCovConstant();
+      // Cancel there quits, as Cancel at the parameter does.
+      if (fw_.NResiduals == 0 && !be_.EnterCovConstant()) return SetupOutcome::End;
 
       be_.ParAnswer = app_.ports.InputBox("Choose the parameter number to be evaluated or Quit: " +
                                               kCrLf + "0 < parameter # <= " +

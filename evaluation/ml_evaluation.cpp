@@ -125,7 +125,10 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
   // A sum-of-squares objective (NResiduals > 0) keeps a constant already
   // entered; without one it is asked for too (the question then suggests
   // the sums-of-squares constant).
-  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant) ml.EnterCovConstant();
+  // Cancel there ends the evaluation, as Cancel at the parameter does.
+  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant &&
+      !ml.EnterCovConstant())
+    return MLOutcome::End;
 
   // The parameter.
   for (;;) {
@@ -149,6 +152,8 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
     ml.PointsAnswer = app.ports.InputBox(
         "Choose the number of x-y data points per plot:" + kCrLf + "0 <= # points <= 1001", kTitle,
         "25");
+    // Cancel ends the evaluation, as Cancel at the parameter does.
+    if (ml.PointsAnswer.empty()) return MLOutcome::End;
     const auto a = Rounded(ml.PointsAnswer);
     if (!a || *a < 0 || *a > 1001) continue;
     n = static_cast<long>(*a);

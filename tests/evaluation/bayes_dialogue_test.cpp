@@ -194,6 +194,16 @@ TEST_F(BayesDialogue, TheCallLimitBeforeThePause) {
   ExpectRestored();
 }
 
+// Cancel at the constant quits, as Cancel at the parameter does.
+TEST_F(BayesDialogue, CancelAtTheConstantQuits) {
+  Parameters({1, 2, 3}, {0.1, 0.2, 0});
+  ports.Msg(kBP, rt::vbOK).Msg(kBP, rt::vbYes).Input("Enter constant", "");
+  Evaluate();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.BayesModeOn, "off");
+  EXPECT_EQ(app.fw.ParStep(1), 0.1);
+}
+
 TEST_F(BayesDialogue, StepsFromACovarianceGrid) {
   struct Case {
     std::string answer;

@@ -279,6 +279,26 @@ TEST_F(MLProfileTest, EndingsOfTheDialogueChangeNothingAndOfferNoReplay) {
   EXPECT_TRUE(ports.Done());
 }
 
+// Cancel at the constant and at the number of points ends the evaluation,
+// as Cancel at the parameter does: nothing is profiled, no editor shown.
+TEST_F(MLProfileTest, CancelAtTheConstantOrThePointsEndsTheEvaluation) {
+  for (int at : {0, 1}) {
+    SCOPED_TRACE(at);
+    ports.Msg(kML, rt::vbOK).Msg(kML, rt::vbYes);
+    if (at == 0) {
+      ports.Input("Enter constant", "");
+    } else {
+      ports.Input("Enter constant", "0.5").Input(kML, "1").Input(kML, "");
+    }
+    Evaluate();
+    EXPECT_TRUE(ports.Done());
+    EXPECT_EQ(editorShows, 0);
+    EXPECT_EQ(plots, 0);
+    EXPECT_EQ(app.fw.MLModeOn, "off");
+    EXPECT_TRUE(app.Form<frmMenu>().VisibleState());
+  }
+}
+
 TEST_F(MLProfileTest, ReminderFollowsTheEditorEvenAfterTheZeroStepMessage) {
   edits = [this] { app.fw.ParStep(1) = 0; };
   Dialogue("1", "5");
