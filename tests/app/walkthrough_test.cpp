@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/wiring.h"
+#include "evaluation/frmBayesian.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/frmMaxLike.h"
@@ -198,6 +199,19 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(app.fw.CovResultsOn, "on");
   EXPECT_TRUE(ports.Done());
 
+  // The objective at the fit, as "1 Function call" gives it.
+  auto objectiveNow = [this] {
+    menu().cmdOneFunction.Click();
+    const std::string text = app.Form<frmOneFunction>().rtbOneFunction.Text();
+    app.Form<frmOneFunction>().UserClose();
+    const auto at = text.find("Current minimum of ");
+    return at == std::string::npos ? text : text.substr(at, 40);
+  };
+  const std::string fitted = objectiveNow();
+  EXPECT_NE(fitted.find("Current minimum of 730.2259"), std::string::npos) << fitted;
+  const std::vector<double> fitValues = app.fw.ParValue.vec();
+  const std::vector<double> fitSteps = app.fw.ParStep.vec();
+
   // 7. The maximum-likelihood profile of parameter 11 with its steps from
   // grid 1 (9 points here instead of the walk-through's 25, to keep the test
   // short): the points span the estimate +- 4 standard errors of grid 1.
@@ -220,6 +234,42 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(app.fw.ProfileLikelihood(5), 0);  // the estimate is the profile's lowest point
   for (long k : {1L, 9L}) EXPECT_GT(app.fw.ProfileLikelihood(k), 4) << k;
   EXPECT_TRUE(app.IsLoaded<frmMaxLike>());
+
+  // The profile gives the fit back: every value and step as before, and
+  // "1 Function call" gives the fitted objective again.
+  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);
+  EXPECT_EQ(app.fw.ParStep.vec(), fitSteps);
+  EXPECT_EQ(objectiveNow(), fitted);
+  ASSERT_TRUE(menu().VisibleState());
+
+  // The Bayesian step, with the walk-through's words: the steps of all but
+  // parameters 11, 15 and 19 set to 0 in "Edit algorithm data", then OK,
+  // Yes, the constant 0.500, parameter 11, 25 profile and 25 grid points,
+  // the editor closed. No covariance-grid question comes on this path.
+  for (long i = 1; i <= 46; ++i) app.fw.ParStep(i) = 0;
+  app.fw.ParStep(11) = 0.03;
+  app.fw.ParStep(15) = 0.002;
+  app.fw.ParStep(19) = 0.005;
+  menu().cmdEditAlg.Click();
+  ports.Msg("Just so you know", rt::vbOK);
+  app.Form<frmAlgo>().cmdFinish.Click();
+  ASSERT_TRUE(menu().VisibleState());
+  const char* const kBP = "Bayesian parameter estimate evaluation";
+  menu().cmdParEstimate.Click();
+  ports.Msg(kBP, rt::vbOK).Msg(kBP, rt::vbYes);
+  ports.Input("Enter constant", "0.500").Input(kBP, "11").Input(kBP, "25").Input(kBP, "25");
+  ports.Msg("Just so you know", rt::vbOK).Msg("A friendly reminder", rt::vbOK);
+  app.Form<frmParEvals>().cmdBP.Click();
+  ASSERT_TRUE(ports.Done());
+  ASSERT_EQ(app.fw.LastEvalKind, "BP");
+  const std::string table = app.Form<frmBayesian>().rtbBayesian.Text();
+  auto number = [&table](const std::string& label) {
+    const auto at = table.find(label);
+    return at == std::string::npos ? -1.0 : std::stod(table.substr(at + label.size(), 20));
+  };
+  EXPECT_NEAR(number("Expected Value: "), 0.385, 0.0015) << table;
+  EXPECT_NEAR(number("Estimated SE:   "), 0.090, 0.0015) << table;
+  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);  // the fit, given back again
 }
 
 // 9. A simulated data set: "Initialize model" in simulate mode with 400
