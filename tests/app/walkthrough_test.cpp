@@ -21,6 +21,8 @@
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/frmSimplex.h"
 #include "model/data/frmInitialize.h"
+#include "model/summary/frmSummary.h"
+#include "plots/frmXYPlot.h"
 #include "platform/testing/scripted_ports.h"
 #include "tests/support/menu_states.h"
 
@@ -219,6 +221,46 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(app.fw.ProfileLikelihood(5), 0);  // the estimate is the profile's lowest point
   for (long k : {1L, 9L}) EXPECT_GT(app.fw.ProfileLikelihood(k), 4) << k;
   EXPECT_TRUE(app.IsLoaded<frmMaxLike>());
+
+  // 9. "Single model results summary" with 100 randomisations: the summary
+  // window with the goodness-of-fit block, the listing with the partition,
+  // the plots of all years combined (one page, looked at and left with
+  // "Next page"), no year or brood plots; "Summary complete"; saved as .vsr.
+  int pages = 0;
+  host.onModal = [&](rt::Form& f) {
+    auto& xy = dynamic_cast<plots::frmXYPlot&>(f);
+    ++pages;
+    EXPECT_EQ(xy.lblGraphPage.Caption(), "Page:  Brood summaries for ALL YEARS");
+    xy.cmdPlot.Click();
+    xy.cmdNext_Page.Click();
+  };
+  ports.Input("More simulations improve the goodness-of-fit (GOF) estimate", "100")
+      .Msg("Choose among output options", rt::vbYes)
+      .Msg("View plots?", "Do you want to see annual summary plots for all broods?", rt::vbYes)
+      .Msg("View plots?", "Do you want to see plots for all years combined?", rt::vbYes);
+  for (const char* year : {"1995", "1996", "1997"})
+    ports.Msg("View plots?", std::string("Do you want to see plots for year ") + year + "?",
+              rt::vbNo);
+  ports.Msg("View plots?", "Do you want to see detailed data plots for each brood?", rt::vbNo)
+      .Msg("Results Summary", "Summary complete", rt::vbOK);
+  menu().cmdUserSummary.Click();
+  ASSERT_TRUE(ports.Done());
+  EXPECT_EQ(pages, 1);
+  auto& summary = app.Form<frmSummary>();
+  ASSERT_TRUE(summary.VisibleState());
+  const std::string text = summary.rtbOut.Text();
+  EXPECT_NE(text.find("The number of free parameters is:                   11"),
+            std::string::npos);
+  EXPECT_NE(text.find("goodness-of-fit"), std::string::npos);
+  EXPECT_NE(text.find("The listing that follows"), std::string::npos);
+  const std::string vsr = (dir / "first.vsr").string();
+  ports.Save((dir / "first").string());
+  summary.cmdSaveSummary.Click();
+  ASSERT_TRUE(fs::exists(vsr));
+  EXPECT_FALSE(menu().VisibleState());
+  summary.Unload();
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_TRUE(menu().cmdSimplex.Props().enabled);
 }
 
 // The walk-through's other choice: the 34-parameter file fits the same data
