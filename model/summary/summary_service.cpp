@@ -7,6 +7,7 @@
 #include "model/layout.h"
 #include "model/likelihood/likelihood.h"
 #include "model/modTALIV.h"
+#include "model/simulation/simulate.h"
 #include "model/summary/frmSummary.h"
 #include "model/summary/install.h"
 #include "model/summary/summary.h"
@@ -16,8 +17,14 @@
 namespace ostrivel {
 
 CountDraw Summary_CountDraw(App& app) {
-  (void)app;
-  return {};
+  return [&app](int16_t b, int16_t v, int16_t y, int16_t N, double predRandom, double predCorr,
+                double& pearson, double& deviance, int16_t& drawn, double hatchedRandom,
+                double hatchedCorr, double A, double B, double C, double D) {
+    const SimulationState s{{app.tal, Likelihood_Options(app.fw), app.ports, app.ModelMsg()},
+                            app.random};
+    Simulate_Pick_ChiSq(s, b, v, y, N, predRandom, predCorr, pearson, deviance, drawn,
+                        hatchedRandom, hatchedCorr, A, B, C, D);
+  };
 }
 
 std::optional<int16_t> Count_Answer(const std::string& text) {
@@ -34,6 +41,11 @@ class Summary final : public SummaryService {
  public:
   explicit Summary(App& app) : app_(app) {}
   void Build_Results_Summary(const ModelTask& t) override;
+  bool Show_SimulatedData() override {
+    Show_SummaryText(app_, app_.fw.ReportText);
+    app_.Form<frmSummary>().cmdSaveSummary.SetCaption("Save simulated data as...");
+    return true;
+  }
 
  private:
   void Status(const std::string& s) { app_.Form<frmMain>().stbMain5.SetPanel(1, s); }

@@ -13,28 +13,19 @@ namespace ostrivel {
 
 namespace {
 
-// The linear predictor of one term; false when a non-zero coefficient meets
-// a missing value.
-bool Predictor(const rt::Array<double>& V, const rt::Array2<double>& Vx, const double* x,
-               long nCov, double& L) {
+// Whether a term's predictor can be formed: no non-zero coefficient meets a
+// missing value.
+bool Predictable(const rt::Array<double>& V, const rt::Array2<double>& Vx, const double* x,
+                 long nCov) {
   const long nc = nCov + 2;
   auto missing = [](double v) { return v == kMissing; };
-  L = 0;
-  for (long j = 1; j <= nc; ++j) {
-    if (V(j) == 0) continue;
-    if (missing(x[j])) return false;
-    L += V(j) * x[j];
-  }
-  auto pair = [&](long i, long k) {
-    if (Vx(i, k) == 0) return true;
-    if (missing(x[i]) || missing(x[k])) return false;
-    L += Vx(i, k) * x[i] * x[k];
-    return true;
-  };
+  for (long j = 1; j <= nc; ++j)
+    if (V(j) != 0 && missing(x[j])) return false;
+  auto pair = [&](long i, long k) { return Vx(i, k) == 0 || !(missing(x[i]) || missing(x[k])); };
   if (!pair(1, 2)) return false;
   for (long k = 3; k <= nc; ++k)
     if (!pair(1, k) || !pair(2, k)) return false;
-  return std::isfinite(L);
+  return true;
 }
 
 void Store(VisitArray<double>& r, VisitArray<double>& c, VisitArray<double>& e, long b, long v,
@@ -61,14 +52,15 @@ bool Best_BroodTerms(modTALIV& m, long b, long y) {
                 {m.BestBetaBR, &m.BestGammaBR, &m.BestGammaBRx, &m.BroodBetaBR},
                 {m.BestAlphaBC, &m.BestZetaBC, &m.BestZetaBCx, &m.BroodAlphaBC},
                 {m.BestBetaBC, &m.BestGammaBC, &m.BestGammaBCx, &m.BroodBetaBC}};
-  double L[4];
   for (int k = 0; k < 4; ++k)
-    if (!Predictor(*terms[k].V, *terms[k].Vx, x.data(), nCov, L[k])) return false;
-  // As the likelihood forms them: the predictor capped, the value capped
-  // (the likelihood's penalty for the cap is no concern of a probability).
+    if (!Predictable(*terms[k].V, *terms[k].Vx, x.data(), nCov)) return false;
+  // The likelihood's routine, with its cap (its penalty is no concern of a
+  // probability).
   for (int k = 0; k < 4; ++k) {
     try {
-      *terms[k].out = Adjusted(terms[k].base, L[k]).value;
+      *terms[k].out = Brood_Term(terms[k].base, *terms[k].V, *terms[k].Vx, x[1], x[2],
+                                 x.data() + 2, nCov, true)
+                          .value;
     } catch (const rt::RuntimeError& e) {
       rt::RethrowProgrammingError(e);
       return false;

@@ -49,6 +49,8 @@ class SummaryDialogue : public LikelihoodFixture {
     Brood({{-6, 4}, {-2, 4}, {2, 3}, {5, 3}});
     Brood({{1, 5}, {3, 4}, {6, 4}});
     Brood({{-3, 3}, {1, 2}, {4, 2}}, 2001);
+    m.NClutchesInYear.ReDim(2000, 2001, 0);
+    m.NBroodStageInYear.ReDim(2000, 2001, 0);
     m.BroodCode(1, 2000) = "A1";
     m.BroodCode(2, 2000) = "B2";
     m.BroodCode(1, 2001) = "C3";
@@ -199,6 +201,8 @@ TEST_F(SummaryDialogue, NothingEvaluatedRunsNoTest) {
   // Only first visits: nothing is evaluated.
   Data(1, 1);
   Brood({{2, 3}});
+  m.NClutchesInYear.ReDim(2000, 2000, 0);
+  m.NBroodStageInYear.ReDim(2000, 2000, 0);
   m.BroodCode(1, 2000) = "X";
   ExampleParameters(fw.ParValue);
   ports.Input(kRand, "4").Msg(kOptions, rt::vbCancel).Msg(kPlots, rt::vbNo).Msg(kPlots, rt::vbNo);

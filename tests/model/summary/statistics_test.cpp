@@ -170,18 +170,18 @@ TEST(GofStatistics, FromFixedSums) {
 
 TEST(GofStatistics, ReportLines) {
   const std::string t = GOF_Report(GOF_Statistic(30, {20, 30, 10, 20}), GOF_Statistic(5, {7}));
-  EXPECT_NE(t.find("Simulated sum of Pearson-deviates> n:    4; Mean:   20.000; SD:    7.071; "
-                   "Minimum:   10.000; Maximum:   30.000\r\n"),
+  EXPECT_NE(t.find("Simulated sum of Pearson-deviates> n: 4; Mean: 20.000; SD: 7.071; "
+                   "Minimum: 10.000; Maximum: 30.000\r\n"),
             std::string::npos)
       << t;
-  EXPECT_NE(t.find("Observed sum of Pearson-deviates>   30.000; Cumulative p[Pearson-deviates]: "
+  EXPECT_NE(t.find("Observed sum of Pearson-deviates> 30.000; Cumulative p[Pearson-deviates]: "
                    "0.250; SE cumulative p[Pearson-deviates]: 0.250\r\n"),
             std::string::npos)
       << t;
   EXPECT_NE(t.find("A Pearson-deviates-based estimate of c-hat is: 1.50 SE: 0.53\r\n"),
             std::string::npos)
       << t;
-  EXPECT_NE(t.find("Simulated sum of Deviances> n:    1; Mean:    7.000; SD: Undefined; "),
+  EXPECT_NE(t.find("Simulated sum of Deviances> n: 1; Mean: 7.000; SD: Undefined; "),
             std::string::npos)
       << t;
   EXPECT_NE(t.find("; Cumulative p[Deviance]: 1.000; SE cumulative p[Deviance]: 0.000\r\n"),
@@ -250,6 +250,7 @@ TEST_F(SummaryStats, SurvivalProbabilitiesAgainstClosedForms) {
              (1 - c.c * c.aR / (c.f + c.aR) * std::exp(-c.f * std::pow(t, c.bR)));
     };
     auto C = [&](double t) {
+      if (c.c == 0) return 0.0;
       return c.c * c.aC / (c.f + c.aC) * std::exp(-(c.f + c.aC) * std::pow(t, c.bC));
     };
     auto E = [&](double t1, double t2) { return (R(t2) + C(t2)) / (R(t1) + C(t1)); };

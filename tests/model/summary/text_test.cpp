@@ -51,6 +51,8 @@ class SummaryText : public LikelihoodFixture {
     m.EvalJuveniles = 8;
     m.NClutchPredictions = 2;
     m.NBroodPredictions = 3;
+    m.NClutchesInYear.ReDim(1999, 2001, 0);
+    m.NBroodStageInYear.ReDim(1999, 2001, 0);
     m.NClutchesInYear.Fill(0);
     m.NBroodStageInYear.Fill(0);
     m.NClutchesInYear(1999) = 1;
