@@ -54,7 +54,7 @@ void BM_GofRandomizations(benchmark::State& state) {
   const double perRandomisation = seconds / static_cast<double>(state.iterations()) / n;
   state.counters["per_randomisation"] = perRandomisation;
   state.counters["objectives_per_randomisation"] = perRandomisation / perObjective;
-  state.counters["intervals"] = static_cast<double>(Generated_Intervals(app));
+  state.counters["visits"] = static_cast<double>(app.tal.EvalEggs + app.tal.EvalJuveniles);
 }
 BENCHMARK(BM_GofRandomizations)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -251,7 +251,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   const std::string text = summary.rtbOut.Text();
   EXPECT_NE(text.find("The number of free parameters is:                   11"),
             std::string::npos);
-  EXPECT_NE(text.find("goodness-of-fit"), std::string::npos);
+  EXPECT_NE(text.find("A deviance-based estimate of c-hat is: "), std::string::npos);
   EXPECT_NE(text.find("The listing that follows"), std::string::npos);
   const std::string vsr = (dir / "first.vsr").string();
   ports.Save((dir / "first").string());

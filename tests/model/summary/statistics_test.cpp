@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "model/layout.h"
+#include "model/simulation/simulate.h"
+#include "model/summary/install.h"
 #include "model/summary/summary.h"
 #include "tests/model/likelihood/fixture.h"
 
@@ -299,6 +301,71 @@ TEST_F(SummaryStats, MissingValueUnderANonZeroCoefficientLeavesTheBroodMissing) 
   // A zero coefficient does not look at the missing value.
   m.BestZetaBR(3) = 0;
   EXPECT_TRUE(Best_BroodTerms(m, 2, 2000));
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// Data drawn from the model itself, at the parameters that generated them:
+// over a few dozen seeds the goodness-of-fit p-values spread over (0, 1) as
+// uniform ones do, and c-hat is near 1.
+TEST_F(SummaryStats, DataFromTheModelPassTheTest) {
+  const int kSeeds = 30, kBroods = 40, kRandomizations = 40;
+  Data(kBroods, 5);
+  for (int b = 0; b < kBroods; ++b) Brood({{-8, 4}, {-4, 4}, {2, 4}, {6, 4}, {10, 4}});
+  rt::Array<double> P(0, fw.NPar);
+  ExampleParameters(P);
+  const std::vector<int16_t> design = [&] {
+    std::vector<int16_t> c;
+    for (long b = 1; b <= kBroods; ++b)
+      for (long v = 1; v <= 5; ++v) c.push_back(m.ObsCount(b, v, 2000));
+    return c;
+  }();
+  std::vector<double> pDeviance, pPearson, chat;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    app.random.FixSeed(static_cast<uint64_t>(seed));
+    std::size_t i = 0;
+    for (long b = 1; b <= kBroods; ++b)
+      for (long v = 1; v <= 5; ++v) m.ObsCount(b, v, 2000) = design[i++];
+    Evaluate(P, 1);
+    const SimulationState s{State(), app.random};
+    ASSERT_TRUE(Simulate_Data(s, {}).ok);
+    for (long b = 1; b <= kBroods; ++b)
+      for (long v = 2; v <= 5; ++v) {
+        const int16_t k = m.SimCount(b, v, 2000);
+        m.ObsCount(b, v, 2000) = k == -999 ? static_cast<int16_t>(-999) : k;
+      }
+    Evaluate(P, 1);
+    GofRun run{Summary_CountDraw(app), [](const std::string&) {}, [] {}, [] { return false; }};
+    const auto r = Run_GOF_Randomization(m, app.random, kRandomizations, run);
+    ASSERT_TRUE(r);
+    pDeviance.push_back(r->deviance.p);
+    pPearson.push_back(r->pearson.p);
+    if (r->deviance.chat) chat.push_back(*r->deviance.chat);
+  }
+  auto mean = [](const std::vector<double>& x) {
+    double s = 0;
+    for (double v : x) s += v;
+    return s / static_cast<double>(x.size());
+  };
+  // Uniform p: mean 1/2 (SD of the mean about 0.05), and both tails used
+  // rarely.
+  for (const auto* p : {&pDeviance, &pPearson}) {
+    EXPECT_NEAR(mean(*p), 0.5, 0.17);
+    long extreme = 0, low = 0;
+    for (double v : *p) {
+      extreme += v < 0.025 || v > 0.975;
+      low += v < 0.5;
+    }
+    EXPECT_LE(extreme, 6);
+    EXPECT_GE(low, 7);
+    EXPECT_LE(low, 23);
+  }
+  ASSERT_GE(chat.size(), 25u);
+  EXPECT_NEAR(mean(chat), 1.0, 0.1);
 }
 
 }  // namespace

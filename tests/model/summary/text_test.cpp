@@ -145,13 +145,13 @@ TEST_F(SummaryText, ConditionalRows) {
   EXPECT_NE(t.find("\r\n\r\nImportant note: This analysis used Bayesian prior information\r\n"),
             std::string::npos);
   EXPECT_TRUE(Has(l, "The brood size worksheet chosen from the above EXCEL file is: Sheet1"));
-  EXPECT_TRUE(Has(l, "The Bayesian prior information file name is:        /p/x.pri"));
+  EXPECT_TRUE(Has(l, "The Bayesian prior information file name is:         /p/x.pri"));
   EXPECT_NE(t.find("Analyses that use age as a covariate"), std::string::npos);
   EXPECT_NE(t.find("Since at least one clutch lacked age data"), std::string::npos);
   EXPECT_TRUE(Has(l, "The Akaike Information Criterion (AICc) is:         Undefined (too few "
                      "degrees of freedom) (Hurvich and Tsai 1989, Biometrika 76: 297-307)"));
   EXPECT_EQ(t.find("egg      random mortality"), std::string::npos);
-  EXPECT_NE(t.find("/alg/a.alg\r\nThe Bayesian prior information file name is:        /p/x.pri"
+  EXPECT_NE(t.find("/alg/a.alg\r\nThe Bayesian prior information file name is:         /p/x.pri"
                    "\r\nThe likelihood function for juvenile random"),
             std::string::npos)
       << t;
@@ -239,7 +239,7 @@ TEST_F(Listing, HeaderAndIntroduction) {
   m.CovFormat = "A";
   const std::string h = Listing_Header(m, ListingForm::B);
   const auto l = Lines(h);
-  ASSERT_EQ(l.size(), 5u);
+  ASSERT_EQ(l.size(), 4u);
   EXPECT_TRUE(l[0].ends_with("Simd_#:,     ,       Brood,       Brood"));
   EXPECT_TRUE(l[2].ends_with("Juveniles,    #,        #001,        #002"));
   EXPECT_EQ(l[3], "");
