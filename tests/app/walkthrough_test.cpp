@@ -22,6 +22,8 @@
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/frmSimplex.h"
 #include "model/data/frmInitialize.h"
+#include "model/summary/frmSummary.h"
+#include "plots/frmXYPlot.h"
 #include "model/simulation/frmAbort.h"
 #include "platform/testing/scripted_ports.h"
 #include "tests/support/menu_states.h"
@@ -242,6 +244,46 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(objectiveNow(), fitted);
   ASSERT_TRUE(menu().VisibleState());
 
+  // 9. "Single model results summary" with 100 randomisations: the summary
+  // window with the goodness-of-fit block, the listing with the partition,
+  // the plots of all years combined (one page, looked at and left with
+  // "Next page"), no year or brood plots; "Summary complete"; saved as .vsr.
+  int pages = 0;
+  host.onModal = [&](rt::Form& f) {
+    auto& xy = dynamic_cast<plots::frmXYPlot&>(f);
+    ++pages;
+    EXPECT_EQ(xy.lblGraphPage.Caption(), "Page:  Brood summaries for ALL YEARS");
+    xy.cmdPlot.Click();
+    xy.cmdNext_Page.Click();
+  };
+  ports.Input("More simulations improve the goodness-of-fit (GOF) estimate", "100")
+      .Msg("Choose among output options", rt::vbYes)
+      .Msg("View plots?", "Do you want to see annual summary plots for all broods?", rt::vbYes)
+      .Msg("View plots?", "Do you want to see plots for all years combined?", rt::vbYes);
+  for (const char* year : {"1995", "1996", "1997"})
+    ports.Msg("View plots?", std::string("Do you want to see plots for year ") + year + "?",
+              rt::vbNo);
+  ports.Msg("View plots?", "Do you want to see detailed data plots for each brood?", rt::vbNo)
+      .Msg("Results Summary", "Summary complete", rt::vbOK);
+  menu().cmdUserSummary.Click();
+  ASSERT_TRUE(ports.Done());
+  EXPECT_EQ(pages, 1);
+  auto& summary = app.Form<frmSummary>();
+  ASSERT_TRUE(summary.VisibleState());
+  const std::string text = summary.rtbOut.Text();
+  EXPECT_NE(text.find("The number of free parameters is:                   11"),
+            std::string::npos);
+  EXPECT_NE(text.find("A deviance-based estimate of c-hat is: "), std::string::npos);
+  EXPECT_NE(text.find("The listing that follows"), std::string::npos);
+  const std::string vsr = (dir / "first.vsr").string();
+  ports.Save((dir / "first").string());
+  summary.cmdSaveSummary.Click();
+  ASSERT_TRUE(fs::exists(vsr));
+  EXPECT_FALSE(menu().VisibleState());
+  summary.Unload();
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_TRUE(menu().cmdSimplex.Props().enabled);
+
   // The Bayesian step, with the walk-through's words: the steps of all but
   // parameters 11, 15 and 19 set to 0 in "Edit algorithm data", then OK,
   // Yes, the constant 0.500, parameter 11, 25 profile and 25 grid points,
@@ -313,13 +355,19 @@ TEST_F(WalkthroughTest, TheSimulateStepWorksAsWritten) {
   ports.transcript.clear();
   ports.Save(sim);
   menu().cmdUserSummary.Click();
-  ASSERT_TRUE(ports.Done());
   ports.onYield = nullptr;
   EXPECT_TRUE(abortWindowUp);
   EXPECT_EQ(status, "Simulating data, one moment please...");
   EXPECT_FALSE(app.IsLoaded<frmAbort>());
+  // The summary window shows the data; its Save button writes the .sim file.
+  auto& window = app.Form<frmSummary>();
+  ASSERT_TRUE(window.VisibleState());
+  EXPECT_EQ(window.cmdSaveSummary.Caption(), "Save simulated data as...");
+  window.cmdSaveSummary.Click();
+  ASSERT_TRUE(ports.Done());
   ASSERT_EQ(ports.transcript.size(), 1u);
-  EXPECT_EQ(ports.transcript[0].dialog.title, "Save simulated data as...");
+  EXPECT_EQ(ports.transcript[0].dialog.title, "Save simulated data in...");
+  window.Unload();
   ASSERT_TRUE(fs::exists(sim + ".sim"));
   std::ifstream in(sim + ".sim", std::ios::binary);
   std::string header;
