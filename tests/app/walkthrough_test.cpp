@@ -283,6 +283,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   summary.Unload();
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_TRUE(menu().cmdSimplex.Props().enabled);
+  host.onModal = nullptr;  // the plots that follow close as they open
 
   // The Bayesian step, with the walk-through's words: the steps of all but
   // parameters 11, 15 and 19 set to 0 in "Edit algorithm data", then OK,
