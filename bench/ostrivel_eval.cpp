@@ -44,6 +44,11 @@
 //   se.<n>.<g>=...           the standard error of each free parameter n on
 //                            grid g = 1, 2, 3 (-1 where the grid failed)
 //
+// --summary FILE [--randomizations R] then builds the results summary (R
+// randomisations of the goodness-of-fit test, 1 by default; listing form A,
+// no plots, no bootstrap) and writes it to FILE as "Save results summary
+// as..." does; see bench/eval_summary.h.
+//
 // --repeat N times the evaluation: N more with task code 2 after the first;
 // see bench/eval_repeat.h.
 //
@@ -80,6 +85,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
+#include "bench/eval_summary.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/eval_repeat.h"
@@ -109,6 +115,7 @@ constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
+                     "                     [--summary FILE [--randomizations R]]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
     "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n";
@@ -128,6 +135,8 @@ struct Options {
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
+  std::string summaryFile;
+  int randomizations = 1;
   std::string simulate;
 };
 
@@ -199,6 +208,16 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--covariance") {
       o.covarianceFile = value();
       if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
+    } else if (a == "--summary") {
+      o.summaryFile = value();
+      if (o.summaryFile.empty()) Fail(1, "--summary wants a file name");
+    } else if (a == "--randomizations") {
+      const std::string v = value();
+      int r = 0;
+      const auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), r);
+      if (err != std::errc() || end != v.data() + v.size() || r < 1 || r > 32767)
+        Fail(1, "--randomizations wants a whole number from 1 to 32767");
+      o.randomizations = r;
     } else if (a == "--priors") {
       o.priors = value();
     } else if (a == "--simulate") {
@@ -355,6 +374,12 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   if (!o.covarianceFile.empty()) {
     std::fflush(stdout);
     if (const auto failure = ostrivel::bench::Run_Covariance(app, o.covarianceFile))
+      Fail(failure->status, failure->message);
+  }
+  if (!o.summaryFile.empty()) {
+    std::fflush(stdout);
+    if (const auto failure =
+            ostrivel::bench::Run_Summary(app, o.summaryFile, o.randomizations))
       Fail(failure->status, failure->message);
   }
   if (o.profile.parameter > 0) {

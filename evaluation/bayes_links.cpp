@@ -9,7 +9,7 @@
 namespace ostrivel {
 
 void Install_BayesLinks(App& app, BayesEvaluation& be) {
-  if (!be.EnterCovConstant) be.EnterCovConstant = [&app] { Enter_CovConstant(app); };
+  if (!be.EnterCovConstant) be.EnterCovConstant = [&app] { return Enter_CovConstant(app); };
   if (!be.IntegrateProfile)
     be.IntegrateProfile = [&app](double& mean, double& diff, double& se, int16_t mode,
                                  double step) {

@@ -132,9 +132,12 @@ void Save_TableText(App& app, rt::Control& pane, const TableSave& how) {
   r.overwritePrompt = true;
   const auto path = app.ports.FileDialog(r);
   if (!path) return;  // Cancel: nothing written, nothing said
-  pane.SetText("Originally saved with the file name: " + *path + kCrLf + kCrLf + pane.Text());
+  // The pane names the file only once the file holds it.
+  const std::string saved =
+      "Originally saved with the file name: " + *path + kCrLf + kCrLf + pane.Text();
   try {
-    rt::SaveWholeFile(*path, pane.Text());
+    rt::SaveWholeFile(*path, saved);
+    pane.SetText(saved);
   } catch (const rt::RuntimeError& e) {
     Report_SaveFailure(app, how.what, *path, e.what(), how.failTitle);
   }

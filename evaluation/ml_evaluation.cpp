@@ -10,6 +10,7 @@
 #include "framework/frmMenu.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
+#include "framework/parameter_set.h"
 #include "framework/profile.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
@@ -116,7 +117,10 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
   // A sum-of-squares objective (NResiduals > 0) keeps a constant already
   // entered; without one it is asked for too (the question then suggests
   // the sums-of-squares constant).
-  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant) ml.EnterCovConstant();
+  // Cancel there ends the evaluation, as Cancel at the parameter does.
+  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant &&
+      !ml.EnterCovConstant())
+    return MLOutcome::End;
 
   // The parameter.
   for (;;) {
@@ -140,6 +144,8 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
     ml.PointsAnswer = app.ports.InputBox(
         "Choose the number of x-y data points per plot:" + kCrLf + "0 <= # points <= 1001", kTitle,
         "25");
+    // Cancel ends the evaluation, as Cancel at the parameter does.
+    if (ml.PointsAnswer.empty()) return MLOutcome::End;
     const auto a = Rounded(ml.PointsAnswer);
     if (!a || *a < 0 || *a > 1001) continue;
     n = static_cast<long>(*a);
@@ -376,6 +382,9 @@ bool Show_Profile(App& app, MLEvaluation& ml) {
 void Evaluate_ML(App& app, MLEvaluation& ml) {
   auto& fw = app.fw;
   bool prepared = false, shown = false;
+  // The profile moves every adjustable parameter about; the fit the user had
+  // comes back however the evaluation ends.
+  HeldParameterSet hold(app);
   const MLOutcome outcome = Run_MLDialogue(app, ml);
   if (outcome == MLOutcome::Replay) {
     shown = Show_Profile(app, ml);
@@ -386,11 +395,8 @@ void Evaluate_ML(App& app, MLEvaluation& ml) {
   // The way out, whichever way the evaluation ends.
   auto& main = app.Form<frmMain>();
   fw.MinArraysReady = 0;
-  if (prepared) {
-    fw.ParValue(fw.ProfiledPar) = ml.CentreValue;
-    fw.ParStep(fw.ProfiledPar) = ml.SavedStep;
-    fw.NAdj += 1;
-  }
+  hold.Release();
+  if (prepared) fw.NAdj += 1;
   fw.MLModeOn = "off";
   main.mnuMLInt.SetVisible(false);
   app.Form<frmMenu>().SetVisible(true);

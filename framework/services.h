@@ -84,6 +84,14 @@ class SummaryService {
   virtual bool Show_SimulatedData() { return false; }
 };
 
+// The parametric bootstrap that the results summary offers before it ends:
+// its questions, the run, its report and the saves of its results.
+class BootstrapService {
+ public:
+  virtual ~BootstrapService() = default;
+  virtual void Bootstrap_Dialogue(const ModelTask& t) = 0;
+};
+
 // The algorithm data editor.
 class EditorService {
  public:
@@ -203,6 +211,7 @@ struct Services {
   std::unique_ptr<LikelihoodService> likelihood;
   std::unique_ptr<SimulationService> simulation;
   std::unique_ptr<SummaryService> summary;
+  std::unique_ptr<BootstrapService> bootstrap;
   std::unique_ptr<EditorService> editor;
   std::unique_ptr<MinimisersService> minimisers;
   std::unique_ptr<EvaluationService> evaluation;

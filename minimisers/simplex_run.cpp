@@ -272,8 +272,13 @@ SearchOutcome Run_Simplex(App& app, MinimiserState& st) {
     Searching(frmSimplex& f, MinimiserState& state) : w(f), s(state) {
       w.SearchRunning = s.Searching = true;
       s.VerticesValid = false;
+      w.cmdStop.SetEnabled(true);
     }
-    ~Searching() { w.SearchRunning = s.Searching = s.VerticesValid = false; }
+    // Between runs there is nothing to interrupt.
+    ~Searching() {
+      w.SearchRunning = s.Searching = s.VerticesValid = false;
+      w.cmdStop.SetEnabled(false);
+    }
   } searching(win, st);
   st.Options = {fw.MLModeOn.IsOn(), fw.InBootstrap};
   win.Show();

@@ -30,13 +30,14 @@
 #include "model/likelihood/likelihood_vars.h"
 #include "model/nest_arrays.h"
 #include "model/setup_settings.h"
+#include "model/summary/summary_vars.h"
 #include "platform/runtime/rarray.h"
 
 namespace ostrivel {
 
 // The run mode (SimulateMode, ReadOriginalData, ReadBootData, AbortRequested)
 // and the message variables are the part the framework sees: ModelFrameworkVars.
-struct modTALIV : LikelihoodVars, ModelFrameworkVars {
+struct modTALIV : LikelihoodVars, ModelFrameworkVars, SummaryVars {
   // ---------------------------------------------------------------- run mode
   std::string BootDataFile;
 

@@ -17,7 +17,8 @@ set(subsystems
 
 # The public interface of a subsystem: what another subsystem may include.
 set(public_model/data model/data/model_data.h model/data/hypotheses.h)
-set(public_model/simulation model/simulation/design.h)
+# The goodness-of-fit randomisation draws counts as the simulator does.
+set(public_model/simulation model/simulation/design.h model/simulation/simulate.h)
 set(public_minimisers minimisers/search_core.h minimisers/state.h minimisers/objective.h)
 # The simulator walks the broods as the likelihood's passes do.
 set(public_model/likelihood model/likelihood/likelihood.h model/likelihood/passes.h

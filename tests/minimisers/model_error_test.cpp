@@ -84,7 +84,7 @@ TEST_F(ModelErrorTest, TheSimplexStopsWhereverTheModelFailsAndKeepsTheParameterS
     EXPECT_EQ(app.fw.MinArraysReady, 0);
     EXPECT_FALSE(app.fw.InterruptSimplex);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(Panel(i), "") << i;
-    EXPECT_TRUE(simplex().cmdStop.Props().enabled);
+    EXPECT_FALSE(simplex().cmdStop.Props().enabled);  // no run to interrupt now
 
     // Once the model works again the search runs from the same start.
     objective = Bowl;
