@@ -99,6 +99,7 @@
 #include "framework/frmMenu.h"
 #include "framework/model_entry.h"
 #include "minimisers/install.h"
+#include "minimisers/simplex.h"
 #include "minimisers/state.h"
 #include "model/data/model_data.h"
 #include "platform/runtime/convert.h"
@@ -139,10 +140,6 @@ struct Options {
   int randomizations = 1;
   std::string simulate;
 };
-
-// The question the Simplex search asks when it reaches the function-call limit.
-constexpr const char* kLimitQuestion =
-    "Maximum number of function calls reached, do you want to continue?";
 
 [[noreturn]] void Fail(int status, const std::string& message) {
   std::cerr << "ostrivel-eval: " << message << "\n";
@@ -403,20 +400,22 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
 int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
   ostrivel::bench::ConsolePorts ports;
-  bool limitReached = false;
-  ports.answerFor = [&](const std::string& prompt, int style,
-                         const std::string& title) -> std::optional<int> {
-    if (auto a = ostrivel::bench::Marquardt_Answer(prompt, style, title)) return a;
-    if (prompt != kLimitQuestion) return std::nullopt;
-    limitReached = true;
-    return rt::vbNo;
-  };
+  ports.answerFor = ostrivel::bench::Marquardt_Answer;
   rt::HeadlessHost host;
   Application app{ports, host};
   ostrivel::Wire(app);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();
   ostrivel::Install_Minimisers(app, state);
+  // At the function-call limit the fit ends (reported as the window's
+  // question answered No).
+  bool limitReached = false;
+  state->CallLimitAnswer = [&] {
+    limitReached = true;
+    ports.Report(ostrivel::kCallLimitQuestion, ostrivel::kCallLimitStyle,
+                 ostrivel::kCallLimitTitle, rt::vbNo);
+    return false;
+  };
   try {
     Run(app, options, *state, limitReached);
   } catch (const ostrivel::bench::ConsoleEnded&) {
