@@ -59,6 +59,7 @@ class LikelihoodService {
 struct SimulationOutcome {
   bool HatchSizeMissing = false;  // E[brood size@hatch] could not be worked out
   bool HatchDayMissing = false;   // Hatch Day could not be worked out
+  bool Failed = false;            // the run failed: its counts are not a data set
 };
 
 // The simulator (MODEL task -1 in simulation mode) and its abort window.
@@ -76,6 +77,15 @@ class SummaryService {
  public:
   virtual ~SummaryService() = default;
   virtual void Build_Results_Summary(const ModelTask& t) = 0;
+};
+
+// The parametric bootstrap, offered at the end of the results summary: the
+// questions, the run, its report and the saves of its results. Called with
+// the summary's own nine arguments; returns when the user is done with it.
+class BootstrapService {
+ public:
+  virtual ~BootstrapService() = default;
+  virtual void Bootstrap_Dialogue(const ModelTask& t) = 0;
 };
 
 // The algorithm data editor.
@@ -190,6 +200,7 @@ struct Services {
   std::unique_ptr<LikelihoodService> likelihood;
   std::unique_ptr<SimulationService> simulation;
   std::unique_ptr<SummaryService> summary;
+  std::unique_ptr<BootstrapService> bootstrap;
   std::unique_ptr<EditorService> editor;
   std::unique_ptr<MinimisersService> minimisers;
   std::unique_ptr<EvaluationService> evaluation;
