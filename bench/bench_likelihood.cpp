@@ -1,23 +1,33 @@
 // One objective evaluation (a minimiser's ordinary call, task code above 1)
-// on generated nest-visit data: 1,000 and 10,000 broods of six visits from
-// the egg stage into the juvenile stage, one year, ages known, at the five
-// parameter vectors of the speed goal (bench/generated_broods.h); and a
-// Simplex fit of four free parameters on 10,000 broods.
+// at the five parameter vectors of the speed goal (bench/generated_broods.h)
+// on nest-visit data of every shape bench/data_shapes.h makes, each at 1,000
+// and 10,000 broods; and a Simplex fit of four free parameters on 10,000
+// generated broods.
 //
 // Each call is made at parameters of its own, as a minimiser's calls are
 // (Model::Next). Counters: intervals = visit intervals evaluated per call;
 // new_bests = calls that were a new best (0 expected); per_interval = time
-// per evaluated interval (the goal: 45 ns for the binomial vectors,
-// 100 ns for the beta-binomial ones, twice that with brood-specific terms).
+// per evaluated interval (the goal at 10,000 broods: 20 ns for the binomial
+// vectors, 30 ns for the beta-binomial ones; at 1,000 broods 30 and 45 ns;
+// two and a half times those with hatch covariates). Each objective
+// benchmark runs three times; at the end one table gives, per shape, size
+// and vector, the least time per interval of the runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/data_shapes.h"
 #include "bench/generated_broods.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
@@ -31,9 +41,9 @@ namespace {
 
 class Model {
  public:
-  Model(int broods, BenchVector v) {
+  Model(DataShape shape, int broods, BenchVector v) {
     Wire(app_);
-    Generate_Broods(app_, broods);
+    Generate_Shape(app_, shape, broods);
     Set_BenchVector(app_.fw.ParValue, v);
     Evaluate(1);  // the first call of a run
     for (long i = kFirstFree; i <= kLastFree; ++i) base_[i - kFirstFree] = app_.fw.ParValue(i);
@@ -63,7 +73,7 @@ class Model {
     return objective;
   }
 
-  long Intervals() const { return Generated_Intervals(app_); }
+  long Intervals() const { return Evaluated_Intervals(app_); }
 
  private:
   static constexpr long kFirstFree = 15, kLastFree = 18;
@@ -81,8 +91,9 @@ class Model {
 };
 
 void BM_Objective(benchmark::State& state) {
-  const auto vector = kBenchVectors[state.range(1)];
-  Model model(static_cast<int>(state.range(0)), vector);
+  const auto shape = kDataShapes[state.range(0)];
+  const auto vector = kBenchVectors[state.range(2)];
+  Model model(shape, static_cast<int>(state.range(1)), vector);
   for (auto _ : state) {
     state.PauseTiming();
     model.Next();
@@ -95,12 +106,13 @@ void BM_Objective(benchmark::State& state) {
   state.counters["new_bests"] = static_cast<double>(model.NewBests());
   state.counters["per_interval"] = benchmark::Counter(
       intervals, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(Name(vector));
+  state.SetLabel(std::string(Name(shape)) + ", " + Name(vector));
 }
 
 BENCHMARK(BM_Objective)
-    ->ArgNames({"broods", "vector"})
-    ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3, 4}})
+    ->ArgNames({"shape", "broods", "vector"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 10000}, {0, 1, 2, 3, 4}})
+    ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
 
 // The main menu's Simplex search on 10,000 broods from the binomial mixture,
@@ -153,7 +165,67 @@ void BM_SimplexFit4(benchmark::State& state) {
 BENCHMARK(BM_SimplexFit4)->ArgNames({"broods"})->Arg(10000)->Iterations(1)->Unit(
     benchmark::kMillisecond);
 
+// The console's report, and at the end one table of the objective's runs:
+// shape x size x vector, the least time per interval of each one's runs.
+class TableReporter final : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto counter = run.counters.find("per_interval");
+      int shape = 0, broods = 0, vector = 0;
+      if (counter == run.counters.end() ||
+          std::sscanf(run.run_name.args.c_str(), "shape:%d/broods:%d/vector:%d", &shape, &broods,
+                      &vector) != 3)
+        continue;
+      const double ns = counter->second.value * 1e9;
+      auto [at, added] = least_.try_emplace(std::tuple{shape, broods, vector}, ns, 0);
+      at->second.first = std::min(at->second.first, ns);
+      ++at->second.second;
+      intervals_[{shape, broods}] = run.counters.at("intervals").value;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (least_.empty()) return;
+    std::printf("\nObjective, ns per visit interval (least of the runs; task code 2, each call at"
+                " parameters of its own)\n\n");
+    std::printf("| shape | broods | intervals |");
+    for (BenchVector v : kBenchVectors) std::printf(" %s |", Name(v));
+    std::printf("\n|---|---:|---:|");
+    for (std::size_t i = 0; i < std::size(kBenchVectors); ++i) std::printf("---:|");
+    std::printf("\n");
+    for (const auto& [key, intervals] : intervals_) {
+      const auto [shape, broods] = key;
+      std::printf("| %s | %d | %.0f |", Name(kDataShapes[shape]), broods, intervals);
+      for (int v = 0; v < static_cast<int>(std::size(kBenchVectors)); ++v) {
+        const auto at = least_.find({shape, broods, v});
+        if (at == least_.end())
+          std::printf(" |");
+        else
+          std::printf(" %.1f (%d) |", at->second.first, at->second.second);
+      }
+      std::printf("\n");
+    }
+    std::printf("\n(n) = runs; the goal: 20 ns binomial, 30 ns beta-binomial at 10,000 broods, 30"
+                " and 45 ns at 1,000, 2.5 times those with hatch covariates.\n");
+    std::fflush(stdout);
+  }
+
+ private:
+  std::map<std::tuple<int, int, int>, std::pair<double, int>> least_;
+  std::map<std::pair<int, int>, double> intervals_;
+};
+
 }  // namespace
 }  // namespace ostrivel::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ostrivel::bench::TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -16,12 +16,24 @@ namespace ostrivel::bench {
 inline constexpr int kGeneratedVisits = 6;
 inline constexpr int16_t kGeneratedYear = 2000;
 
+// The parameter set (34 parameters, no covariates) with the work arrays of
+// the minimisers as the initialisation window's Continue leaves them: all
+// values and steps 0, no fuse codes, no priors.
+inline void Size_GeneratedParameters(App& app) {
+  auto& m = app.tal;
+  auto& fw = app.fw;
+  const long n = par::Count(0);
+  fw.NPar = static_cast<int16_t>(n);
+  m.BestParams.ReDim(0, n);
+  Size_ParameterSet(app);
+  fw.ParDescription.ReDim(0, n);
+  fw.MinArraysReady = 0;
+}
+
 // Broods first seen as clutches 8 to 20 days before hatch, visited every 2
 // to 5 days; each egg or juvenile survives a visit interval with probability
-// 0.93. The data arrays are sized as the reader sizes them, and the parameter
-// set (34 parameters, no covariates) with the work arrays of the minimisers
-// as the initialisation window's Continue leaves them: all values and steps
-// 0, no fuse codes, no priors.
+// 0.93. The data arrays are sized dense (every brood six visits), and the
+// parameter set as Size_GeneratedParameters leaves it.
 inline void Generate_Broods(App& app, int broods, std::uint32_t seed = 20261214) {
   auto& m = app.tal;
   const int16_t y = kGeneratedYear;
@@ -55,13 +67,7 @@ inline void Generate_Broods(App& app, int broods, std::uint32_t seed = 20261214)
       age += uniform(2, 5);
     }
   }
-  auto& fw = app.fw;
-  const long n = par::Count(0);
-  fw.NPar = static_cast<int16_t>(n);
-  m.BestParams.ReDim(0, n);
-  Size_ParameterSet(app);
-  fw.ParDescription.ReDim(0, n);
-  fw.MinArraysReady = 0;
+  Size_GeneratedParameters(app);
 }
 
 // The benchmarks' parameter values (1..22; the covariate terms stay 0):
@@ -117,18 +123,6 @@ inline void Set_BenchVector(rt::Array<double>& P, BenchVector v) {
   if (v == BenchVector::BetaMixture) return;
   set({{23, 0.03}, {24, 0.0005}, {25, 0.02}, {26, 0.0002}, {27, 0.04}, {28, -0.0005}, {29, 0.02},
        {30, 0.0001}});
-}
-
-// Visit intervals with a prediction whose starting count is at least 1 (after
-// an evaluation).
-inline long Generated_Intervals(const App& app) {
-  const auto& m = app.tal;
-  const int16_t y = kGeneratedYear;
-  long n = 0;
-  for (long b = 1; b <= m.NBroodsInYear(y); ++b)
-    for (long v = 2; v <= kGeneratedVisits; ++v)
-      if (m.VisitPred(b, v, y) != kMissing && m.ObsCount(b, v - 1, y) >= 1) ++n;
-  return n;
 }
 
 }  // namespace ostrivel::bench

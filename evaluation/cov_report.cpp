@@ -6,6 +6,7 @@
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/matrix.h"
+#include "framework/cov_file.h"
 #include "framework/frmMain.h"
 #include "framework/numeric.h"
 #include "platform/runtime/format.h"
@@ -119,12 +120,10 @@ std::string CovReport_Text(const modOstrivel& fw, const std::function<void()>& y
   std::string r;
   auto Line = [&r](const std::string& s) { r += s + kCrLf; };
 
-  Line(std::string("Parameter values, step sizes, link codes, and definitions for ") +
-       (numerical ? "numerically" : "analytically") + " calculated covariances:");
+  Line(std::string(cov_file::kTitleStart) + (numerical ? "numerically" : "analytically") + " calculated covariances:");
   Line("");
   for (long p = 1; p <= fw.NPar; ++p)
-    Line(rt::Format(static_cast<double>(p), " 000) ") + E(fw.CovValues(p), 14) +
-         E(fw.CovSteps(p), 16) + " " + RJust(fw.ParFuse(p), 3) + "  " + fw.ParDescription(p));
+    Line(cov_file::ParameterLineStart(p, fw.CovValues(p)) + E(fw.CovSteps(p), 16) + " " + RJust(fw.ParFuse(p), 3) + "  " + fw.ParDescription(p));
   Line("");
   Line(numerical ? "Reliable numerical covariance results should be similar among three grids "
                    "with quite different grid factors"
@@ -158,10 +157,10 @@ std::string CovReport_Text(const modOstrivel& fw, const std::function<void()>& y
   Line(cv);
   Line("");
 
-  Line("Par#                               Standard errors of the estimates");
+  Line(cov_file::kSEHeader);
   for (long i = 1; i <= n; ++i) {
-    Line(RJust(fw.FreeToPar(i), 3) + E(fw.CovResults(0, i, 1), 35) +
-         E(fw.CovResults(0, i, 2), 18) + E(fw.CovResults(0, i, 3), 18));
+    Line(cov_file::StandardErrorLine(fw.FreeToPar(i), fw.CovResults(0, i, 1),
+                                     fw.CovResults(0, i, 2), fw.CovResults(0, i, 3)));
     Yield();
   }
   Line("");

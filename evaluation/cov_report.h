@@ -1,9 +1,8 @@
 #pragma once
 // The covariance results of each grid and the covariance report. The report,
 // saved with its save header, is the covariance file (".cov") that the model
-// averaging reads back at fixed lines and columns: the estimates in columns
-// 7-20 of lines 5 to 4 + NPar, the standard errors of grid g in columns
-// 25 + 18 (g - 1) to 38 + 18 (g - 1) from line 20 + NPar on.
+// averaging reads back at fixed lines and columns; the places read back are
+// described once, for writer and reader, in framework/cov_file.h.
 #include <functional>
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "framework/numeric.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
-#include "platform/runtime/textfile.h"
+#include "platform/runtime/safe_file.h"
 
 namespace ostrivel {
 
@@ -84,8 +84,7 @@ void Show_PosteriorTable(App& app, double& ExpectedValue, double& ProfiledEstima
 void Write_GridFile(const std::string& path, int16_t EvaluatedPar, int16_t IntegratedPar,
                     const rt::Array<double>& XCoords, const rt::Array<double>& YCoords,
                     const rt::Array2<double>& ProbDensity, long nProfile, long nGrid) {
-  rt::TextFile f;
-  f.OpenOutput(path);
+  rt::SafeFile f(path);
   f.Print("Bivariate plot data for parameters " + std::to_string(EvaluatedPar) + " and " +
           std::to_string(IntegratedPar) + " ");
   f.Print("        X_Coord,        Y_Coord,  Prob_Density");
@@ -97,7 +96,7 @@ void Write_GridFile(const std::string& path, int16_t EvaluatedPar, int16_t Integ
       line += rt::Format(ProbDensity(i, j), "    0.0000E+000");
       f.Print(line);
     }
-  f.Close();
+  f.Commit();
 }
 
 void Save_GridFile(App& app, rt::Array<double>& XCoords, rt::Array<double>& YCoords,
@@ -135,11 +134,8 @@ void Save_TableText(App& app, rt::Control& pane, const TableSave& how) {
   const auto path = app.ports.FileDialog(r);
   if (!path) return;  // Cancel: nothing written, nothing said
   pane.SetText("Originally saved with the file name: " + *path + kCrLf + kCrLf + pane.Text());
-  rt::TextFile f;
   try {
-    f.OpenOutput(*path);
-    f.Write(pane.Text());
-    f.Close();
+    rt::SaveWholeFile(*path, pane.Text());
   } catch (const rt::RuntimeError& e) {
     rt::RethrowProgrammingError(e);
     Report_SaveFailure(app, how.what, *path, e.what(), how.failTitle);

@@ -19,6 +19,7 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/safe_file.h"
 #include "platform/runtime/textfile.h"
 
 namespace ostrivel {
@@ -212,7 +213,7 @@ void Load_Alg(App& app) {
 bool Save_Alg(App& app, AlgWriter writer) {
   auto& fw = app.fw;
   const bool rank = writer == AlgWriter::Rank;
-  rt::TextFile file;
+  rt::SafeFile file;
   try {
     rt::FileDialogRequest rq;
     rq.overwritePrompt = true;
@@ -230,7 +231,7 @@ bool Save_Alg(App& app, AlgWriter writer) {
     }
     SetBaseName(fw.AlgBaseName, fw.AlgFileName);
 
-    file.OpenOutput(fw.AlgFileName);
+    file.Open(fw.AlgFileName);
     file.Print(RJust(rt::Format(fw.NPar, "###0"), 14) + "  Number of parameters");
     const std::string label =
         rank ? "  Value, step then link for: " : "  Value, step then link for ";
@@ -252,15 +253,12 @@ bool Save_Alg(App& app, AlgWriter writer) {
     file.Print(RJust(rt::Format(fw.FileFreq, "####0"), 14) + "  File output frequency");
     file.Print(RJust(fw.LogFileName, 14) + "  Name of output file");
     file.Print(RJust(AlgNumber(fw.StepReductionFraction), 14) + "  Step size reduction fraction");
-    file.Close();
+    file.Commit();
   } catch (const rt::RuntimeError& e) {
     rt::RethrowProgrammingError(e);
-    // A file that cannot be opened or written: what was written so far stays
-    // in the file, and the user is told, since the data are not saved.
-    try {
-      file.Close();
-    } catch (const rt::RuntimeError&) {
-    }
+    // A file that cannot be opened or written: the file saved before stays
+    // as it was, and the user is told, since the data are not saved.
+    file.Discard();
     app.ports.MsgBox("The algorithm data could not be saved in " + fw.AlgFileName + rt::vbCrLf +
                          rt::vbCrLf + e.what(),
                      rt::vbExclamation, "Save algorithm data");

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/runtime/textfile.h"
+#include "platform/runtime/safe_file.h"
 
 namespace ostrivel {
 
@@ -45,10 +45,7 @@ void Save_PlainText(const std::string& path, const std::string& text) {
       out += text[i++];
     }
   }
-  rt::TextFile file;
-  file.OpenOutput(path);
-  file.Write(out);
-  file.Close();
+  rt::SaveWholeFile(path, out);
 }
 
 }  // namespace ostrivel

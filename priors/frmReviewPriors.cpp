@@ -6,7 +6,7 @@
 #include "framework/numeric.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
-#include "platform/runtime/textfile.h"
+#include "platform/runtime/safe_file.h"
 
 namespace ostrivel {
 
@@ -66,9 +66,9 @@ void Save_ReportPane(App& app, rt::Control& pane, const std::string& title,
   }
   pane.SetText("Originally saved with the file name: " + name + rt::vbCrLf + rt::vbCrLf +
                pane.Text());
-  rt::TextFile file;
+  rt::SafeFile file;
   try {
-    file.OpenOutput(name);
+    file.Open(name);
     // Plain text with CR LF line ends, whatever the pane holds after edits.
     std::string text;
     const std::string held = pane.Text();
@@ -77,12 +77,10 @@ void Save_ReportPane(App& app, rt::Control& pane, const std::string& title,
       text += held[k];
     }
     file.Write(text);
-    file.Close();
+    file.Commit();
   } catch (const rt::RuntimeError& e) {
-    try {
-      file.Close();
-    } catch (const rt::RuntimeError&) {
-    }
+    rt::RethrowProgrammingError(e);
+    file.Discard();
     app.ports.MsgBox("The text could not be saved in " + name + rt::vbCrLf + rt::vbCrLf + e.what(),
                      rt::vbExclamation, title);
   }

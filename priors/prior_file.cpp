@@ -10,6 +10,7 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/safe_file.h"
 #include "platform/runtime/textfile.h"
 
 namespace ostrivel {
@@ -205,16 +206,10 @@ bool Save_Priors(App& app) {
     return true;  // nothing written, nothing lost
   }
   fw.NumFormat = " 0.000E+000";
-  rt::TextFile file;
   try {
-    file.OpenOutput(fw.PriorsFileName);
-    file.Write(Priors_FileText(app));
-    file.Close();
+    rt::SaveWholeFile(fw.PriorsFileName, Priors_FileText(app));
   } catch (const rt::RuntimeError& e) {
-    try {
-      file.Close();
-    } catch (const rt::RuntimeError&) {
-    }
+    rt::RethrowProgrammingError(e);
     app.ports.MsgBox("The Bayesian priors could not be saved in " + fw.PriorsFileName +
                          rt::vbCrLf + rt::vbCrLf + e.what(),
                      rt::vbExclamation, "Save Bayesian priors");

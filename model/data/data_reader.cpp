@@ -63,6 +63,12 @@ char Column(const std::string& line, long col) {
   return i < line.size() ? line[i] : '\0';
 }
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// A header line of UTF-16 (or wider) text: a byte-order mark of two bytes,
+// or a zero byte, which no plain text holds.
+bool WideText(std::string_view s) {
+  return s.starts_with("\xFF\xFE") || s.starts_with("\xFE\xFF") ||
+         s.find('\0') != std::string_view::npos;
+}
 
 // A read that fails for a reason the reader names.
 struct ReadProblem : rt::RuntimeError {
@@ -216,6 +222,9 @@ bool Reader::Pass(int pass) {
 
   m_.InputLine = file_.LineInput();  // the header; a file without one fails
   lineNo_ = 1;
+  if (WideText(m_.InputLine))
+    Refuse("The data file " + path_ + " is not plain text in a supported encoding (UTF-8 or the "
+           "local 8-bit encoding): it looks like UTF-16. Save it as plain text and read it again.");
   if (pass == 2)
     for (long k = 1; k <= m_.NCov; ++k)
       m_.CovName(k) = rt::Trim(Field(m_.InputLine, CovCol(k), kCovWidth));

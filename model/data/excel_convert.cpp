@@ -10,7 +10,7 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
-#include "platform/runtime/textfile.h"
+#include "platform/runtime/safe_file.h"
 
 namespace ostrivel {
 
@@ -133,11 +133,9 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
 
   // The text copy, one line per row of the used range.
   const std::string path = ExcelTextDataFile(app);
-  rt::TextFile file;  // the run time's file number 4
-  bool opened = false;
+  rt::SafeFile file;  // the run time's file number 4
   try {
-    file.OpenOutput(path);
-    opened = true;
+    file.Open(path);
     std::string line;
     for (long r = 1; r <= range.Rows(); ++r) {
       line.clear();
@@ -147,14 +145,10 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
       }
       file.Print(line);
     }
-    file.Close();
+    file.Commit();
   } catch (const std::exception& e) {
     rt::RethrowProgrammingError(e);
-    try {
-      file.Close();
-    } catch (const std::exception&) {
-    }
-    if (opened) std::remove(path.c_str());  // no half-written copy is left behind
+    file.Discard();  // no half-written copy: the copy made before stays as it was
     Report(app, "Problem writing data file",
            "The worksheet " + sheetName + " could not be copied to the text file " + path +
                ": " + e.what());

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "file_errors.h"
 
 namespace rt {
 namespace {
@@ -176,6 +177,12 @@ void TextFile::Release() noexcept {
   data_.shrink_to_fit();
   pos_ = 0;
 }
+
+void RaiseFileError(int err, const std::string& path, bool reading) {
+  Fail(NumberForErrno(err, path, reading));
+}
+
+void RaiseFileErrorNumber(int number) { Fail(number); }
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;

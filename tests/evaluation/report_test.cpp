@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cov_fixture.h"
+#include "framework/cov_file.h"
 #include "platform/runtime/convert.h"
 
 namespace ostrivel::testing {
@@ -133,6 +134,33 @@ TEST_F(ReportTest, EstimatesAndStandardErrorsReadBackByLinesAndColumns) {
         const double want = app.fw.CovResults(0, i, g);
         EXPECT_NEAR(se, want, 1e-7 * std::fabs(want)) << i << " " << g;
       }
+    }
+  }
+}
+
+// The reader of the model averaging takes back what the writer wrote, saved
+// once or twice, with or without the pair tables: writer and reader share
+// one description of the layout, and this keeps them together.
+TEST_F(ReportTest, TheAveragingReaderReadsTheSavedReport) {
+  for (bool optimistic : {false, true}) {
+    for (int headers : {1, 2}) {
+      SCOPED_TRACE(std::to_string(optimistic) + " " + std::to_string(headers));
+      TwelveParameters();
+      app.fw.OptimisticSEs = optimistic;
+      std::string text = CovReport_Text(app.fw);
+      for (int h = 0; h < headers; ++h)
+        text = "Originally saved with the file name: /tmp/x.cov\r\n\r\n" + text;
+      const cov_file::Estimates e = cov_file::Read(text, app.fw.NPar);
+      for (long p = 1; p <= app.fw.NPar; ++p)
+        EXPECT_NEAR(e.value[static_cast<std::size_t>(p)], app.fw.CovValues(p),
+                    1e-7 * std::fabs(app.fw.CovValues(p)));
+      ASSERT_EQ(e.se.size(), static_cast<std::size_t>(app.fw.NCovPar));
+      for (long i = 1; i <= app.fw.NCovPar; ++i)
+        for (int g = 1; g <= 3; ++g) {
+          const double want = app.fw.CovResults(0, i, g);
+          EXPECT_NEAR(e.se.at(app.fw.FreeToPar(i))[static_cast<std::size_t>(g - 1)], want,
+                      1e-7 * std::fabs(want));
+        }
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "evaluation/eval_tables.h"
 #include "evaluation/frmBayesian.h"
 #include "ml_fixture.h"
+#include "tests/support/failing_saves.h"
 #include "tests/support/menu_states.h"
 
 namespace ostrivel::testing {
@@ -151,6 +152,46 @@ TEST_F(TablesTest, CancelWritesNothingAndAFailedSaveIsReported) {
   EXPECT_GT(m.text.size(), ("The Bayesian posterior data could not be saved in " + bad + "\r\n\r\n").size());
   // The header stays in the window, as after any save.
   EXPECT_EQ(w.rtbBayesian.Props().text.rfind("Originally saved with the file name: " + bad, 0), 0u);
+}
+
+// Saves over good files that fail part-way keep them: the tables (.mlc,
+// .pos) and the grid file, whose lines go out one by one.
+TEST_F(TablesTest, FailedSavesKeepTheFilesSavedBefore) {
+  ThreePoints();
+  double e = 0.0125, mode = 0, diff = -0.0125, se = 0.25;
+  Show_MLConfidenceTable(app, e, mode, diff, se);
+  const std::string mlc = Path("good.mlc");
+  ExpectFailedSavesKeepTheOldFile(mlc, [&] {
+    ports.Save(mlc).Msg("Save maximum-likelihood data", rt::vbOK);
+    app.Form<frmMaxLike>().cmdSaveML.Click();
+    EXPECT_EQ(ports.transcript.back().text.rfind("The maximum-likelihood data could not be saved in " + mlc, 0), 0u)
+        << ports.transcript.back().text;
+    EXPECT_NE(ports.transcript.back().text.find("Disk full"), std::string::npos);
+  });
+  Show_PosteriorTable(app, e, mode, diff, se);
+  const std::string pos = Path("good.pos");
+  ExpectFailedSavesKeepTheOldFile(pos, [&] {
+    ports.Save(pos).Msg("Save Bayesian posterior data", rt::vbOK);
+    app.Form<frmBayesian>().cmdSaveBayesian.Click();
+    EXPECT_NE(ports.transcript.back().text.find(pos + "\r\n\r\nDisk full"), std::string::npos);
+  });
+
+  auto& fw = app.fw;
+  fw.NProfilePoints = 40;
+  fw.NGridPoints = 40;
+  fw.AdjMap.ReDim(0, 1);
+  rt::Array<double> x, y;
+  rt::Array2<double> z;
+  x.ReDim(0, 40);
+  y.ReDim(0, 40);
+  z.ReDim(0, 40, 0, 40);
+  const std::string grd = Path("good.grd");
+  ExpectFailedSavesKeepTheOldFile(grd, [&] {
+    ports.Save(grd).Msg("Save grid values", rt::vbOK);
+    Save_GridFile(app, x, y, z);
+    EXPECT_NE(ports.transcript.back().text.find(grd + "\r\n\r\nDisk full"), std::string::npos);
+  }, 5000);
+  EXPECT_TRUE(ports.Done());
 }
 
 TEST_F(TablesTest, GridFileByteForByte) {

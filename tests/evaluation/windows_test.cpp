@@ -1,13 +1,16 @@
 // The covariance windows: the progress window's stop button and geometry,
 // the chooser's buttons, the report on screen, and the covariance file.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cov_fixture.h"
 #include "framework/report_save.h"
+#include "tests/support/failing_saves.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -152,6 +155,25 @@ TEST_F(WindowsTest, ASaveThatFailsSaysWhereAndWhy) {
   EXPECT_EQ(ports.transcript.back().text,
             "The covariance results could not be saved in " + path + "\r\n\r\nPath not found");
   EXPECT_EQ(Pane(), before);  // no header for a file that was not written
+}
+
+// A save over a good .cov file that fails part-way keeps the old file.
+TEST_F(WindowsTest, AFailedSaveKeepsTheFileSavedBefore) {
+  CompletedRun();
+  display().cmdScreen.Click();
+  const std::string before = Pane();
+  const auto folder = std::filesystem::path(::testing::TempDir()) /
+                      ("ostrivel_covsave_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "good.cov").string();
+  ExpectFailedSavesKeepTheOldFile(path, [&] {
+    ports.Save(path).Msg("Save covariance data in...", rt::vbOK);
+    display().cmdFile.Click();
+    EXPECT_EQ(ports.transcript.back().text,
+              "The covariance results could not be saved in " + path + "\r\n\r\nDisk full");
+    EXPECT_EQ(Pane(), before);
+  });
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(WindowsTest, ClosingTheProgressWindowDisablesSaveAndScreenFillsItAgain) {

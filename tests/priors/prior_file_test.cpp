@@ -1,6 +1,7 @@
 // The Bayesian priors file: its writer byte for byte, its reader, the one
 // check of a prior's terms, and the base-name rule.
 #include "fixture.h"
+#include "tests/support/failing_saves.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -240,6 +241,17 @@ TEST_F(PriorFileTest, AFailedSaveIsReportedWithPathAndReason) {
             0u);
   EXPECT_EQ(LastMessage().style, 48);
   EXPECT_EQ(Panel1_2(), "");
+}
+
+TEST_F(PriorFileTest, AFailedSaveKeepsTheFileSavedBefore) {
+  Example();
+  const std::string path = Path("good.pri");
+  ExpectFailedSavesKeepTheOldFile(path, [&] {
+    ports.Save(path).Msg("Save Bayesian priors", rt::vbOK);
+    EXPECT_FALSE(Save_Priors(app));
+    EXPECT_EQ(LastMessage().text,
+              "The Bayesian priors could not be saved in " + path + "\r\n\r\nDisk full");
+  });
 }
 
 // A prior whose four-digit form would break its family's rule is not saved.

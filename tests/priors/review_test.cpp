@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include "priors/frmReviewPriors.h"
+#include "tests/support/failing_saves.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -115,6 +116,22 @@ TEST_F(ReviewTest, SavedWithItsHeaderAndCancelKeepsTheText) {
             "Originally saved with the file name: " + Path("b.rvp") + "\r\n\r\n" + once + text);
   f.Unload();
   EXPECT_EQ(f.rtbReviewPriors.Props().text, "");
+}
+
+// The review and the prior values pane share their save: one that fails
+// part-way keeps the file saved before.
+TEST_F(ReviewTest, AFailedSaveKeepsTheFileSavedBefore) {
+  Initialised(1);
+  SetPrior(1, "N", 0, 1);
+  Review_PriorLikelihoods(app);
+  auto& f = app.Form<frmReviewPriors>();
+  const std::string path = Path("good.rvp");
+  ExpectFailedSavesKeepTheOldFile(path, [&] {
+    ports.Save(path).Msg("Save review in...", rt::vbOK);
+    f.cmdSaveReview.Click();
+    EXPECT_EQ(ports.transcript.back().text,
+              "The text could not be saved in " + path + "\r\n\r\nDisk full");
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "alg_fixture.h"
 #include "platform/runtime/errors.h"
+#include "tests/support/failing_saves.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -137,6 +138,19 @@ TEST_F(AlgFileTest, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(app.fw.AlgFileName, path);
   EXPECT_FALSE(rt::FileExists(path));
   EXPECT_EQ(main().stbMain1.Props().panels[0], "Algorithm file: before");
+}
+
+// Lines go out one by one: a save that fails part-way over a good file
+// keeps it byte for byte.
+TEST_F(AlgFileTest, AFailedSaveKeepsTheFileSavedBefore) {
+  Model(3);
+  const std::string path = Temp("good.alg");
+  ExpectFailedSavesKeepTheOldFile(path, [&] {
+    ports.Save(path).Msg("Save algorithm data", rt::vbOK);
+    EXPECT_FALSE(Save_Alg(app, AlgWriter::Menu));
+    EXPECT_EQ(ports.transcript.back().text,
+              "The algorithm data could not be saved in " + path + "\r\n\r\nDisk full");
+  }, 100);
 }
 
 TEST_F(AlgFileTest, QuittingStopsWhenTheAlgorithmDataCannotBeSaved) {

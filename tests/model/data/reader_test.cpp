@@ -389,6 +389,35 @@ TEST_F(ReaderTest, AValueOutsideItsFieldsRangeFailsTheReadNamingIt) {
   EXPECT_EQ(app.tal.DataReadProblem, "");
 }
 
+// A data file saved as UTF-16 (with or without its byte-order mark, either
+// byte order) is refused as such, naming the file, instead of failing on a
+// record it cannot make sense of.
+TEST_F(ReaderTest, AUtf16FileIsRefusedAsNotPlainText) {
+  const std::string plain = Header() + "\r\n" + Rec(1995, "A", 150, 160, -10, 4) + "\r\n";
+  auto wide = [&](bool little, bool mark) {
+    std::string out = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (char ch : plain) {
+      if (little) {
+        out += ch;
+        out += '\0';
+      } else {
+        out += '\0';
+        out += ch;
+      }
+    }
+    return out;
+  };
+  for (const auto& [little, mark] : {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
+    SCOPED_TRACE(std::string(little ? "LE" : "BE") + (mark ? " with mark" : ""));
+    const std::string path = Write({});
+    std::ofstream(path, std::ios::binary) << wide(little, mark);
+    EXPECT_FALSE(Read(path));
+    EXPECT_EQ(app.tal.DataReadProblem,
+              "The data file " + path + " is not plain text in a supported encoding (UTF-8 or the "
+              "local 8-bit encoding): it looks like UTF-16. Save it as plain text and read it again.");
+  }
+}
+
 TEST_F(ReaderTest, EveryValueTheFieldsHoldReads) {
   // The largest count and day round up beyond 16 bits for the plot ranges.
   ASSERT_TRUE(Read(Write({Header(), Rec(1995, "A", "32766", "-32768", "-10", "32767"),

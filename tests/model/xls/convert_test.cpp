@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "model/data/excel_convert.h"
 #include "model/data/frmXLSworksheets.h"
+#include "tests/support/failing_saves.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -199,6 +200,20 @@ TEST_F(ConvertTest, FailedWriteIsReportedAndLeavesNoCopy) {
             0u)
       << ports.transcript.at(0).text;
   ExpectNothingConverted();
+}
+
+// A copy that fails part-way over an earlier copy of the same name keeps
+// the earlier copy as it was.
+TEST_F(ConvertTest, FailedWriteKeepsTheEarlierCopy) {
+  ExpectFailedSavesKeepTheOldFile(CopyPath(), [&] {
+    ports.Msg("Problem writing data file", rt::vbOK);
+    Pick(1);
+    EXPECT_FALSE(Convert_ExcelData(app, XlsFixture("broods.xls")));
+    EXPECT_EQ(ports.transcript.back().text,
+              "The worksheet Data could not be copied to the text file " + CopyPath() +
+                  ": Disk full");
+    EXPECT_EQ(app.tal.TextDataFile, "earlier.dat");
+  });
 }
 
 // The six digits: the whole part of u x 1000000 + 0.5 in six digits; the

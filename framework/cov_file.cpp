@@ -1,0 +1,127 @@
+#include "framework/cov_file.h"
+
+#include <cmath>
+
+#include "framework/numeric.h"
+#include "framework/report_save.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/textfile.h"
+
+namespace ostrivel::cov_file {
+
+namespace {
+
+std::string Number(double x, int width) { return RJust(rt::Format(x, kNumberFormat), width); }
+
+// The lines of a text; CR LF, LF and a lone CR each end a line.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The number Val reads from characters [column, column + width) of a line
+// (a line that ends before them reads 0); a value beyond a double's range,
+// or one that is not finite, makes the file unreadable.
+double Field(const std::string& line, int column, int width, long lineNumber) {
+  double v = 0;
+  try {
+    v = rt::Val(rt::Mid(line, column, width));
+  } catch (const rt::RuntimeError&) {
+    throw FormatError("line " + std::to_string(lineNumber) + " holds a number out of range");
+  }
+  if (!std::isfinite(v))
+    throw FormatError("line " + std::to_string(lineNumber) + " holds a number out of range");
+  return v;
+}
+
+bool StartsWith(const std::string& s, const std::string& start) {
+  return s.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
+std::string ParameterLineStart(long par, double value) {
+  return rt::Format(static_cast<double>(par), kParNumberFormat) + Number(value, kValueWidth);
+}
+
+std::string StandardErrorLine(long par, double se1, double se2, double se3) {
+  return RJust(static_cast<double>(par), kSEParWidth) + Number(se1, kSEFieldWidth[0]) +
+         Number(se2, kSEFieldWidth[1]) + Number(se3, kSEFieldWidth[2]);
+}
+
+Estimates Read(const std::string& text, long npar) {
+  const std::vector<std::string> lines = Lines(text);
+  std::size_t at = 0;  // the next line to read, 0-based
+  auto Next = [&](const char* what) -> const std::string& {
+    if (at >= lines.size())
+      throw FormatError("the file ends before " + std::string(what) + " (line " +
+                        std::to_string(at + 1) + ")");
+    return lines[at++];
+  };
+  // Save header pairs: one when saved once, more when a report was saved again.
+  while (at + 1 < lines.size() && StartsWith(lines[at], kSaveHeader) && lines[at + 1].empty())
+    at += 2;
+  if (!StartsWith(Next("its title"), kTitleStart))
+    throw FormatError("line " + std::to_string(at) + " is not the title of a covariance report");
+  Next("the parameter lines");
+
+  Estimates e;
+  e.value.assign(static_cast<std::size_t>(npar < 0 ? 0 : npar) + 1, 0.0);
+  for (long j = 1; j <= npar; ++j) {
+    const std::string& line = Next("the parameter lines end");
+    const long n = static_cast<long>(at);
+    if (line.compare(0, 6, rt::Format(static_cast<double>(j), kParNumberFormat)) != 0)
+      throw FormatError("line " + std::to_string(n) + " is not the line of parameter " +
+                        std::to_string(j) + " (the file may be of another model)");
+    e.value[static_cast<std::size_t>(j)] = Field(line, kValueColumn, kValueWidth, n);
+  }
+  for (int i = 1; i < kLinesToStandardErrors; ++i) Next("the standard errors");
+  if (Next("the standard errors") != kSEHeader)
+    throw FormatError("line " + std::to_string(at) +
+                      " is not the header of the standard errors (the file may be of another "
+                      "model)");
+  while (at < lines.size() && !lines[at].empty()) {
+    const std::string& line = lines[at++];
+    const long n = static_cast<long>(at);
+    const double p = Field(line, 1, kSEParWidth, n);
+    if (p != std::floor(p) || p < 1 || p > static_cast<double>(npar))
+      throw FormatError("line " + std::to_string(n) + " names parameter " + rt::NumText(p) +
+                        ", outside 1 to " + std::to_string(npar));
+    const long par = static_cast<long>(p);
+    if (e.se.count(par))
+      throw FormatError("line " + std::to_string(n) + " names parameter " + std::to_string(par) +
+                        " a second time");
+    std::array<double, 3> se{};
+    for (int g = 1; g <= 3; ++g) se[static_cast<std::size_t>(g - 1)] = Field(line, SEColumn(g), kValueWidth, n);
+    e.se.emplace(par, se);
+  }
+  if (at >= lines.size())
+    throw FormatError("the file ends inside the standard errors (line " +
+                      std::to_string(at + 1) + ")");
+  return e;
+}
+
+Estimates Load(const std::string& path, long npar) {
+  rt::TextFile file;
+  file.OpenInput(path);
+  std::string text;
+  while (!file.AtEOF()) text += file.LineInput() + "\n";
+  file.Close();
+  return Read(text, npar);
+}
+
+}  // namespace ostrivel::cov_file
