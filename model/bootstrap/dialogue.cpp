@@ -4,10 +4,10 @@
 
 #include "model/bootstrap/boot_files.h"
 #include "model/bootstrap/boot_report.h"
-#include "model/bootstrap/boot_writer.h"
 #include "model/modTALIV.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/safe_file.h"
 
 namespace ostrivel {
 
@@ -57,7 +57,7 @@ std::string Ask_SavePath(App& app, const std::string& title, const std::string& 
 bool Save_Text(App& app, const std::string& path, const std::string& text,
                const std::string& title) {
   try {
-    Write_BootFile(path, text);
+    rt::SaveWholeFile(path, text);
     return true;
   } catch (const rt::RuntimeError& e) {
     rt::RethrowProgrammingError(e);

@@ -87,7 +87,9 @@ TEST_F(BootDataTest, TheSimulatedDataSetReadsBackWithTheDesignOfTheOriginal) {
   EXPECT_EQ(lines[11],
             "    1995,      xy,     172,     165,     7.5,    -999,  1.2500E+00,  3.0000E+00");
 
-  // Read back through the reader, as a bootstrap reads it.
+  // Read back through the reader (its notices again).
+  ports.Msg("At least one clutch lacks clutch age data!", rt::vbOK);
+  ports.Msg("At least one brood lacks brood age data!", rt::vbOK);
   ASSERT_TRUE(ReadBack(text, 2));
   EXPECT_EQ(m.NBroodsInYear(1995), 3);  // codes kept: abc and ABC stay two broods
   EXPECT_EQ(m.BroodCode(1, 1995), "     abc");
@@ -192,8 +194,10 @@ TEST_F(BootDataTest, TheSurvivalEstimatesFile) {
   }
   acc.Accept(1, 9, {1}, m, 30);
   for (auto* a : {&m.PLive1Day, &m.PLive1DayR, &m.PLive1DayC, &m.PFledgeAD, &m.PFledgeADR,
-                  &m.PFledgeADC, &m.PFledge0D, &m.PFledge0DR, &m.PFledge0DC})
+                  &m.PFledgeADC, &m.PFledge0D, &m.PFledge0DR, &m.PFledge0DC}) {
     (*a)(1, 2, 1995) = 0.75;
+    (*a)(2, 1, 1995) = kMissing;  // brood B: a value in the first replicate only
+  }
   acc.Accept(2, 11, {1}, m, 30);
   const auto lines = Lines(BootSurvival_Text(m, acc, 25));
   ASSERT_EQ(lines.size(), 1u + 4 + 1 + 1);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "framework/frmMain.h"
+#include "framework/parameter_set.h"
 #include "model/bootstrap/dialogue.h"
 #include "model/bootstrap/driver.h"
 #include "model/layout.h"
@@ -39,9 +40,7 @@ class BootFixture : public DataFixture {
     ASSERT_TRUE(Read(dataPath));
     auto& fw = app.fw;
     fw.NPar = kNPar;
-    fw.ParValue.ReDim(0, kNPar);
-    fw.ParStep.ReDim(0, kNPar);
-    fw.ParFuse.ReDim(0, kNPar);
+    Size_ParameterSet(app);
     fw.ParDescription.ReDim(0, kNPar);
     for (int i = 1; i <= kNPar; ++i) {
       fw.ParValue(i) = 0.5 + i;

@@ -42,12 +42,12 @@ TEST_F(BootReportTest, FourReplicatesWorkedByHand) {
       "\r\n"
       "Results from execution of 4 parametric bootstraps:\r\n\r\n"
       "Minimizer: Simplex;  Relative tolerance for convergence: 0.000100\r\n\r\n"
-      "Parameter # 002 Mean:   0.2500000   SD:   0.1118034  Weibull alpha\r\n"
-      "Parameter # 014 Mean:   2.0000000   SD:   0.0000000  Theta\r\n"
+      "Parameter # 002 Mean:    0.2500000   SD:    0.1118034  Weibull alpha\r\n"
+      "Parameter # 014 Mean:    2.0000000   SD:    0.0000000  Theta\r\n"
       "\r\n"
       "Original data Deviance (-2lnL):              100.00\r\n\r\n"
-      "Bootstrapped data Deviance (-2lnL) Mean:     105.00     SD:     11.18  Min:          "
-      "90.00     Max:    120.00  \r\n\r\n"
+      "Bootstrapped data Deviance (-2lnL) Mean:     105.00     SD:    11.18  Min:          "
+      "90.00     Max:   120.00  \r\n\r\n"
       "A parametric deviance-based estimate of c-hat is: 0.95 SE: 0.10\r\n";
   ASSERT_EQ(t.substr(0, expected.size()), expected);
   const std::string tail = t.substr(expected.size());
@@ -57,8 +57,10 @@ TEST_F(BootReportTest, FourReplicatesWorkedByHand) {
   EXPECT_NE(tail.find("penalty being added to the Deviance was        2\r\n\r\n"),
             std::string::npos);
   EXPECT_NE(tail.find("penalties summing to    3.0000000E+20\r\n\r\n"), std::string::npos);
-  EXPECT_NE(tail.find("overfits  the data (fits too well)\r\n\r\n\r\n\r\n"),
-            std::string::npos);  // the empty line of the absent inversion count
+  // The empty line of the absent inversion count stays.
+  EXPECT_NE(tail.find("overfits  the data (fits too well)\r\n\r\n\r\nThe number of bootstraps "
+                      "rejected due to a penalty"),
+            std::string::npos);
 }
 
 TEST_F(BootReportTest, OneReplicateHasNoSpreadAndNoTest) {
@@ -84,9 +86,12 @@ TEST_F(BootReportTest, NoToleranceNoMinimiserLineAndRoundingNeverGivesNaN) {
   const std::string t = BootGOF_Text(acc, in, adjMap, desc);
   EXPECT_EQ(t.find("Minimizer"), std::string::npos);
   EXPECT_EQ(t.find("NaN"), std::string::npos);
-  EXPECT_NE(t.find("SD:   0.0000000  Weibull alpha"), std::string::npos);
+  EXPECT_NE(t.find("SD:    0.0000000  Weibull alpha"), std::string::npos);
   EXPECT_NE(t.find("Cumulative p[Deviance]: 1.000; SE cumulative p[Deviance]: 0.000"),
             std::string::npos);
+  // No rejection, no penalty: four empty lines end the text.
+  const std::string end = "(fits too well)\r\n\r\n\r\n\r\n\r\n";
+  EXPECT_EQ(t.substr(t.size() - end.size()), end);
 }
 
 TEST_F(BootReportTest, ZeroMeanDevianceLeavesCHatUndefined) {
