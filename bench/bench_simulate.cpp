@@ -3,7 +3,8 @@
 // five parameter vectors of the objective's speed goal. The goal: one
 // simulated data set costs no more than five evaluations of the objective on
 // the same data; the counter objective_ratio is the time of one simulation
-// over the time of one evaluation (a minimiser's call) measured alongside.
+// over the time of one evaluation (a minimiser's call) measured alongside,
+// each the least of a few.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,11 +41,16 @@ void BM_Simulate(benchmark::State& state) {
     for (long v = 2; v <= kGeneratedVisits; ++v) drawn += app.tal.SimCount(b, v, kGeneratedYear) >= 0;
 
   // One evaluation's time on the same data (minimiser's calls at parameters
-  // of their own, the median of a few), for the ratio.
-  const auto simStart = std::chrono::steady_clock::now();
-  Simulate_Data(st, {.SimulateMode = true});
-  const double simSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - simStart).count();
+  // of their own), for the ratio.
+  // Both the least of a few runs, so that the machine's other work weighs
+  // on neither.
+  double simSeconds = 1e300;
+  for (int k = 1; k <= 5; ++k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Simulate_Data(st, {.SimulateMode = true});
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (s < simSeconds) simSeconds = s;
+  }
   double evalSeconds = 1e300;
   for (int k = 1; k <= 7; ++k) {
     app.fw.ParValue(15) *= 1 + 1e-9;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/frmMain.h"
+#include "framework/frmMenu.h"
 #include "framework/report_save.h"
 #include "model/modTALIV.h"
 #include "model/simulation/frmAbort.h"
@@ -56,7 +57,9 @@ class Simulation final : public SimulationService {
     app_.fw.ReportText = text;
     // The summary window shows it with its Save button; without one, the
     // text is offered for saving at once.
-    if (!app_.services.summary->Show_SimulatedData()) Save_SimulatedData(app_, text);
+    if (app_.services.summary->Show_SimulatedData()) return;
+    Save_SimulatedData(app_, text);
+    app_.Form<frmMenu>().Show();
   }
 
  private:

@@ -1,12 +1,18 @@
 // The count draw and the simulation run.
 #include "model/simulation/simulate.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/layout.h"
 #include "model/likelihood/caches.h"
 #include "model/likelihood/passes.h"
+#include "model/likelihood/visit_run.h"
 #include "platform/runtime/errors.h"
 
 namespace ostrivel {
@@ -58,10 +64,28 @@ double Total(const std::vector<double>& p, int16_t n) {
 
 bool OffOne(double total) { return std::fabs(1 - total) > kTolerance && total != 0; }
 
-}  // namespace
+// One interval's count distribution, renormalised by its total, ready to
+// draw from: P(0..n), the last outcome that can occur (where the cumulative
+// probability reaches 1), and the variances.
+struct Distribution {
+  std::vector<double> P;
+  int16_t last = 0;
+  bool drawable = false;  // the total was positive
+  DrawVariances variances;
+};
 
-bool Draw_Count(SimulationState st, const DrawInterval& iv, int16_t n, double& PearsonSum,
-                double& DevianceSum, int16_t& DrawnCount, DrawVariances* variances) {
+// The first k with u < F(k), F reaching 1 at the last outcome that can
+// occur (so that an outcome of probability 0 is never drawn).
+int16_t Pick(const Distribution& d, double u) {
+  double F = 0;
+  int16_t k = 0;
+  for (;; ++k) {
+    F += d.P[static_cast<std::size_t>(k)];
+    if (k == d.last || u < F) return k;
+  }
+}
+
+void Form_Distribution(SimulationState st, const DrawInterval& iv, int16_t n, Distribution& d) {
   if (n < 1)
     throw rt::InvalidCallError(
         "Invalid procedure call or argument: a count drawn from an interval that starts with no "
@@ -157,38 +181,41 @@ bool Draw_Count(SimulationState st, const DrawInterval& iv, int16_t n, double& P
                       "Unacceptably poor numerical accuracy in probability calculation in "
                       "procedure 'Simulate_Pick_ChiSq'",
                       16);
-  if (!(total > 0)) {
-    if (variances) *variances = DrawVariances{};
-    return false;
-  }
+  d.variances = DrawVariances{};
+  d.drawable = total > 0;
+  if (!d.drawable) return;
   for (double& p : wk.P) p /= total;
-  if (variances) {
-    variances->all = Variance(wk.P, n);
-    if (span) {
-      if (totalR > 0)
-        for (double& p : wk.PR) p /= totalR;
-      if (totalC > 0)
-        for (double& p : wk.PC) p /= totalC;
-      variances->random = Variance(wk.PR, n);
-      variances->corr = Variance(wk.PC, n);
-    }
+  d.variances.all = Variance(wk.P, n);
+  if (span) {
+    if (totalR > 0)
+      for (double& p : wk.PR) p /= totalR;
+    if (totalC > 0)
+      for (double& p : wk.PC) p /= totalC;
+    d.variances.random = Variance(wk.PR, n);
+    d.variances.corr = Variance(wk.PC, n);
   }
+  d.P.assign(wk.P.begin(), wk.P.end());
+  d.last = n;
+  while (d.last > 0 && !(d.P[static_cast<std::size_t>(d.last)] > 0)) --d.last;
+}
 
-  // The draw: the first k with u < F(k), F reaching 1 at the last outcome
-  // that can occur (so that an outcome of probability 0 is never drawn).
-  int16_t last = n;
-  while (last > 0 && !(wk.P[static_cast<std::size_t>(last)] > 0)) --last;
-  const double u = st.random.Rnd();
-  double F = 0;
-  int16_t k = 0;
-  for (;; ++k) {
-    F += wk.P[static_cast<std::size_t>(k)];
-    if (k == last || u < F) break;
-  }
-  const double p = wk.P[static_cast<std::size_t>(k)];
-  DrawnCount = k;
+// Adds the drawn outcome's terms.
+void AddTerms(double p, double& PearsonSum, double& DevianceSum) {
   PearsonSum += (1 - p) / p;
   DevianceSum -= 2 * std::log(p);
+}
+
+}  // namespace
+
+bool Draw_Count(SimulationState st, const DrawInterval& iv, int16_t n, double& PearsonSum,
+                double& DevianceSum, int16_t& DrawnCount, DrawVariances* variances) {
+  static thread_local Distribution d;
+  Form_Distribution(st, iv, n, d);
+  if (variances) *variances = d.variances;
+  if (!d.drawable) return false;
+  const int16_t k = Pick(d, st.random.Rnd());
+  DrawnCount = k;
+  AddTerms(d.P[static_cast<std::size_t>(k)], PearsonSum, DevianceSum);
   return true;
 }
 
@@ -255,21 +282,63 @@ class StageSurvival {
   CurvePoints points_;
 };
 
+// Distributions of one run's intervals by their inputs (exact bits): the
+// same interval (the same count, ages, expectations and weights) recurs
+// across broods and is formed once. The parameters are the run's throughout.
+class DistributionCache {
+ public:
+  const Distribution& Of(SimulationState st, const DrawInterval& iv, int16_t n) {
+    const auto [it, formed] = map_.try_emplace(KeyOf(iv, n));
+    if (formed) {
+      try {
+        Form_Distribution(st, iv, n, it->second);
+      } catch (...) {
+        map_.erase(it);
+        throw;
+      }
+    }
+    return it->second;
+  }
+
+ private:
+  using Key = std::array<std::uint64_t, 14>;
+  struct Hash {
+    std::size_t operator()(const Key& k) const {
+      std::uint64_t h = 0x9E3779B97F4A7C15ull;
+      for (std::uint64_t x : k) {
+        h ^= x;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+      }
+      return static_cast<std::size_t>(h);
+    }
+  };
+  static Key KeyOf(const DrawInterval& iv, int16_t n) {
+    auto b = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    return {(static_cast<std::uint64_t>(iv.kind) << 16) | static_cast<std::uint16_t>(n),
+            b(iv.a1), b(iv.expRandom), b(iv.expCorr), b(iv.w), b(iv.hatchR), b(iv.hatchC),
+            b(iv.spanA), b(iv.spanB), b(iv.spanC), b(iv.spanD), b(iv.w1), b(iv.w2), 0};
+  }
+  std::unordered_map<Key, Distribution, Hash> map_;
+};
+
 // One brood's simulation.
 class BroodSim {
  public:
   BroodSim(SimulationState st, StageSurvival& clutch, StageSurvival& young, SimulationRun& run,
            long b, long y)
-      : st_(st), m_(st.s.m), clutch_(clutch), young_(young), run_(run), b_(b), y_(y) {}
+      : st_(st), m_(st.s.m), clutch_(clutch), young_(young), run_(run), b_(b), y_(y),
+        place_(PlaceOf(m_, b, y)), stage_(RunOf(m_.Stage, place_)),
+        day_(RunOf(m_.VisitDay, place_)), age_(RunOf(m_.VisitAge, place_)),
+        clutchKnown_(m_.ClutchAgeKnown(b, y) != 0), broodKnown_(m_.BroodAgeKnown(b, y) != 0) {}
 
   // The expectations of the interval v - 1 to v from n alive at v - 1, or
   // false when the brood ends there.
   bool Interval(long v, int16_t n, DrawInterval& iv) {
     auto& m = m_;
-    const int16_t s1 = m.Stage(b_, v - 1, y_), s2 = m.Stage(b_, v, y_);
-    const double a1 = m.VisitAge(b_, v - 1, y_), a2 = m.VisitAge(b_, v, y_);
-    const bool clutchKnown = m.ClutchAgeKnown(b_, y_) != 0;
-    const bool broodKnown = m.BroodAgeKnown(b_, y_) != 0;
+    const int16_t s1 = stage_[v - 1], s2 = stage_[v];
+    const double a1 = age_[v - 1], a2 = age_[v];
+    const bool clutchKnown = clutchKnown_, broodKnown = broodKnown_;
     const double laying = m.LayingAge;
     const bool boot = st_.s.options.InBootstrap;
     const bool beforeFledging = m.FledgeAge == 0 || a2 < m.FledgeAge;
@@ -294,7 +363,7 @@ class BroodSim {
         }
       } else {
         if (s2 != -1) return false;
-        const int16_t d1 = m.VisitDay(b_, v - 1, y_), d2 = m.VisitDay(b_, v, y_);
+        const int16_t d1 = day_[v - 1], d2 = day_[v];
         if (d1 == kMissing || d2 == kMissing) return false;
         const auto r = clutch_.Of(m.BestAlphaNR, 1, m.BestAlphaNC, 1, d1, d2, m.BestCN, m.BestFN,
                                   n, boot);
@@ -316,7 +385,7 @@ class BroodSim {
         iv.expCorr = r.EC;
         iv.w = r.w;
       } else {
-        const int16_t d1 = m.VisitDay(b_, v - 1, y_), d2 = m.VisitDay(b_, v, y_);
+        const int16_t d1 = day_[v - 1], d2 = day_[v];
         if (d1 == kMissing || d2 == kMissing) return false;
         const Terms t = Unknown();
         const auto r = young_.Of(t.aR, 1, t.aC, 1, d1, d2, m.BestCB, m.BestFB, n, boot);
@@ -362,7 +431,7 @@ class BroodSim {
 
   // A first visit on the hatch day gives the brood's hatch sizes.
   void FirstCount(long v, int16_t count) {
-    if (m_.VisitAge(b_, v, y_) == 0) {
+    if (age_[v] == 0) {
       hR_ = hC_ = hM_ = count;
       termsFormed_ = false;
     }
@@ -432,6 +501,10 @@ class BroodSim {
   StageSurvival &clutch_, &young_;
   SimulationRun& run_;
   long b_, y_;
+  NestLayout::Place place_;
+  VisitRun<int16_t> stage_, day_;
+  VisitRun<double> age_;
+  bool clutchKnown_, broodKnown_;
   double hR_ = kMissing, hC_ = kMissing, hM_ = kMissing, wE_ = 0;
   bool termsFormed_ = false;
   Terms terms_{};
@@ -455,34 +528,40 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
   status("Simulating data, one moment please...");
   const bool every = options.SimulateMode || boot;
   StageSurvival clutch, young;
+  DistributionCache distributions;
   try {
     for (long y = m.FirstYear; y <= m.LastYear && !run.aborted; ++y) {
       for (long b = 1, nb = m.NBroodsInYear(y); b <= nb && !run.aborted; ++b) {
+        // The brood's stored visits; the slots after them hold no visit.
+        const long nv = std::min<long>(m.MaxVisits, m.SimCount.VisitHi(b, y));
+        if (nv < 1) continue;
         BroodSim brood(st, clutch, young, run, b, y);
+        const auto place = PlaceOf(m, b, y);
+        const VisitRun<int16_t> sim = RunOf(m.SimCount, place);
+        const VisitRun<double> pred = RunOf(m.BestVisitPred, place);
+        const VisitRun<double> var = RunOf(m.BestVisitVar, place);
+        const VisitRun<int16_t> obs = RunOf(m.ObsCount, place);
         // The chain starts at the brood's first observed count: counts
         // missing before it are not simulated.
         long v0 = 1;
-        while (v0 < m.MaxVisits && m.Stage(b, v0, y) != 0 && m.ObsCount(b, v0, y) == kMissing)
-          ++v0;
-        const int16_t first = m.ObsCount(b, v0, y);
-        m.SimCount(b, v0, y) = first;
+        while (v0 < nv && obs[v0] == kMissing) ++v0;
+        const int16_t first = obs[v0];
+        sim[v0] = first;
         brood.FirstCount(v0, first);
-        for (long v = v0 + 1; v <= m.MaxVisits; ++v) {
+        for (long v = v0 + 1; v <= nv; ++v) {
           st.s.ports.DoEvents();
-          if (every || m.BestVisitPred(b, v, y) != kMissing) {
-            const int16_t n = m.SimCount(b, v - 1, y);
+          if (every || pred[v] != kMissing) {
+            const int16_t n = sim[v - 1];
             if (n <= 0) break;  // died out, or nothing drawn before: the rest keep -999
             DrawInterval iv;
             if (!brood.Interval(v, n, iv)) break;
-            double pearson = 0, deviance = 0;
-            int16_t k = 0;
-            DrawVariances var;
-            if (!Draw_Count(st, iv, n, pearson, deviance, k, &var)) break;
-            m.SimCount(b, v, y) = k;
-            m.BestVisitVar(b, v, y) = var.all;
+            const Distribution& d = distributions.Of(st, iv, n);
+            if (!d.drawable) break;  // no outcome has a probability
+            sim[v] = Pick(d, st.random.Rnd());
+            var[v] = d.variances.all;
             if (iv.kind == DrawKind::kSpan) {
-              m.BestVisitVarRandom(b, v, y) = var.random;
-              m.BestVisitVarCorr(b, v, y) = var.corr;
+              m.BestVisitVarRandom(b, v, y) = d.variances.random;
+              m.BestVisitVarCorr(b, v, y) = d.variances.corr;
             }
           }
           if (m.AbortRequested && !boot) break;
