@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "framework/evaluation.h"
+#include "framework/fuses.h"
 #include "model/bootstrap/boot_report.h"
 #include "model/bootstrap/driver.h"
 #include "model/modTALIV.h"
@@ -42,7 +44,10 @@ int Run_Bootstrap(App& app, const BootstrapOptions& o) {
   BootstrapState st;
   st.NBoot = static_cast<int16_t>(o.nBoot);
   st.BootFledgeAge = app.tal.FledgeAge;
-  st.OrigDeviance = app.tal.BestObjective;
+  // The original deviance at the parameter set in memory (a first
+  // evaluation: the best-so-far copies describe it).
+  Setup_Fuses(app);
+  st.OrigDeviance = EvaluationSequence(app).In_Place(fw.ParValue, 1);
   BootstrapHooks hooks;
   hooks.ChooseMarquardt = [&o](App&) { return o.marquardt; };
   hooks.Folder = o.folder;
