@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 #include <optional>
 #include <set>
 
@@ -26,7 +27,8 @@ class BootFixture : public DataFixture {
   void SetUp() override {
     root_ = std::filesystem::path(::testing::TempDir()) /
             ("ostrivel_boot_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     dataPath = (root_ / "nests.dat").string();

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
@@ -20,7 +22,11 @@ namespace {
 class BootRealRunTest : public DataFixture {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::path(::testing::TempDir()) / "ostrivel_boot_real";
+    // A folder of this test's own: tests run in parallel, also from other builds.
+    root_ = std::filesystem::path(::testing::TempDir()) /
+            ("ostrivel_boot_real_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
   }
