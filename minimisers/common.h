@@ -1,12 +1,11 @@
 #pragma once
 // Small helpers the minimisers share.
+#include <cmath>
 #include <string>
 
 #include "framework/app.h"
+#include "framework/evaluation.h"  // Evaluation_ErrorText
 #include "platform/runtime/errors.h"
-// The prior review after a minimum or a one function call, when priors are on
-// (Review_PriorLikelihoods).
-#include "priors/frmReviewPriors.h"
 
 namespace ostrivel {
 
@@ -16,9 +15,15 @@ void Set_ProgressPanel(App& app, int i, const std::string& text);
 void Clear_ProgressPanels(App& app);
 
 
-// The message shown when a run-time error of the model ends an operation:
-// what went wrong, its likely cause and what became of the parameter values.
-// `during` names the operation ("the one function call").
-std::string Evaluation_ErrorText(const rt::RuntimeError& e, const std::string& during);
+// A search whose best objective or best point is not a number (NaN or an
+// infinity) has found nothing: it fails like a run-time error of the model
+// (the start values restored, the user told), and no report or file
+// receives the values. Raises OverflowError then.
+inline void Require_FiniteEnd(double objective, const double* x, long n) {
+  bool finite = std::isfinite(objective);
+  for (long j = 0; j < n && finite; ++j) finite = std::isfinite(x[j]);
+  if (!finite)
+    throw rt::OverflowError("The search ended on an objective or a parameter value that is not a number");
+}
 
 }  // namespace ostrivel
