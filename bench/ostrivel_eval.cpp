@@ -55,6 +55,11 @@
 // profile when asked for), every other parameter with a step integrated;
 // see bench/bayes_eval.h.
 //
+// --rank A.alg B.alg ... [--mms FILE] opens the ranking window with A.alg and
+// adds each further file as a model (after what was asked before it), ranks
+// by AICc and prints aicc.<m>=, weight.<m>=, k.<m>= and n.<m>= per model;
+// --mms writes the multi-model statistics file; see bench/eval_rank.h.
+//
 // --priors FILE reads a Bayesian priors file after the algorithm data, with
 // the covariance constant 2: the objective (and the fit's) then includes the
 // prior penalty, printed as prior_penalty=...; a file that cannot be used
@@ -77,6 +82,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
+#include "bench/eval_rank.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/eval_repeat.h"
@@ -107,7 +113,8 @@ constexpr const char* kUsage =
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
-    "                     [--bayes N [--points K] [--grid G]]\n";
+    "                     [--bayes N [--points K] [--grid G]]\n"
+    "                     [--rank A.alg B.alg ... [--mms FILE]]\n";
 
 struct Options {
   std::string data, alg;
@@ -120,6 +127,7 @@ struct Options {
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
   std::string covarianceFile;
+  ostrivel::bench::RankOptions rank;
   std::string priors;
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
@@ -201,6 +209,7 @@ Options Parse(int argc, char** argv) {
         Fail(1, "--repeat wants a whole number from 5 to 100000000");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
+    } else if (ostrivel::bench::Parse_RankOption(argc, argv, i, o.rank)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -349,6 +358,13 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     const int status = ostrivel::bench::Run_MLProfile(
         app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.profile);
+    std::fflush(stdout);
+    if (status != 0) std::exit(status);
+  }
+  if (!o.rank.algs.empty()) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_Rank(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.rank);
     std::fflush(stdout);
     if (status != 0) std::exit(status);
   }
