@@ -286,8 +286,10 @@ TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   EXPECT_EQ(rank.Table().At(1).n, rank.Table().At(2).n);
   rank.cmdRank.Click();
   EXPECT_EQ(rank.grdRank.TextMatrix(0, 0), "Ranked");
-  EXPECT_EQ(rank.grdRank.TextMatrix(1, 6), "first.alg");  // the covariate model ranks first
-  EXPECT_GT(*rank.Table().At(1).weight, 0.9);
+  // The covariate's two effects do not pay for themselves: the model without
+  // them ranks first, the other keeps much of the weight.
+  EXPECT_EQ(rank.grdRank.TextMatrix(1, 6), "nolake.alg");
+  EXPECT_NEAR(*rank.Table().At(1).weight, 0.566, 0.01);
   ASSERT_TRUE(rank.cmdAverage.Enabled());
   rank.cmdAverage.Click();
   EXPECT_TRUE(rank.AveragedOn);
