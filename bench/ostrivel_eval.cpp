@@ -9,7 +9,7 @@
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]
 //                                 [--steps-grid G]]
 //                 [--bayes N [--points K] [--grid G]]
-//                 [--priors FILE]
+//                 [--priors FILE] [--simulate FILE]
 //
 // Defaults: the years found in the data file, no covariates, format "O", no
 // censoring, task code 2 (a minimiser's ordinary call), no fit. Prints
@@ -65,6 +65,9 @@
 // prior penalty, printed as prior_penalty=...; a file that cannot be used
 // (malformed, another parameter count) ends the tool with status 2.
 //
+// --simulate FILE writes a data set simulated from the evaluated parameters
+// to FILE; see bench/eval_simulate.h.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
@@ -86,6 +89,7 @@
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/eval_repeat.h"
+#include "bench/eval_simulate.h"
 #include "bench/ml_profile_eval.h"
 #include "bench/bayes_eval.h"
 #include "framework/alg_file.h"
@@ -113,7 +117,7 @@ constexpr const char* kUsage =
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
-    "                     [--bayes N [--points K] [--grid G]]\n"
+    "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n"
     "                     [--rank A.alg B.alg ... [--mms FILE]]\n";
 
 struct Options {
@@ -132,6 +136,7 @@ struct Options {
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
+  std::string simulate;
 };
 
 // The question the Simplex search asks when it reaches the function-call limit.
@@ -204,6 +209,9 @@ Options Parse(int argc, char** argv) {
       if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
     } else if (a == "--priors") {
       o.priors = value();
+    } else if (a == "--simulate") {
+      o.simulate = value();
+      if (o.simulate.empty()) Fail(1, "--simulate wants a file name");
     } else if (a == "--repeat") {
       if (!ostrivel::bench::Parse_Repeat(value().c_str(), o.repeat))
         Fail(1, "--repeat wants a whole number from 5 to 100000000");
@@ -340,6 +348,12 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
               static_cast<long>(m.EvalEggs) + m.EvalJuveniles);
   if (!o.priors.empty()) std::printf("prior_penalty=%.17g\n", fw.PriorPenalty);
   if (o.repeat > 0) ostrivel::bench::Run_Repeat(app, o.repeat);
+  if (!o.simulate.empty()) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_Simulate(app, o.simulate);
+    std::fflush(stdout);
+    if (status != 0) std::exit(status);
+  }
   if (o.fitSimplex) {
     std::fflush(stdout);
     Fit_Simplex(app, st, limitReached);

@@ -37,7 +37,12 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
     if (sim.HatchDayMissing)
       warn("Warning: Simulations as a function of Hatch Day are invalid!",
            "A lack of data means that Hatch Day cannot be calculated for at least some broods.");
-    if (!m.AbortRequested) s.simulation->Write_Simulated_Data();
+    // A run that failed or was aborted leaves no data set to write: the main
+    // menu comes back at once.
+    if (!m.AbortRequested && !sim.Failed)
+      s.simulation->Write_Simulated_Data();
+    else
+      app.Form<frmMenu>().Show();
   }
   if (NF == -2) s.likelihood->Model_Derivatives(task, ModelGradient, ModelHessian);
   // NF = -2 without analytical derivatives (this model), and below: nothing.

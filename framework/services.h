@@ -59,6 +59,7 @@ class LikelihoodService {
 struct SimulationOutcome {
   bool HatchSizeMissing = false;  // E[brood size@hatch] could not be worked out
   bool HatchDayMissing = false;   // Hatch Day could not be worked out
+  bool Failed = false;            // an error ended the run: its counts are not data
 };
 
 // The simulator (MODEL task -1 in simulation mode) and its abort window.
@@ -76,6 +77,11 @@ class SummaryService {
  public:
   virtual ~SummaryService() = default;
   virtual void Build_Results_Summary(const ModelTask& t) = 0;
+  // Shows the simulated data text (fw.ReportText) in the summary window,
+  // whose Save button then saves it as a ".sim" file without a header.
+  // False when there is no summary window to show it in: the simulator then
+  // offers the save itself.
+  virtual bool Show_SimulatedData() { return false; }
 };
 
 // The algorithm data editor.

@@ -85,7 +85,22 @@ void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Th
 double Span_Probability(int16_t code, int16_t N, int16_t K, double Theta1, double Theta2,
                         double E1, double E2);
 
+// An overdispersion attenuated over an age: theta0 x exp(-v x (age - origin)).
+// For a visit of unknown age (-999) the formula still runs on -999; since
+// every overdispersion of 1 or more gives the same probabilities (the
+// beta-binomial holds it below 1), the result is held at 1 there, which also
+// keeps an exponential beyond its range from arising. For a known age the
+// run time's rules hold: an exponential out of range is an overflow error.
+double Attenuated(double theta0, double v, double age, double origin);
+
 // ---------------------------------------------------------------- brood preparation
+// The linear predictor of a juvenile term on the brood's values: with
+// builtIn (ages known), the terms of E[brood size@hatch] (x1) and the hatch
+// day (x2) themselves come first; their interactions are always there.
+// cov[k] is covariate k of the brood, k = 1 To nCov. The capped term built
+// on it: Brood_Term (model/likelihood/passes.h).
+double LinearPredictor(const rt::Array<double>& V, const rt::Array2<double>& Vx, double x1,
+                       double x2, const double* cov, long nCov, bool builtIn);
 void Prep_Broods(LikelihoodState s);
 void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood);
 void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood);

@@ -13,14 +13,6 @@
 
 namespace ostrivel {
 
-namespace {
-
-// An overdispersion attenuated over an age: theta0 x exp(-v x age). For a
-// visit of unknown age (-999) the formula still runs on -999; since every
-// overdispersion of 1 or more gives the same probabilities (the
-// beta-binomial holds it below 1), the result is held at 1 there, which also
-// keeps an exponential beyond its range from arising. For a known age the
-// run time's rules hold: an exponential out of range is an overflow error.
 double Attenuated(double theta0, double v, double age, double origin) {
   if (age == kMissing) {
     const double x = -v * (age - origin);
@@ -33,6 +25,8 @@ double Attenuated(double theta0, double v, double age, double origin) {
   // exp(0) is 1 exactly: no attenuation needs no exponential.
   return rt::CheckFinite(theta0 * (x == 0 ? 1.0 : rt::Exp(x)));
 }
+
+namespace {
 
 // -2 ln P as the visit's deviance; a probability that is not positive gives
 // 0 and the price the penalty is charged.

@@ -37,6 +37,17 @@ struct Adjusted {
   }
 };
 
+// One covariate-adjusted juvenile term of a brood, with the cap: the one
+// routine for the brood parameters of the likelihood, the simulation and the
+// survival probabilities. V and Vx are the term's coefficients and
+// interactions, x1 E[brood size@hatch], x2 the hatch day, cov[1..nCov] the
+// brood's covariates (see LinearPredictor). A caller that prices no penalty
+// takes .value.
+inline Adjusted Brood_Term(double base, const rt::Array<double>& V, const rt::Array2<double>& Vx,
+                           double x1, double x2, const double* cov, long nCov, bool builtIn) {
+  return Adjusted(base, LinearPredictor(V, Vx, x1, x2, cov, nCov, builtIn));
+}
+
 // The juvenile terms of a brood whose linear predictors are 0. When every
 // covariate coefficient is 0, each product in a linear predictor is a zero
 // (the brood's values being finite), so the predictor is 0 and the adjusted

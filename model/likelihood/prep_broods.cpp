@@ -28,10 +28,8 @@ void Reset_BroodPredictions(const BroodView& v) {
     *x = kMissing;
 }
 
-// The linear predictor of a juvenile term on the brood covariates: with
-// builtIn, the terms of E[brood size@hatch] (x1) and the hatch day (x2)
-// themselves come first; their interactions are always there. cov[k] is
-// covariate k of the brood.
+}  // namespace
+
 double LinearPredictor(const rt::Array<double>& V, const rt::Array2<double>& Vx, double x1,
                        double x2, const double* cov, long nCov, bool builtIn) {
   double L = 0;
@@ -45,6 +43,8 @@ double LinearPredictor(const rt::Array<double>& V, const rt::Array2<double>& Vx,
   }
   return L;
 }
+
+namespace {
 
 // The adjusted juvenile terms of one brood. Its covariates, its hatch day and
 // its E[brood size@hatch] (written at visit 1 only) stay the same over its
@@ -115,7 +115,7 @@ class BroodTerms {
     const rt::Array2<double>* Vx[4] = {&m_.ZetaBRx, &m_.GammaBRx, &m_.ZetaBCx, &m_.GammaBCx};
     for (int k = 0; k < 4; ++k)
       if (agesKnown || k % 2 == 0)
-        t_[k] = {base[k], LinearPredictor(*V[k], *Vx[k], x1, x2, c, nCov, agesKnown)};
+        t_[k] = Brood_Term(base[k], *V[k], *Vx[k], x1, x2, c, nCov, agesKnown);
   }
 
   modTALIV& m_;

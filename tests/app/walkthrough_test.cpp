@@ -22,6 +22,7 @@
 #include "minimisers/frmSimplex.h"
 #include "model/data/frmInitialize.h"
 #include "multimodel/frmRank.h"
+#include "model/simulation/frmAbort.h"
 #include "platform/testing/scripted_ports.h"
 #include "tests/support/menu_states.h"
 
@@ -318,6 +319,78 @@ TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   EXPECT_FALSE(app.IsLoaded<frmRank>());
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_TRUE(ports.Done());
+// 9. A simulated data set: "Initialize model" in simulate mode with 400
+// broods, the 34-parameter algorithm data, "Simulate a data set" with the
+// abort window up while it runs, the data saved as a .sim file, which
+// "Initialize model" then reads as data.
+TEST_F(WalkthroughTest, TheSimulateStepWorksAsWritten) {
+  menu().cmdInitialize.Click();
+  frmInitialize& init = app.Form<frmInitialize>();
+  init.optSimulate.UserSetValue(1);
+  init.cboNClutchesBroods.UserSetText("400");
+  init.cboInitBroodAge.UserSetText("-10");
+  init.cboFinalBroodAge.UserSetText("20");
+  init.cboMinInitBroodSize.UserSetText("2");
+  init.cboMaxInitBroodSize.UserSetText("5");
+  init.cboMinHatchDay.UserSetText("140");
+  init.cboMaxHatchDay.UserSetText("160");
+  init.cboSampFreq1.UserSetText("1");
+  init.cboSampFreq2.UserSetText("3");
+  init.cmdDone.Click();
+  ASSERT_TRUE(ports.transcript.empty());
+  EXPECT_EQ(app.fw.NPar, 34);
+  EXPECT_TRUE(app.tal.SimulateMode);
+  EXPECT_EQ(menu().cmdUserSummary.Caption(), "S&imulate a data set");
+
+  ports.Msg("Load algorithm data", rt::vbYes).Open(kExamples + "/broods_nocov.alg");
+  menu().cmdLoadAlg.Click();
+  ASSERT_EQ(app.fw.InputFailed, 0);
+  EXPECT_TRUE(menu().cmdUserSummary.Props().enabled);
+
+  // The abort window stands while the counts are drawn, and the status bar
+  // says what happens; then the data are offered for saving.
+  bool abortWindowUp = false;
+  std::string status;
+  ports.onYield = [&] {
+    if (!app.IsLoaded<frmAbort>()) return;
+    abortWindowUp = true;
+    if (status.empty()) status = app.Form<frmMain>().stbMain5.Props().panels[0];
+  };
+  const std::string sim = (dir / "first").string();  // the dialog adds ".sim"
+  ports.transcript.clear();
+  ports.Save(sim);
+  menu().cmdUserSummary.Click();
+  ASSERT_TRUE(ports.Done());
+  ports.onYield = nullptr;
+  EXPECT_TRUE(abortWindowUp);
+  EXPECT_EQ(status, "Simulating data, one moment please...");
+  EXPECT_FALSE(app.IsLoaded<frmAbort>());
+  ASSERT_EQ(ports.transcript.size(), 1u);
+  EXPECT_EQ(ports.transcript[0].dialog.title, "Save simulated data as...");
+  ASSERT_TRUE(fs::exists(sim + ".sim"));
+  std::ifstream in(sim + ".sim", std::ios::binary);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ\r");
+  EXPECT_TRUE(menu().VisibleState());
+
+  // "Initialize model" reads the simulated data (year 1) as data (No to
+  // saving the algorithm data first).
+  ports.Msg("Initialize", rt::vbNo);
+  menu().cmdInitialize.Click();
+  init.optRead.UserSetValue(1);
+  ports.Open(sim + ".sim");
+  init.cmdLoadData.Click();
+  init.cboStartYear.UserSetText("1");
+  init.cboEndYear.UserSetText("1");
+  init.cboBroodCovs.UserSetText("0");
+  ports.Msg("Analysis update", "Data read successfully - analysis can continue", rt::vbOK);
+  init.cmdDone.Click();
+  ASSERT_TRUE(ports.Done());
+  EXPECT_TRUE(app.tal.DataReadOK);
+  EXPECT_FALSE(app.tal.SimulateMode);
+  EXPECT_EQ(app.tal.NBroodsInYear(1), 400);
+  EXPECT_EQ(app.fw.NPar, 34);
 }
 
 // The walk-through's other choice: the 34-parameter file fits the same data

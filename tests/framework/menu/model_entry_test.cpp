@@ -1,5 +1,6 @@
 // MODEL hands each task code to its procedure; the simulation branch of task -1.
 #include "fixture.h"
+#include "framework/frmMenu.h"
 #include "framework/model_entry.h"
 
 namespace ostrivel::testing {
@@ -39,14 +40,14 @@ class ModelEntryTest : public AppFixture {
     SimulationOutcome Simulate_Data() override {
       t_.calls.push_back("simulate");
       if (t_.abort) t_.app.tal.AbortRequested = true;
-      return {t_.hatchSizeMissing, t_.hatchDayMissing};
+      return {t_.hatchSizeMissing, t_.hatchDayMissing, t_.failed};
     }
     void Write_Simulated_Data() override { t_.calls.push_back("write"); }
     ModelEntryTest& t_;
   };
 
   std::vector<std::string> calls;
-  bool hatchSizeMissing = false, hatchDayMissing = false, abort = false;
+  bool hatchSizeMissing = false, hatchDayMissing = false, abort = false, failed = false;
 };
 
 using V = std::vector<std::string>;
@@ -85,6 +86,16 @@ TEST_F(ModelEntryTest, WarningsAppearEvenWhenTheUserAborted) {
            rt::vbOK);
   EXPECT_EQ(Run(-1), (V{"abort:Abort randomizations?", "simulate", "close abort"}));
   EXPECT_EQ(ports.transcript[0].style, 16);
+}
+
+// A failed run leaves no data set: nothing is written and the main menu
+// comes back (as after an abort).
+TEST_F(ModelEntryTest, AFailedSimulationWritesNothing) {
+  app.tal.SimulateMode = true;
+  failed = true;
+  app.Form<frmMenu>().Hide();
+  EXPECT_EQ(Run(-1), (V{"abort:Abort randomizations?", "simulate", "close abort"}));
+  EXPECT_TRUE(app.Form<frmMenu>().VisibleState());
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "model/simulation/frmAbort.h"
+
+#include "framework/controls.h"
+#include "framework/frmMain.h"
+
+namespace ostrivel {
+
+using namespace design;
+
+frmAbort::frmAbort(App& app)
+    : rt::Form(app.host, "frmAbort", Kind::MdiChild, "Abort randomizations?", 100, 100, 2148, 1053),
+      cmdAbort(*this, "cmdAbort", rt::CtlKind::CommandButton, Button("&Abort", 120, 60, 1815, 495)),
+      app_(app) {
+  cmdAbort.Click = [this] { cmdAbort_Click(); };
+}
+
+void frmAbort::Form_Load() {
+  // Behind the other child windows, at the top left, wherever it was before.
+  ZOrder(1);
+  Move(100, 100);
+}
+
+void frmAbort::cmdAbort_Click() {
+  app_.model.AbortRequested = true;
+  if (app_.fw.InBootstrap)
+    app_.Form<frmMain>().stbMain2.SetPanel(
+        3, "Bootstrap procedure will stop when this bootstrap has completed!");
+  Unload();
+}
+
+void Show_AbortWindow(App& app, const std::string& caption) {
+  app.model.AbortRequested = false;
+  frmAbort& w = app.Use<frmAbort>();
+  w.SetCaption(caption);
+  w.Show();
+}
+
+void Close_AbortWindow(App& app) { app.UnloadForm<frmAbort>(); }
+
+}  // namespace ostrivel

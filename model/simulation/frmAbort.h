@@ -1,0 +1,30 @@
+#pragma once
+// The abort window: one button through which the user asks a long
+// computation of the model to stop. It stops nothing itself: it sets
+// AbortRequested, which the computation polls after yielding, and closes.
+#include "framework/app.h"
+#include "platform/runtime/ui.h"
+
+namespace ostrivel {
+
+class frmAbort : public rt::Form {
+ public:
+  explicit frmAbort(App& app);
+
+  rt::Control cmdAbort;
+
+  void cmdAbort_Click();
+
+ protected:
+  void Form_Load() override;
+
+ private:
+  App& app_;
+};
+
+// The callers' pattern: AbortRequested := False, the caption, shown modeless.
+void Show_AbortWindow(App& app, const std::string& caption);
+// Unloads the window (nothing when the button has closed it already).
+void Close_AbortWindow(App& app);
+
+}  // namespace ostrivel
