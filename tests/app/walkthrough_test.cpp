@@ -319,7 +319,9 @@ TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   EXPECT_FALSE(app.IsLoaded<frmRank>());
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_TRUE(ports.Done());
-// 9. A simulated data set: "Initialize model" in simulate mode with 400
+}
+
+// 10. A simulated data set: "Initialize model" in simulate mode with 400
 // broods, the 34-parameter algorithm data, "Simulate a data set" with the
 // abort window up while it runs, the data saved as a .sim file, which
 // "Initialize model" then reads as data.
