@@ -111,7 +111,7 @@ void BM_Objective(benchmark::State& state) {
 
 BENCHMARK(BM_Objective)
     ->ArgNames({"shape", "broods", "vector"})
-    ->ArgsProduct({{0, 1, 2, 3}, {1000, 10000}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 10000}, {0, 1, 2, 3, 4}})
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
 

@@ -12,28 +12,37 @@
 // - TwentyYears: the simulated broods spread over twenty years, few a year.
 // - UnknownAges: the simulated broods, a tenth of them with unknown clutch
 //   or brood ages, and some counts missing.
+// - ProgramSimulation: the visits of the simulated broods with counts drawn
+//   by the program's own simulation from the beta-binomial mixture vector.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "bench/generated_broods.h"
 #include "framework/app.h"
+#include "framework/evaluation.h"
 #include "model/data/model_data.h"
+#include "model/likelihood/likelihood.h"
+#include "model/simulation/simulate.h"
+#include "platform/runtime/errors.h"
 #include "model/layout.h"
 
 namespace ostrivel::bench {
 
-enum class DataShape { Generated, Simulated, TwentyYears, UnknownAges };
+enum class DataShape { Generated, Simulated, TwentyYears, UnknownAges, ProgramSimulation };
 inline constexpr DataShape kDataShapes[] = {DataShape::Generated, DataShape::Simulated,
-                                            DataShape::TwentyYears, DataShape::UnknownAges};
+                                            DataShape::TwentyYears, DataShape::UnknownAges,
+                                            DataShape::ProgramSimulation};
 inline const char* Name(DataShape s) {
   switch (s) {
     case DataShape::Generated: return "generated (6 visits, 2-5 days)";
     case DataShape::Simulated: return "simulated day by day";
     case DataShape::TwentyYears: return "twenty years, few broods";
     case DataShape::UnknownAges: return "unknown ages, missing counts";
+    case DataShape::ProgramSimulation: return "the program's simulation";
   }
   return "";
 }
@@ -176,10 +185,34 @@ inline void Store_Records(App& app, const std::vector<BroodRecord>& records) {
 }
 
 // The data of a shape with `broods` broods.
+// The counts of the data in the arrays replaced by those the program's
+// simulation draws from the beta-binomial mixture vector (the first count of
+// each brood kept; -999 where nothing was drawn, after a count of 0). The
+// parameter values are left 0 again.
+inline void Simulate_Counts(App& app, std::uint32_t seed) {
+  auto& m = app.tal;
+  Set_BenchVector(app.fw.ParValue, BenchVector::BetaMixture);
+  app.random.FixSeed(seed);
+  EvaluationSequence(app).In_Place(app.fw.ParValue, 1);  // the best-so-far copies
+  const SimulationState st{{m, Likelihood_Options(app.fw), app.ports, app.ModelMsg()},
+                           app.random};
+  if (!Simulate_Data(st, {.SimulateMode = true}).ok) throw rt::RuntimeError(5, "simulation");
+  for (long y = m.FirstYear; y <= m.LastYear; ++y)
+    for (long b = 1; b <= m.NBroodsInYear(y); ++b)
+      for (long v = 2, nv = m.ObsCount.VisitHi(b, y); v <= nv; ++v)
+        m.ObsCount(b, v, y) = m.SimCount(b, v, y);
+  for (long i = app.fw.ParValue.LBound(); i <= app.fw.ParValue.UBound(); ++i)
+    app.fw.ParValue(i) = 0;
+  app.random.FixSeed(std::nullopt);
+}
+
 // (Each shape draws from a seed of its own.)
 inline void Generate_Shape(App& app, DataShape shape, int broods, std::uint32_t seed = 20261214) {
   if (shape == DataShape::Generated) return Generate_Broods(app, broods, seed);
-  Store_Records(app, Shape_Records(shape, broods, seed + static_cast<std::uint32_t>(shape)));
+  const auto own = seed + static_cast<std::uint32_t>(shape);
+  if (shape != DataShape::ProgramSimulation) return Store_Records(app, Shape_Records(shape, broods, own));
+  Store_Records(app, Shape_Records(DataShape::Simulated, broods, own));
+  Simulate_Counts(app, own);
 }
 
 // Visit intervals the objective evaluates (after an evaluation): a

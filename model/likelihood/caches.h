@@ -1,9 +1,7 @@
 #pragma once
-// The likelihood's caches: results that repeat across the intervals of one
-// evaluation, kept by the exact bits of their inputs (model/likelihood/result_table.h).
-// Each is filled by one pass and cleared where that pass starts, because its
-// results also depend on the evaluation's parameters, which its key leaves
-// out where it says so.
+// The likelihood's results of one interval (survival, visit-pair outcomes)
+// and the survival curves' values by age, kept under the parameters last
+// used.
 #include <array>
 #include <bit>
 #include <cmath>
@@ -12,30 +10,8 @@
 #include <vector>
 
 #include "model/layout.h"
-#include "model/likelihood/result_table.h"
 
 namespace ostrivel {
-
-// Where each call of a pass found its entry in the pass before: the n-th
-// lookup of a pass starts at the entry the n-th lookup of the last pass used
-// (a hint only; the key is always compared). Calls beyond the reserved room
-// share one spare hint.
-class CallHints {
- public:
-  void Reserve(std::size_t n) {
-    if (hints_.size() < n) hints_.assign(n, kNone);
-    room_ = hints_.size();
-  }
-  void Restart() { next_ = 0; }
-  std::uint32_t& Next() { return next_ < room_ ? hints_[next_++] : spare_; }
-
- private:
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  std::vector<std::uint32_t> hints_;
-  std::size_t room_ = 0;  // hints_.size()
-  std::size_t next_ = 0;
-  std::uint32_t spare_ = kNone;
-};
 
 // ------------------------------------------------------------------ survival
 // One interval's expected survivors, before the penalty is charged: w, ER, EC
@@ -148,86 +124,16 @@ inline void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w,
   E = r.E;
 }
 
-// Interval survival under the curve parameters last used: broods evaluated
-// under the same parameters (every brood's clutch stage, and every brood's
-// juvenile stage unless covariates make its terms its own) share each
-// curve value, and intervals with the same ages and starting count share
-// the whole outcome. Invalidation: a change of the six curve parameters
-// forgets the outcomes with the curve values (the outcomes' key is the
-// rest of their inputs: the two ages, the starting count, the bootstrap
-// flag). The brood preparation also clears the outcomes at its start, to
-// keep the table as small as one pass's distinct intervals, and each stage
-// has a cache of its own, so that the clutch and juvenile stages do not
-// forget each other's outcomes.
-class SurvivalCache {
- public:
-  void Clear() {
-    outcomes_.Clear();
-    hints_.Restart();
+// One survival curve of a pass: its parameters (aR, bR, aC, bC, c, f) and the
+// curve values kept for them. Form gives what the interval survival function
+// gives under them, bit for bit.
+struct SurvivalCurve {
+  CurvePoints* points;
+  double aR, bR, aC, bC, c, f;
+  SurvivalOutcome Form(double t1, double t2, double n, bool inBootstrap) const {
+    points->Use(aR, bR, aC, bC, c, f);
+    return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, points);
   }
-  void Reserve(std::size_t n) {
-    outcomes_.Reserve(n);
-    hints_.Reserve(n);
-  }
-  const SurvivalOutcome& Of(double aR, double bR, double aC, double bC, double t1, double t2,
-                            double c, double f, double n, bool inBootstrap) {
-    return Curves(aR, bR, aC, bC, c, f).Of(t1, t2, n, inBootstrap);
-  }
-  // The outcome formed from the shared curve values but not kept: for curves
-  // that serve one brood only, whose outcomes no other interval will ask for.
-  SurvivalOutcome Fresh(double aR, double bR, double aC, double bC, double t1, double t2,
-                        double c, double f, double n, bool inBootstrap) {
-    if (points_.Use(aR, bR, aC, bC, c, f)) outcomes_.Clear();
-    return Interval_Survival(aR, bR, aC, bC, t1, t2, c, f, n, inBootstrap, &points_);
-  }
-
-  // The cache under one set of curve parameters, for a run of calls that
-  // share them (the values held are those parameters' as long as no other
-  // parameters were used meanwhile; else they are taken up again).
-  class Curve {
-   public:
-    const SurvivalOutcome& Of(double t1, double t2, double n, bool inBootstrap) {
-      if (c_.points_.Generation() != generation_) generation_ = c_.Use(p_);
-      const auto key = Table::KeyOf(t1, t2, n, inBootstrap);
-      std::uint32_t& hint = c_.hints_.Next();
-      if (const SurvivalOutcome* r = c_.outcomes_.AtHint(key, hint)) return *r;
-      return c_.Form(p_, t1, t2, n, inBootstrap, key, hint);
-    }
-
-   private:
-    friend class SurvivalCache;
-    Curve(SurvivalCache& c, const double* p) : c_(c) {
-      for (int i = 0; i < 6; ++i) p_[i] = p[i];
-      generation_ = c_.Use(p_);
-    }
-    SurvivalCache& c_;
-    double p_[6];  // aR, bR, aC, bC, c, f
-    std::uint32_t generation_;
-  };
-  Curve Curves(double aR, double bR, double aC, double bC, double c, double f) {
-    const double p[6] = {aR, bR, aC, bC, c, f};
-    return Curve(*this, p);
-  }
-
- private:
-  using Table = ResultTable<4, SurvivalOutcome>;
-  // Takes up the parameters p (forgetting the outcomes of others); gives the
-  // generation of the values held.
-  std::uint32_t Use(const double* p) {
-    if (points_.Use(p[0], p[1], p[2], p[3], p[4], p[5])) outcomes_.Clear();
-    return points_.Generation();
-  }
-  [[gnu::noinline]] const SurvivalOutcome& Form(const double* p, double t1, double t2, double n,
-                                                bool inBootstrap, const Table::Key& key,
-                                                std::uint32_t& hint) {
-    return outcomes_.Search(key, hint, [&] {
-      return Interval_Survival(p[0], p[1], p[2], p[3], t1, t2, p[4], p[5], n, inBootstrap,
-                               &points_);
-    });
-  }
-  CurvePoints points_;
-  Table outcomes_;
-  CallHints hints_;
 };
 
 // ------------------------------------------------------------------ visit pairs
@@ -252,81 +158,6 @@ struct SpanOutcome {
   double probA = 1, probB = 1, probC = 1, probD = 1;
   std::int16_t distCode = 0;
   bool priced = false;
-};
-
-// Interval outcomes by their inputs: for an egg or juvenile interval its
-// kind, counts, expected counts, weight and the age at the previous visit;
-// for an interval spanning hatch its counts, that age, the brood's expected
-// numbers hatched, hatch terms and weights. The parameters that are the same
-// for every interval of an evaluation (error distributions,
-// overdispersions, attenuations, c and f, the age at laying) are not in the
-// keys: the likelihood pass clears the tables at its start.
-class IntervalCache {
- public:
-  void Clear() {
-    single_.Clear();
-    span_.Clear();
-    singleHints_.Restart();
-    spanHints_.Restart();
-  }
-  void Reserve(std::size_t n) {
-    single_.Reserve(n);
-    span_.Reserve(n);
-    singleHints_.Reserve(n);
-    spanHints_.Reserve(n);
-  }
-  // Lookups in two steps: the outcome stored for an interval's inputs at
-  // the call's remembered place, or nullptr, then Form on a miss.
-  // An egg or juvenile interval:
-  using SingleTable = ResultTable<5, SingleOutcome>;
-  using SingleLookup = SingleTable::Lookup;
-  SingleLookup Single(int kind, std::int16_t N, std::int16_t K, double pr, double pc, double a0,
-                      double w) {
-    return single_.Look(SingleTable::KeyOf(Counts(kind, N, K), pr, pc, a0, w),
-                        singleHints_.Next());
-  }
-  // An interval spanning hatch:
-  using SpanTable = ResultTable<10, SpanOutcome>;
-  using SpanLookup = SpanTable::Lookup;
-  SpanLookup Span(std::int16_t N, std::int16_t K, double a0, double hatchR, double hatchC,
-                  double A, double B, double C, double D, double wE, double wJ) {
-    return span_.Look(SpanTable::KeyOf(Counts(0, N, K), a0, hatchR, hatchC, A, B, C, D, wE, wJ),
-                      spanHints_.Next());
-  }
-  template <class Compute>
-  const SingleOutcome& Form(const SingleLookup& l, Compute&& compute) {
-    return single_.Search(l, compute);
-  }
-  template <class Compute>
-  const SpanOutcome& Form(const SpanLookup& l, Compute&& compute) {
-    return span_.Search(l, compute);
-  }
-
- private:
-  static std::int64_t Counts(int kind, std::int16_t N, std::int16_t K) {
-    return (static_cast<std::int64_t>(kind) << 32) |
-           (static_cast<std::int64_t>(static_cast<std::uint16_t>(N)) << 16) |
-           static_cast<std::uint16_t>(K);
-  }
-  SingleTable single_;
-  SpanTable span_;
-  CallHints singleHints_, spanHints_;
-};
-
-struct LikelihoodCaches {
-  // The clutch stage's and the juvenile stage's survival (kept apart: an
-  // evaluation brood by brood takes turns with them).
-  SurvivalCache clutchSurvival, broodSurvival;
-  IntervalCache intervals;
-  std::vector<double> covariates;  // one brood's covariate values while its terms are formed
-  // Room for every interval the data can give (an evaluation makes at most
-  // one clutch and two juvenile survival calls and one interval outcome per
-  // visit slot), so that no later evaluation of the data set allocates.
-  void Reserve(std::size_t visitSlots) {
-    clutchSurvival.Reserve(visitSlots);
-    broodSurvival.Reserve(2 * visitSlots);
-    intervals.Reserve(visitSlots);
-  }
 };
 
 }  // namespace ostrivel

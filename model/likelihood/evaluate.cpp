@@ -227,12 +227,10 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
 
   Unpack_Parameters(m, NPar, P, ParStep);
 
+  // The interval plan is made once per data set: at every first call, and
+  // at a minimiser's call on data it was not made for.
+  if (NF == 1 || !m.Caches.plan.Made(m.ObsCount.Layout())) Plan_Intervals(m, m.Caches.plan);
   if (NF == 1) {
-    std::size_t visitSlots = 0;
-    for (long y = m.FirstYear; y <= m.LastYear; ++y)
-      visitSlots += static_cast<std::size_t>(std::max<long>(m.NBroodsInYear(y), 0)) *
-                    static_cast<std::size_t>(std::max<long>(m.MaxVisits, 0));
-    m.Caches.Reserve(visitSlots);
     m.Caches.covariates.resize(static_cast<std::size_t>(std::max<long>(m.NCov, 0)) + 1);
     Reset_LikelihoodSeries(m);
     m.BroodAlphaBR = 0;

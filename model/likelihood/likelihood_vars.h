@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "model/layout.h"
-#include "model/likelihood/caches.h"
+#include "model/likelihood/interval_plan.h"
 #include "platform/runtime/rarray.h"
 
 namespace ostrivel {
@@ -60,7 +60,7 @@ struct LikelihoodVars {
   rt::Array<double> ProbVecA, ProbVecB, ProbVecC, ProbVecD;
 
   // ---------------------------------------------------------------- caches
-  // Results shared by the intervals of one evaluation (model/likelihood/caches.h).
+  // Results shared by the intervals of one evaluation (model/likelihood/interval_plan.h).
   LikelihoodCaches Caches;
 };
 

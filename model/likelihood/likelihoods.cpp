@@ -138,7 +138,7 @@ SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int1
 LikelihoodPass::LikelihoodPass(LikelihoodState s, double& Objective, int32_t NF)
     : s_(s), objective_(Objective), shared_(NF != 1) {
   auto& m = s.m;
-  m.Caches.intervals.Clear();
+  m.Caches.plan.StartOutcomes();
   egg_ = {!(m.CN >= 1 && m.FN <= 0), m.CN > 0,       m.DistEggRandom,
           m.DistEggCorr,            m.ThetaNR2,     m.ThetaNC2,
           m.ThetaAttenN,            static_cast<double>(m.LayingAge)};
@@ -156,10 +156,12 @@ LikelihoodPass::LikelihoodPass(LikelihoodState s, double& Objective, int32_t NF)
 
 void LikelihoodPass::Brood(const BroodView& v) {
   auto& m = s_.m;
-  auto& cache = m.Caches.intervals;
+  auto& plan = m.Caches.plan;
   const LikelihoodState s = s_;
   const bool shared = shared_;
-  enum Kind : int { kEgg = 1, kJuvenile = 2, kSpan = 3 };
+  using Kind = IntervalPlan::Kind;
+  constexpr Kind kEgg = IntervalPlan::kEgg, kJuvenile = IntervalPlan::kJuvenile;
+  constexpr Kind kSpan = IntervalPlan::kSpan;
   // The last visit's figures in locals; they go back to the module when the
   // brood ends, also when an error ends it. The current visit's outcome, if
   // it has one, gives its probabilities (1 where it has none); an outcome
@@ -193,6 +195,7 @@ void LikelihoodPass::Brood(const BroodView& v) {
   const auto age = v.age(), pr = v.pr(), pc = v.pc(), pred = v.pred();
   const auto vr = v.vr(), vc = v.vc(), cw = v.cw(), cw2 = v.cw2(), dev = v.dev();
   const double broodWeight = *v.wE();
+  const IntervalPlan::Slot* const slots = shared ? plan.SlotsOf(v.place, nv) : nullptr;
   for (long j = 1; j <= nv; ++j) {
     m.CurrentVisit = static_cast<int16_t>(j);
     visited = true;
@@ -229,14 +232,12 @@ void LikelihoodPass::Brood(const BroodView& v) {
       const double prj = pr[j], pcj = pc[j];
       const SingleOutcome* r = nullptr;
       if (shared) {
-        const auto look = cache.Single(int{kind}, N, K, prj, pcj, a0, w);
-        r = look.found;
-        if (!r)
-          // (Captured by value, so that the values need no place in memory
-          // on the way to a found outcome.)
-          r = &cache.Form(look, [&k, N, K, prj, pcj, a0, w] {
-            return Single_Interval(k, N, K, prj, pcj, a0, w);
-          });
+        // (Captured by value, so that the values need no place in memory
+        // on the way to a found outcome.)
+        r = &plan.Single(slots ? slots[j - 1].outcome : IntervalPlan::kNone, kind, N, K, prj, pcj,
+                         a0, w, [&k, N, K, prj, pcj, a0, w] {
+                           return Single_Interval(k, N, K, prj, pcj, a0, w);
+                         });
       } else {
         ownSingle_ = Single_Interval(k, N, K, prj, pcj, a0, w);
         r = &ownSingle_;
@@ -254,14 +255,11 @@ void LikelihoodPass::Brood(const BroodView& v) {
       const double wE = broodWeight, wJ = cw2[j];
       const SpanOutcome* r = nullptr;
       if (shared) {
-        const auto look =
-            cache.Span(N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ);
-        r = look.found;
-        if (!r)
-          r = &cache.Form(look, [=, this] {
-            return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
-                                 wE, wJ, false);
-          });
+        const double x[9] = {a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ};
+        r = &plan.Span(slots ? slots[j - 1].outcome : IntervalPlan::kNone, N, K, x, [=, this] {
+          return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE,
+                               wJ, false);
+        });
       } else {
         ownSpan_ = Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
                                  wE, wJ, true);

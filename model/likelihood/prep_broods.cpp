@@ -2,7 +2,6 @@
 // hatch terms of every visit interval, for the parameters just unpacked.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "model/likelihood/likelihood.h"
@@ -125,26 +124,20 @@ class BroodTerms {
   Adjusted t_[4];
 };
 
-// Interval survival through the evaluation's survival cache: the same
-// results, and the same penalty charged, as a call of its own.
-// Juvenile survival: through the kept outcomes, or formed afresh when the
-// brood's terms are its own.
-[[gnu::always_inline]] inline void Survival(LikelihoodState s, const BroodTerms& terms, double aR,
-                                            double bR, double aC, double bC, double t1, double t2,
-                                            double c, double f, double& w, double n, double& ER,
-                                            double& EC, double& E) {
-  auto& cache = s.m.Caches.broodSurvival;
-  const bool boot = s.options.InBootstrap;
-  if (terms.Own())
-    Apply_Survival(cache.Fresh(aR, bR, aC, bC, t1, t2, c, f, n, boot), s.m.Penalty, w, ER, EC, E);
-  else
-    Apply_Survival(cache.Of(aR, bR, aC, bC, t1, t2, c, f, n, boot), s.m.Penalty, w, ER, EC, E);
+// Interval survival through the plan: the interval's class's result, the
+// same, and the same penalty charged, as a call of its own.
+[[gnu::always_inline]] inline void Survival(LikelihoodState s, std::int32_t id,
+                                            const SurvivalCurve& curve, double t1, double t2,
+                                            double& w, double n, double& ER, double& EC,
+                                            double& E) {
+  Apply_Survival(s.m.Caches.plan.Survival(id, curve, t1, t2, n, s.options.InBootstrap),
+                 s.m.Penalty, w, ER, EC, E);
 }
-// The same under curve parameters set once for a run of calls.
-[[gnu::always_inline]] inline void Survival(LikelihoodState s, SurvivalCache::Curve& curve,
-                                            double t1, double t2, double& w, double n, double& ER,
-                                            double& EC, double& E) {
-  Apply_Survival(curve.Of(t1, t2, n, s.options.InBootstrap), s.m.Penalty, w, ER, EC, E);
+
+// The class numbers of a brood's visit j (visit 1 at [0]), or none.
+inline const IntervalPlan::Slot& SlotOf(const IntervalPlan::Slot* slots, long j) {
+  static const IntervalPlan::Slot kNoClass{};
+  return slots ? slots[j - 1] : kNoClass;
 }
 
 void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
@@ -155,8 +148,9 @@ void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
   double *const hatchedC = v.hatchedC(), *const wE = v.wE();
   auto& m = s.m;
   const double laying = m.LayingAge;
-  auto curve =
-      m.Caches.clutchSurvival.Curves(m.AlphaNR, m.BetaNR, m.AlphaNC, m.BetaNC, m.CN, m.FN);
+  const SurvivalCurve curve{&m.Caches.clutchKnown, m.AlphaNR, m.BetaNR, m.AlphaNC,
+                            m.BetaNC,              m.CN,      m.FN};
+  const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
   for (long j = 1; j <= v.nv; ++j) {
     const double a = age[j];
     if (a == kMissing || !(a >= laying)) continue;
@@ -173,14 +167,16 @@ void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
     const double n = obs[j - 1];
     if (a >= 0) {
       // The hatch lies in the interval: the clutch stage runs up to hatch.
-      Survival(s, curve, t1, -laying, *wE, n, *hatchedR, *hatchedC, *hatched);
+      Survival(s, SlotOf(slots, j).clutch, curve, t1, -laying, *wE, n, *hatchedR, *hatchedC,
+               *hatched);
       pr[j] = *hatchedR;
       pc[j] = *hatchedC;
       pred[j] = *hatched;
       cw[j] = *wE;
       ++m.NClutchPredictions;
     } else {
-      Survival(s, curve, t1, a - laying, cw[j], n, pr[j], pc[j], pred[j]);
+      Survival(s, SlotOf(slots, j).clutch, curve, t1, a - laying, cw[j], n, pr[j], pc[j],
+               pred[j]);
       ++m.NClutchPredictions;
     }
   }
@@ -190,11 +186,12 @@ void Clutch_UnknownAge(LikelihoodState s, const BroodView& v) {
   auto& m = s.m;
   const VisitRun<int16_t> st = v.st(), obs = v.obs(), day = v.day();
   const VisitRun<double> pr = v.pr(), pc = v.pc(), pred = v.pred(), cw = v.cw();
+  const SurvivalCurve curve{&m.Caches.clutchUnknown, m.AlphaNR, 1, m.AlphaNC, 1, m.CN, m.FN};
+  const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
   for (long j = 2; j <= v.nv; ++j) {
     if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kMissing) continue;
-    Apply_Survival(m.Caches.clutchSurvival.Of(m.AlphaNR, 1, m.AlphaNC, 1, day[j - 1], day[j], m.CN,
-                                              m.FN, obs[j - 1], s.options.InBootstrap),
-                   m.Penalty, cw[j], pr[j], pc[j], pred[j]);
+    Survival(s, SlotOf(slots, j).clutch, curve, day[j - 1], day[j], cw[j], obs[j - 1], pr[j],
+             pc[j], pred[j]);
     ++m.NClutchPredictions;
   }
 }
@@ -210,7 +207,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
   const auto& p = v.place;
   const double fledge = m.FledgeAge;
   BroodTerms terms(m, shared, v);
-  std::optional<SurvivalCache::Curve> curve;
+  const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
   for (long j = 1; j <= v.nv; ++j) {
     const double a = age[j];
     if (j == 1 && a == 0) {
@@ -228,19 +225,15 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       if (m.BroodHatchDay.Slot(p) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
     }
     const auto bt = terms.Known();
-    // The survival under the brood's terms; shared terms (and c and f) stay
-    // the same over the brood's visits, so their curves are taken up once.
-    auto survival = [&](double t1, double t2, double& w, double n, double& ER, double& EC,
-                        double& E) __attribute__((always_inline)) {
-      if (terms.Own()) {
-        Survival(s, terms, bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, t1, t2, m.CB, m.FB, w, n, ER,
-                 EC, E);
-        return;
-      }
-      if (!curve)
-        curve.emplace(m.Caches.broodSurvival.Curves(bt.alphaR, bt.betaR, bt.alphaC, bt.betaC,
-                                                    m.CB, m.FB));
-      Survival(s, *curve, t1, t2, w, n, ER, EC, E);
+    // The survival under the brood's terms: shared terms through the plan's
+    // classes, terms of the brood's own computed for each interval.
+    const bool own = terms.Own();
+    const SurvivalCurve curve{own ? &m.Caches.youngOwn : &m.Caches.youngKnown,
+                              bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, m.CB, m.FB};
+    const IntervalPlan::Slot& slot = SlotOf(slots, j);
+    auto survival = [&](std::int32_t id, double t1, double t2, double& w, double n, double& ER,
+                        double& EC, double& E) __attribute__((always_inline)) {
+      Survival(s, own ? IntervalPlan::kNone : id, curve, t1, t2, w, n, ER, EC, E);
     };
 
     const double a0 = age[j - 1];
@@ -250,15 +243,15 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       // from the numbers predicted hatched.
       if (*hatched == kMissing) continue;
       const double hr = *hatchedR, hc = *hatchedC;
-      if (hr != kMissing) survival(0, a, cw2[j], hr, *spanA, *spanC, pr[j]);
-      if (hc != kMissing) survival(0, a, cw2[j], hc, *spanB, *spanD, pc[j]);
+      if (hr != kMissing) survival(slot.young, 0, a, cw2[j], hr, *spanA, *spanC, pr[j]);
+      if (hc != kMissing) survival(slot.youngC, 0, a, cw2[j], hc, *spanB, *spanD, pc[j]);
       const double weightE = *wE, wJ = cw2[j];
       pr[j] = (1 - weightE) * *spanA + weightE * *spanB;
       pc[j] = (1 - weightE) * *spanC + weightE * *spanD;
       pred[j] = (1 - wJ) * pr[j] + wJ * pc[j];
       ++m.NClutchPredictions;
     } else {
-      survival(a0, a, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
+      survival(slot.young, a0, a, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
       ++m.NBroodPredictions;
     }
   }
@@ -269,10 +262,14 @@ void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v
   BroodTerms terms(m, shared, v);
   const VisitRun<int16_t> st = v.st(), obs = v.obs(), day = v.day();
   const VisitRun<double> pr = v.pr(), pc = v.pc(), pred = v.pred(), cw2 = v.cw2();
+  const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
   for (long j = 2; j <= v.nv; ++j) {
     if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kMissing) continue;
     terms.Unknown();
-    Survival(s, terms, m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, day[j - 1], day[j], m.CB, m.FB,
+    const bool own = terms.Own();
+    const SurvivalCurve curve{own ? &m.Caches.youngOwn : &m.Caches.youngUnknown,
+                              m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, m.CB, m.FB};
+    Survival(s, own ? IntervalPlan::kNone : SlotOf(slots, j).young, curve, day[j - 1], day[j],
              cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
     ++m.NBroodPredictions;
   }
@@ -281,8 +278,7 @@ void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v
 }  // namespace
 
 PrepPass::PrepPass(LikelihoodState s) : s_(s), shared_(s.m) {
-  s.m.Caches.clutchSurvival.Clear();
-  s.m.Caches.broodSurvival.Clear();
+  s.m.Caches.plan.StartSurvival();
   s.m.NClutchPredictions = 0;
 }
 
@@ -318,19 +314,23 @@ void Prep_Broods(LikelihoodState s) {
 }
 
 void Prep_Clutch_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  s.m.Caches.plan.StartSurvival();  // results of no earlier pass
   Clutch_KnownAge(s, BroodViews(s.m).Of(brood, year));
 }
 
 void Prep_Clutch_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  s.m.Caches.plan.StartSurvival();  // results of no earlier pass
   Clutch_UnknownAge(s, BroodViews(s.m).Of(brood, year));
 }
 
 void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  s.m.Caches.plan.StartSurvival();  // results of no earlier pass
   SharedTerms shared(s.m);
   Brood_KnownAge(s, shared, BroodViews(s.m).Of(brood, year));
 }
 
 void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood) {
+  s.m.Caches.plan.StartSurvival();  // results of no earlier pass
   SharedTerms shared(s.m);
   Brood_UnknownAge(s, shared, BroodViews(s.m).Of(brood, year));
 }

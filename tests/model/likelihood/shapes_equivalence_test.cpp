@@ -12,6 +12,7 @@
 // figures are recorded (OSTRIVEL_RECORD_SHAPES=1 prints them); they must
 // hold to 1E-12 relative, the counts exactly.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -183,8 +184,84 @@ TEST_P(ShapesEquivalenceTest, EveryCallGivesTheRecordedFigures) {
   }
 }
 
+// The same run of calls with the interval plan and with every interval
+// computed on its own: after every call the objective, the penalty, the
+// individuals at risk and every value of every series a later reader uses
+// are the same, bit for bit.
+TEST_P(ShapesEquivalenceTest, ClassWiseAsIntervalWise) {
+  struct Side {
+    Side() { Wire(app); }
+    ScriptedPorts ports;
+    rt::HeadlessHost host;
+    Application app{ports, host};
+  } own;
+  bench::Generate_Shape(own.app, GetParam(), kBroods, 777);
+  modTALIV& o = own.app.tal;
+  o.Caches.plan.intervalWise = true;
+  auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  std::mt19937 rng(31), ownRng(31);
+  for (int call = 0; call < kCalls; ++call) {
+    SCOPED_TRACE(call);
+    Set_CallVector(fw.ParValue, call, rng);
+    Set_CallVector(own.app.fw.ParValue, call, ownRng);
+    if (call > 0 && call % 3 == 0) m.BestObjective = o.BestObjective = 1E+300;
+    const int32_t nf = call == 0 ? 1 : 2;
+    const double planned = Evaluate(fw.ParValue, nf);
+    double objective = 0;
+    int32_t ownNf = nf;
+    auto& ofw = own.app.fw;
+    Evaluate_Model(own.app, objective, ofw.ParValue, ofw.ParStep, ofw.ParDescription, ofw.ParFuse,
+                   ofw.NPar, ownNf, ofw.NResiduals, ofw.NObs);
+    EXPECT_TRUE(same(planned, objective)) << planned << " against " << objective;
+    EXPECT_TRUE(same(m.Penalty, o.Penalty));
+    EXPECT_EQ(m.EvalEggs, o.EvalEggs);
+    EXPECT_EQ(m.EvalJuveniles, o.EvalJuveniles);
+    EXPECT_EQ(fw.NObs, ofw.NObs);
+    long differ = 0;
+    for (long y = m.FirstYear; y <= m.LastYear; ++y)
+      for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
+        for (long v = 1, nv = m.ObsCount.VisitHi(b, y); v <= nv; ++v)
+          for (auto a : {&modTALIV::VisitPredRandom, &modTALIV::VisitPredCorr, &modTALIV::VisitPred,
+                         &modTALIV::VisitVarRandom, &modTALIV::VisitVarCorr,
+                         &modTALIV::VisitCorrWeight, &modTALIV::VisitCorrWeight2,
+                         &modTALIV::VisitDeviance, &modTALIV::BestVisitPredRandom,
+                         &modTALIV::BestVisitPredCorr, &modTALIV::BestVisitPred,
+                         &modTALIV::BestVisitVarRandom, &modTALIV::BestVisitVarCorr,
+                         &modTALIV::BestVisitCorrWeight, &modTALIV::BestVisitCorrWeight2,
+                         &modTALIV::BestVisitDeviance})
+            differ += same((m.*a)(b, v, y), (o.*a)(b, v, y)) ? 0 : 1;
+        for (auto a : {&modTALIV::PredHatched, &modTALIV::PredHatchedRandom,
+                       &modTALIV::PredHatchedCorr, &modTALIV::HatchSpanTermA,
+                       &modTALIV::HatchSpanTermB, &modTALIV::HatchSpanTermC,
+                       &modTALIV::HatchSpanTermD, &modTALIV::BroodCorrWeight,
+                       &modTALIV::BestPredHatched, &modTALIV::BestPredHatchedRandom,
+                       &modTALIV::BestPredHatchedCorr, &modTALIV::BestHatchSpanTermA,
+                       &modTALIV::BestHatchSpanTermB, &modTALIV::BestHatchSpanTermC,
+                       &modTALIV::BestHatchSpanTermD, &modTALIV::BestBroodCorrWeight})
+          differ += same((m.*a)(b, y), (o.*a)(b, y)) ? 0 : 1;
+      }
+    EXPECT_EQ(differ, 0) << "values of the series differ";
+    for (auto x : {&modTALIV::BestObjective, &modTALIV::BestVisitDevMin,
+                   &modTALIV::BestVisitDevMax, &modTALIV::BestRangeLow, &modTALIV::BestRangeHigh,
+                   &modTALIV::PObsRandom, &modTALIV::PObsCorr, &modTALIV::IntervalProbA,
+                   &modTALIV::IntervalProbB, &modTALIV::IntervalProbC, &modTALIV::IntervalProbD,
+                   &modTALIV::BroodAlphaBR, &modTALIV::BroodBetaBR, &modTALIV::BroodAlphaBC,
+                   &modTALIV::BroodBetaBC})
+      EXPECT_TRUE(same(m.*x, o.*x));
+    for (auto x : {&modTALIV::CurrentYear, &modTALIV::CurrentBrood, &modTALIV::CurrentVisit})
+      EXPECT_EQ(m.*x, o.*x);
+    EXPECT_EQ(m.PrevCount, o.PrevCount);
+    EXPECT_EQ(m.DistCode, o.DistCode);
+    EXPECT_EQ(m.NClutchPredictions, o.NClutchPredictions);
+    EXPECT_EQ(m.NBroodPredictions, o.NBroodPredictions);
+  }
+}
+
 std::string ShapeName(const ::testing::TestParamInfo<DataShape>& info) {
-  static const char* const kNames[] = {"Generated", "Simulated", "TwentyYears", "UnknownAges"};
+  static const char* const kNames[] = {"Generated", "Simulated", "TwentyYears", "UnknownAges",
+                                       "ProgramSimulation"};
   return kNames[static_cast<int>(info.param)];
 }
 

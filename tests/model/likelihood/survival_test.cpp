@@ -184,24 +184,5 @@ TEST(CurvePointsTest, KeptValuesGiveWhatAFreshComputationGives) {
   }
 }
 
-// Two runs of calls under different curve parameters, taken in turns from
-// one cache: each call gets its own parameters' outcome.
-TEST(SurvivalCacheTest, CurvesTakenInTurnsKeepTheirOwnParameters) {
-  SurvivalCache cache;
-  cache.Reserve(16);
-  cache.Clear();
-  auto first = cache.Curves(0.05, 1.5, 0.1, 1.2, 0.3, 0.1);
-  auto second = cache.Curves(0.02, 0.9, 0, 1, 0, 0);
-  for (int round = 0; round < 2; ++round)
-    for (const auto& t : {std::pair{0.0, 3.0}, {3.0, 7.0}}) {
-      const SurvivalOutcome a = first.Of(t.first, t.second, 4, false);
-      const SurvivalOutcome b = second.Of(t.first, t.second, 4, false);
-      const double t1 = t.first, t2 = t.second;
-      EXPECT_EQ(a.E, Interval_Survival(0.05, 1.5, 0.1, 1.2, t1, t2, 0.3, 0.1, 4, false).E);
-      EXPECT_EQ(b.E, Interval_Survival(0.02, 0.9, 0, 1, t1, t2, 0, 0, 4, false).E);
-      EXPECT_NE(a.E, b.E);
-    }
-}
-
 }  // namespace
 }  // namespace ostrivel::testing

@@ -1,0 +1,237 @@
+#pragma once
+// The interval plan: which visit intervals of a data set receive identical
+// inputs under every parameter vector, found once per data set, so that an
+// evaluation computes each such class of intervals once, into a dense array
+// indexed by the class's number, instead of once per interval.
+//
+// Building rule (Plan_Intervals). Each visit slot j >= 2 of a stored brood
+// (the interval from visit j - 1 to visit j) gets up to four class numbers,
+// each the number of a key formed from the data alone; slots with equal keys
+// share the number:
+//   clutch   the clutch stage's survival: ages known (age j-1, age j, or
+//            "hatch" when age j >= 0, count j-1); ages unknown (day j-1,
+//            day j, count j-1);
+//   young    the juvenile stage's survival: ages known, from a juvenile
+//            visit (age j-1, age j, count j-1); from an egg visit (the
+//            interval spans hatch), from the numbers hatched under random
+//            mortality (age j-1, age j, count j-1); ages unknown (day j-1,
+//            day j, count j-1);
+//   youngC   an interval spanning hatch, from the numbers hatched under
+//            correlated mortality (age j-1, age j, count j-1);
+//   outcome  the visit pair's outcome: its kind (egg, juvenile, spanning
+//            hatch; from the stages and age j), count j-1, count j, age j-1
+//            and the class numbers of the survival that formed its
+//            expectations (egg: clutch; juvenile: young; spanning hatch:
+//            clutch, young and youngC).
+//
+// Why two intervals of one class get identical inputs. Within one pass the
+// parameters are the same for every interval: the clutch curves, the
+// juvenile curves of the shared terms (survival classes serve only broods
+// whose juvenile terms are shared, never a brood with terms of its own), the
+// error distributions, overdispersions, attenuations, c, f, the ages at
+// laying and fledging and the bootstrap flag. The rest of the inputs follow
+// from the key:
+// - clutch survival: t1 = age j-1 - laying age, t2 = -laying age when age j
+//   >= 0, else age j - laying age, n = count j-1 (unknown ages: t1 = day j-1,
+//   t2 = day j);
+// - juvenile survival: t1 = age j-1, t2 = age j, n = count j-1 (unknown
+//   ages: the days); spanning hatch t1 = 0, t2 = age j and n = the numbers
+//   hatched, which the clutch interval of the same visit pair formed from
+//   age j-1 and count j-1;
+// - an egg or juvenile outcome: N = count j-1, K = count j, the age j-1, and
+//   the expectations and weight its survival class wrote (an egg visit on
+//   the hatch day reads the brood's weight, which the same clutch interval
+//   wrote); a spanning outcome likewise from its three survival classes.
+// Every routine is a pure function of its inputs and the pass's parameters,
+// so identical inputs give identical results, bit for bit.
+//
+// The rule holds for data as the reader leaves them. A class's result serves
+// an interval only when the interval's inputs have the bits the result was
+// formed from (a check of a few words), so the exceptions are computed on
+// their own: a count carried over from an earlier interval (the interval had
+// no expectation), an expectation at its error exit, stages and ages that
+// disagree, data changed since the plan was made.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/likelihood/caches.h"
+#include "model/nest_arrays.h"
+
+namespace ostrivel {
+
+struct modTALIV;
+
+class IntervalPlan {
+ public:
+  static constexpr std::int32_t kNone = -1;
+  // The class numbers of one visit slot (kNone: none).
+  struct Slot {
+    std::int32_t clutch = kNone, young = kNone, youngC = kNone, outcome = kNone;
+  };
+  enum Kind : int { kEgg = 1, kJuvenile = 2, kSpan = 3 };
+
+  // For tests: every interval computed on its own, as if there were no plan.
+  bool intervalWise = false;
+
+  // The slots of a brood's visits 1 To nv ([0] is visit 1), or nullptr when
+  // the plan does not cover the brood (its intervals are then computed on
+  // their own).
+  const Slot* SlotsOf(const NestLayout::Place& p, long nv) const {
+    if (intervalWise || p.layout != layout_ || p.layout == nullptr || p.g < 0) return nullptr;
+    const auto first = p.visit[1];
+    if (first < 0 || static_cast<std::size_t>(first + nv) > slots_.size()) return nullptr;
+    return slots_.data() + first;
+  }
+  // Whether the plan was made for the data stored in this layout.
+  bool Made(const NestLayout* layout) const { return made_ && layout == layout_; }
+
+  // Each pass starts afresh: results of an earlier pass are not used.
+  void StartSurvival() { NewStamp(survivalStamp_, survival_); }
+  void StartOutcomes() {
+    NewStamp(singleStamp_, single_);
+    NewStamp(spanStamp_, span_);
+  }
+
+  // The survival of class id from t1 to t2 of n (the curve being the
+  // class's): the class's result when it was formed from these inputs,
+  // formed now if the class has none yet in this pass.
+  const SurvivalOutcome& Survival(std::int32_t id, const SurvivalCurve& curve, double t1,
+                                  double t2, double n, bool inBootstrap) {
+    if (static_cast<std::uint32_t>(id) < survival_.size()) {
+      SurvivalEntry& e = survival_[static_cast<std::size_t>(id)];
+      if (e.stamp == survivalStamp_) {
+        if (Same(e.t1, t1) && Same(e.t2, t2) && Same(e.n, n)) return e.r;
+      } else {
+        return Form(e, curve, t1, t2, n, inBootstrap);
+      }
+    }
+    ownSurvival_ = curve.Form(t1, t2, n, inBootstrap);
+    return ownSurvival_;
+  }
+
+  // The outcome of an egg or juvenile interval of class id; form() computes
+  // it from the inputs given.
+  template <class F>
+  const SingleOutcome& Single(std::int32_t id, int kind, std::int16_t N, std::int16_t K, double pr,
+                              double pc, double a0, double w, F&& form) {
+    if (static_cast<std::uint32_t>(id) < single_.size()) {
+      SingleEntry& e = single_[static_cast<std::size_t>(id)];
+      if (e.stamp == singleStamp_) {
+        if (e.kind == kind && e.N == N && e.K == K && Same(e.pr, pr) && Same(e.pc, pc) &&
+            Same(e.a0, a0) && Same(e.w, w))
+          return e.r;
+      } else {
+        e.r = form();
+        e.stamp = singleStamp_;
+        e.kind = kind;
+        e.N = N;
+        e.K = K;
+        e.pr = pr;
+        e.pc = pc;
+        e.a0 = a0;
+        e.w = w;
+        return e.r;
+      }
+    }
+    ownSingle_ = form();
+    return ownSingle_;
+  }
+
+  // The outcome of an interval spanning hatch of class id.
+  template <class F>
+  const SpanOutcome& Span(std::int32_t id, std::int16_t N, std::int16_t K, const double (&x)[9],
+                          F&& form) {
+    if (static_cast<std::uint32_t>(id) < span_.size()) {
+      SpanEntry& e = span_[static_cast<std::size_t>(id)];
+      if (e.stamp == spanStamp_) {
+        bool same = e.N == N && e.K == K;
+        for (int i = 0; i < 9; ++i) same = same && Same(e.x[i], x[i]);
+        if (same) return e.r;
+      } else {
+        e.r = form();
+        e.stamp = spanStamp_;
+        e.N = N;
+        e.K = K;
+        for (int i = 0; i < 9; ++i) e.x[i] = x[i];
+        return e.r;
+      }
+    }
+    ownSpan_ = form();
+    return ownSpan_;
+  }
+
+  std::size_t SurvivalClasses() const { return survival_.size(); }
+  std::size_t OutcomeClasses() const { return single_.size() + span_.size(); }
+
+ private:
+  friend void Plan_Intervals(const modTALIV& m, IntervalPlan& plan);
+
+  struct SurvivalEntry {
+    std::uint32_t stamp = 0;
+    double t1 = 0, t2 = 0, n = 0;
+    SurvivalOutcome r;
+  };
+  struct SingleEntry {
+    std::uint32_t stamp = 0;
+    int kind = 0;
+    std::int16_t N = 0, K = 0;
+    double pr = 0, pc = 0, a0 = 0, w = 0;
+    SingleOutcome r;
+  };
+  struct SpanEntry {
+    std::uint32_t stamp = 0;
+    std::int16_t N = 0, K = 0;
+    double x[9] = {};  // a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ
+    SpanOutcome r;
+  };
+
+  static bool Same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  }
+  [[gnu::noinline]] const SurvivalOutcome& Form(SurvivalEntry& e, const SurvivalCurve& curve,
+                                                double t1, double t2, double n,
+                                                bool inBootstrap) {
+    e.r = curve.Form(t1, t2, n, inBootstrap);
+    e.stamp = survivalStamp_;
+    e.t1 = t1;
+    e.t2 = t2;
+    e.n = n;
+    return e.r;
+  }
+  // A new pass number; after 2^32 passes every entry's number is cleared once.
+  template <class Entry>
+  static void NewStamp(std::uint32_t& stamp, std::vector<Entry>& entries) {
+    if (++stamp != 0) return;
+    for (Entry& e : entries) e.stamp = 0;
+    stamp = 1;
+  }
+
+  bool made_ = false;
+  const NestLayout* layout_ = nullptr;
+  std::vector<Slot> slots_;  // per visit slot of the layout (visits from 1)
+  std::vector<SurvivalEntry> survival_;
+  std::vector<SingleEntry> single_;
+  std::vector<SpanEntry> span_;
+  std::uint32_t survivalStamp_ = 0, singleStamp_ = 0, spanStamp_ = 0;
+  SurvivalOutcome ownSurvival_;
+  SingleOutcome ownSingle_;
+  SpanOutcome ownSpan_;
+};
+
+// Makes the plan of the data set in the model's arrays (its layout is that
+// of the counts); all its storage is taken here.
+void Plan_Intervals(const modTALIV& m, IntervalPlan& plan);
+
+struct LikelihoodCaches {
+  // Which intervals share their results.
+  IntervalPlan plan;
+  // The curve values of the passes' survival curves, each curve its own:
+  // the clutch stage's of known and of unknown ages, the juvenile stage's
+  // shared terms of known and of unknown ages, and the terms of a brood of
+  // its own (taken up again for each such brood).
+  CurvePoints clutchKnown, clutchUnknown, youngKnown, youngUnknown, youngOwn;
+  std::vector<double> covariates;  // one brood's covariate values while its terms are formed
+};
+
+}  // namespace ostrivel

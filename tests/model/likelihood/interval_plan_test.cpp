@@ -1,0 +1,101 @@
+// The interval plan: which intervals share a class, and a class's result
+// serving only intervals whose inputs are the ones it was formed from.
+#include <bit>
+#include <cstdint>
+
+#include "fixture.h"
+#include "model/likelihood/visit_run.h"
+
+namespace ostrivel::testing {
+namespace {
+
+class IntervalPlanTest : public LikelihoodFixture {
+ protected:
+  const IntervalPlan::Slot& SlotAt(long b, long v) {
+    const auto place = PlaceOf(m, b, 2000);
+    const IntervalPlan::Slot* slots = plan.SlotsOf(place, m.ObsCount.VisitHi(b, 2000));
+    EXPECT_NE(slots, nullptr);
+    return slots[v - 1];
+  }
+  IntervalPlan& plan = m.Caches.plan;
+};
+
+TEST_F(IntervalPlanTest, IntervalsWithTheSameDataShareTheirClasses) {
+  Data(6, 5);
+  Brood({{-10, 4}, {-5, 4}, {3, 3}, {6, 3}});  // 1
+  Brood({{-12, 5}, {-5, 4}, {3, 3}, {6, 3}});  // 2: from visit 2 on as brood 1
+  Brood({{-10, 4}, {-5, 3}, {3, 3}, {6, 2}});  // 3: other counts
+  Brood({{-10, 4}, {-5, 4}, {0, 4}, {3, 3}});  // 4: found on the hatch day
+  UnknownBrood({{-1, 150, 5}, {-1, 155, 4}});  // 5: egg ages unknown
+  UnknownBrood({{-1, 150, 5}, {-1, 155, 4}});  // 6: the same days and counts
+  Plan_Intervals(m, plan);
+
+  // Eggs from -5 to 3 (hatch between) and the juveniles from 3 to 6.
+  for (auto get : {&IntervalPlan::Slot::clutch, &IntervalPlan::Slot::young,
+                   &IntervalPlan::Slot::youngC, &IntervalPlan::Slot::outcome}) {
+    EXPECT_EQ(SlotAt(1, 3).*get, SlotAt(2, 3).*get);
+    EXPECT_EQ(SlotAt(1, 4).*get, SlotAt(2, 4).*get);
+  }
+  EXPECT_NE(SlotAt(1, 2).outcome, SlotAt(2, 2).outcome);  // from other ages and counts
+  EXPECT_NE(SlotAt(1, 3).outcome, SlotAt(3, 3).outcome);  // 3 of 3 against 3 of 4
+  EXPECT_EQ(SlotAt(1, 4).young, SlotAt(3, 4).young);      // from 3 at age 3 in both
+  EXPECT_NE(SlotAt(1, 4).outcome, SlotAt(3, 4).outcome);  // but 3 and 2 at age 6
+  // An interval spanning hatch has both juvenile classes; the clutch stage
+  // runs up to hatch whatever the age at the end, so the clutch class of -5
+  // to 3 is that of -5 to 0.
+  EXPECT_NE(SlotAt(1, 3).youngC, IntervalPlan::kNone);
+  EXPECT_EQ(SlotAt(1, 3).clutch, SlotAt(4, 3).clutch);
+  EXPECT_NE(SlotAt(1, 3).outcome, SlotAt(4, 3).outcome);  // spanning hatch, against an egg visit
+  EXPECT_EQ(SlotAt(1, 4).youngC, IntervalPlan::kNone);
+  EXPECT_EQ(SlotAt(5, 2).clutch, SlotAt(6, 2).clutch);
+  EXPECT_EQ(SlotAt(5, 2).outcome, SlotAt(6, 2).outcome);
+  EXPECT_NE(SlotAt(5, 2).clutch, SlotAt(1, 2).clutch);
+}
+
+// A class's survival serves the inputs it was formed from, in the pass it
+// was formed in; other inputs, or a later pass, get their own computation.
+TEST_F(IntervalPlanTest, AClassServesOnlyTheInputsItWasFormedFrom) {
+  Data(2, 3);
+  Brood({{-10, 4}, {-5, 4}});
+  Brood({{-10, 4}, {-5, 4}});
+  Plan_Intervals(m, plan);
+  const std::int32_t id = SlotAt(1, 2).clutch;
+  ASSERT_EQ(id, SlotAt(2, 2).clutch);
+  CurvePoints points;
+  SurvivalCurve curve{&points, 0.05, 1.5, 0.1, 1.2, 0.3, 0.1};
+  auto fresh = [&](double t1, double t2, double n) {
+    return Interval_Survival(0.05, 1.5, 0.1, 1.2, t1, t2, 0.3, 0.1, n, false).E;
+  };
+  plan.StartSurvival();
+  EXPECT_EQ(plan.Survival(id, curve, 15, 20, 4, false).E, fresh(15, 20, 4));
+  EXPECT_EQ(plan.Survival(id, curve, 15, 20, 3, false).E, fresh(15, 20, 3));
+  EXPECT_EQ(plan.Survival(id, curve, 16, 20, 4, false).E, fresh(16, 20, 4));
+  EXPECT_EQ(plan.Survival(id, curve, 15, 20, 4, false).E, fresh(15, 20, 4));
+  // A new pass under other curve parameters.
+  SurvivalCurve other{&points, 0.02, 0.9, 0, 1, 0, 0};
+  plan.StartSurvival();
+  EXPECT_EQ(plan.Survival(id, other, 15, 20, 4, false).E,
+            Interval_Survival(0.02, 0.9, 0, 1, 15, 20, 0, 0, 4, false).E);
+  EXPECT_NE(plan.Survival(id, other, 15, 20, 4, false).E, fresh(15, 20, 4));
+}
+
+// A brood stored in another layout than the plan's, or a plan told to stand
+// aside, has no classes: its intervals are computed on their own.
+TEST_F(IntervalPlanTest, NoClassesOutsideThePlan) {
+  Data(2, 3);
+  Brood({{-10, 4}, {-5, 4}});
+  Brood({{-10, 4}, {-5, 4}});
+  Plan_Intervals(m, plan);
+  const auto place = PlaceOf(m, 2, 2000);
+  EXPECT_NE(plan.SlotsOf(place, 3), nullptr);
+  EXPECT_EQ(plan.SlotsOf(place, 4), nullptr);  // beyond the plan's slots
+  plan.intervalWise = true;
+  EXPECT_EQ(plan.SlotsOf(place, 2), nullptr);
+  plan.intervalWise = false;
+  Data(2, 3);  // a new data set: a new layout
+  EXPECT_FALSE(plan.Made(m.ObsCount.Layout()));
+  EXPECT_EQ(plan.SlotsOf(PlaceOf(m, 2, 2000), 2), nullptr);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
