@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers the minimisers share.
+#include <cmath>
 #include <string>
 
 #include "framework/app.h"
@@ -20,5 +21,16 @@ void Clear_ProgressPanels(App& app);
 // what went wrong, its likely cause and what became of the parameter values.
 // `during` names the operation ("the one function call").
 std::string Evaluation_ErrorText(const rt::RuntimeError& e, const std::string& during);
+
+// A search whose best objective or best point is not a number (NaN or an
+// infinity) has found nothing: it fails like a run-time error of the model
+// (the start values restored, the user told), and no report or file
+// receives the values. Raises OverflowError then.
+inline void Require_FiniteEnd(double objective, const double* x, long n) {
+  bool finite = std::isfinite(objective);
+  for (long j = 0; j < n && finite; ++j) finite = std::isfinite(x[j]);
+  if (!finite)
+    throw rt::OverflowError("The search ended on an objective or a parameter value that is not a number");
+}
 
 }  // namespace ostrivel

@@ -1,4 +1,5 @@
 // The Marquardt search driver and its axial verification.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -498,6 +499,9 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
   try {
     MarquardtRun run(app, mq);
     run.Drive();
+    std::vector<double> end(static_cast<std::size_t>(std::max<long>(fw.NAdj, 0)));
+    for (long k = 1; k <= fw.NAdj; ++k) end[static_cast<std::size_t>(k - 1)] = fw.ParValue(fw.AdjMap(k));
+    Require_FiniteEnd(mq.Objective, end.data(), fw.NAdj);
     // Every member of a fuse group holds the group's estimate, so the values
     // saved are those the search ended on.
     Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));

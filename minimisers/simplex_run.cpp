@@ -394,6 +394,7 @@ SearchOutcome Drive_Simplex(App& app, MinimiserState& st) {
   }
 
   const double* best = Vertex(app, st.ILo);
+  Require_FiniteEnd(fw.SimplexY(st.ILo), best, fw.NAdj);
   for (long j = 1; j <= fw.NAdj; ++j) fw.ParValue(fw.AdjMap(j)) = best[j - 1];
   // Every member of a fuse group holds the group's estimate, so the values
   // saved are those the minimum was found at.

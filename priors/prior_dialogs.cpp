@@ -42,7 +42,9 @@ bool frmSetPriors::Ask_Terms(const std::string& title, const std::vector<std::st
 bool frmSetPriors::Store_Checked(long p, const std::string& title, const PriorTerms& t) {
   const std::string rule = Check_Prior(t);
   if (!rule.empty()) {
-    app_.ports.MsgBox(rule + ". Nothing has been changed.", rt::vbExclamation, title);
+    app_.ports.MsgBox("Parameter #" + rt::NumText(static_cast<double>(p)) + ": " + rule +
+                          ". Nothing has been changed.",
+                      rt::vbExclamation, title);
     return false;
   }
   Store_Prior(app_, p, t);
@@ -146,7 +148,7 @@ void frmSetPriors::mnuB_Click() {
                      ? std::string("The corresponding values for 'a' & 'b' of ") + kBeta +
                            " (a,b) are: " + rt::Format(alpha, "####0.0000") + " & " +
                            rt::Format(beta, "####0.0000")
-                     : rule;
+                     : "Parameter #" + rt::NumText(static_cast<double>(p)) + ": " + rule;
     app_.ShowMsg();
     if (!rule.empty()) return;
     Store_Prior(app_, p, t);

@@ -77,12 +77,24 @@ std::string Check_Prior(const PriorTerms& t) {
       if (!(m > 0)) return "The mean of a gamma prior must be greater than 0";
       if (!(s > 0 && s < m))
         return "The SD of a gamma prior must be greater than 0 and less than its mean";
+      // Beyond these the shape (mean / SD)^2 or the scale SD^2 / mean is no
+      // number, and no penalty can be formed.
+      if (!(m / s <= 1E+150))
+        return "The mean of a gamma prior must not exceed 1E+150 times its SD";
+      if (!(s * (s / m) > 0))
+        return "The scale of a gamma prior (its SD squared divided by its mean) is too small to be "
+               "held as a number";
       return "";
     case 6: {  // B
       if (!(m > 0 && m < 1)) return "The mean of a beta prior must lie between 0 and 1";
       if (s == 0) return "The SD of a beta prior must not be 0";
       double a = 0, b = 0;
       Beta_Shapes(m, std::fabs(s), a, b);
+      // An SD so small that a or b leaves the range of numbers: no penalty
+      // can be formed.
+      if (std::isnan(a) || std::isnan(b) || a > 1E+300 || b > 1E+300)
+        return std::string("The SD of a beta prior is too small: 'a' and 'b' of ") + kBeta +
+               " (a,b) must not exceed 1E+300";
       if (!(a > 0))
         return std::string("An unacceptable (< 0) value for 'a' of ") + kBeta +
                " (a,b) is: " + rt::Format(a, "####0.0000");
@@ -95,7 +107,12 @@ std::string Check_Prior(const PriorTerms& t) {
     case 8:  // D
       return s < 0 ? "The SD at the foot of a cliff must not be negative" : "";
     case 9:  // L
-      return m > 0 && s > 0 ? "" : "The mean and the SD of a ln-normal prior must be greater than 0";
+      if (!(m > 0 && s > 0)) return "The mean and the SD of a ln-normal prior must be greater than 0";
+      // Below this the curve is too narrow for any penalty to be formed away
+      // from its mode; above it the ratio is no number.
+      if (!(s / m >= 1E-150 && s / m <= 1E+300))
+        return "The SD of a ln-normal prior must lie between 1E-150 and 1E+300 times its mean";
+      return "";
   }
   return "";
 }
@@ -274,7 +291,7 @@ PriorsLoad Load_Priors(App& app) {
     if (static_cast<std::size_t>(i) >= lines.size())
       return refuse(i + 1, "The file ends before the line of parameter " + rt::NumText(i));
     LineRead r = ReadPriorLine(lines[static_cast<std::size_t>(i)]);
-    if (!r.fault.empty()) return refuse(i + 1, r.fault);
+    if (!r.fault.empty()) return refuse(i + 1, "Parameter " + rt::NumText(i) + ": " + r.fault);
     read[static_cast<std::size_t>(i)] = std::move(r.terms);
   }
   for (std::size_t n = static_cast<std::size_t>(count) + 1; n < lines.size(); ++n)

@@ -14,6 +14,14 @@
 // - a negative SD at a cliff foot counts as its size;
 // - a bounded uniform's right foot or right SD that is not a number leaves
 //   the right cliff out.
+//
+// Every term is a number for every prior the checks accept (Check_Prior) and
+// every parameter value: a family's direct form is kept wherever it is a
+// number; where it is not (the shapes of extreme terms squared beyond the
+// range of a Double, or a mode that underflows), the same term is formed in
+// a way that stays in range; and a term truly beyond the range of a Double
+// (a normal prior a googol of SDs away, a wall at a parameter of 1E+300)
+// is held at kPriorCeiling, far above any objective.
 #include "priors/prior_penalty.h"
 
 #include <cmath>
@@ -26,6 +34,13 @@ namespace ostrivel {
 namespace {
 
 constexpr double kWall = 1E+20;
+constexpr double kPriorCeiling = 1E+300;
+
+// A term held within the range of numbers (not a number counts as beyond it).
+double Held(double term) {
+  if (term > -kPriorCeiling && term < kPriorCeiling) return term;
+  return term < 0 ? -kPriorCeiling : kPriorCeiling;
+}
 constexpr double kLow = 1E-6, kHigh = 0.999999;
 
 double Sq(double v) { return v * v; }
@@ -63,7 +78,14 @@ double Gamma(double x, double mean, double sd) {
   double m = (a - 1) * t;
   if (!(m > 0)) m = kLow;
   auto g = [&](double y) { return y / t + (1 - a) * std::log(y); };
-  return g(x) - g(m);
+  const double direct = g(x) - g(m);
+  if (std::isfinite(direct)) return direct;
+  // The scale SD^2 / mean as SD x (SD / mean), which stays in range when
+  // the SD's square does not; the differences before the products.
+  const double scale = std::fabs(sd * (sd / mean));
+  double mode = (a - 1) * scale;
+  if (!(mode > 0)) mode = kLow;
+  return (x - mode) / scale + (1 - a) * (std::log(x) - std::log(mode));
 }
 
 double Exponential(double x, double mean) {
@@ -80,7 +102,20 @@ double LnNormal(double x, double mean, double sd) {
   const double mu = std::log(mean) - Sq(sigma) / 2;
   const double m = std::exp(mu - Sq(sigma));
   auto h = [&](double y) { return 0.5 * Sq((std::log(y) - mu) / sigma) + std::log(y); };
-  return h(x) - h(m);
+  const double direct = h(x) - h(m);
+  if (std::isfinite(direct)) return direct;
+  // In logarithms throughout: sigma^2 = ln(1 + (SD / mean)^2), the mode's
+  // logarithm mu - sigma^2, and h(x) - h(mode) = ((ln x - ln mode) / sigma)^2 / 2.
+  const double r = std::fabs(sd / mean);
+  double s;
+  if (r < 1E-100)
+    s = r;  // ln(1 + r^2) = r^2 to the last bit
+  else if (r > 1E+100)
+    s = std::sqrt(2 * std::log(r));  // ln(1 + r^2) = 2 ln r to the last bit
+  else
+    s = std::sqrt(std::log1p(r * r));
+  const double lnMode = std::log(mean) - 1.5 * Sq(s);
+  return 0.5 * Sq((std::log(x) - lnMode) / s);
 }
 
 double Beta(double x, double mean, double sd) {
@@ -101,13 +136,16 @@ double Beta(double x, double mean, double sd) {
   if (m < kLow) m = kLow;
   if (m > kHigh) m = kHigh;
   auto k = [&](double y) { return (1 - alpha) * std::log(y) + (1 - beta) * std::log(1 - y); };
-  return k(x) - k(m);
+  const double direct = k(x) - k(m);
+  if (std::isfinite(direct)) return direct;
+  // Shapes so large that their products with the logarithms leave the range
+  // of numbers: the logarithms' differences first.
+  return (1 - alpha) * (std::log(x) - std::log(m)) +
+         (1 - beta) * (std::log1p(-x) - std::log1p(-m));
 }
 
-}  // namespace
-
-double Prior_Term(const std::string& type, double x, double P1, double P2, const std::string& P3,
-                  const std::string& P4) {
+double Family_Term(const std::string& type, double x, double P1, double P2, const std::string& P3,
+                   const std::string& P4) {
   if (type == "U") return 0;
   if (type == "N") return Normal(x, P1, P2);
   if (type == "G") return Gamma(x, P1, P2);
@@ -124,6 +162,13 @@ double Prior_Term(const std::string& type, double x, double P1, double P2, const
   return 0;
 }
 
+}  // namespace
+
+double Prior_Term(const std::string& type, double x, double P1, double P2, const std::string& P3,
+                  const std::string& P4) {
+  return Held(Family_Term(type, x, P1, P2, P3, P4));
+}
+
 void Calc_PriorPenalty(App& app, const rt::Array<double>& X) {
   auto& fw = app.fw;
   double sum = 0;
@@ -132,7 +177,7 @@ void Calc_PriorPenalty(App& app, const rt::Array<double>& X) {
                                   fw.Prior3(i), fw.Prior4(i));
     sum = sum + fw.ParPenalty(i);
   }
-  fw.PriorPenalty = sum * fw.CovConstant;
+  fw.PriorPenalty = Held(Held(sum) * fw.CovConstant);
 }
 
 }  // namespace ostrivel

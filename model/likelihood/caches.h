@@ -16,7 +16,11 @@ namespace ostrivel {
 // ------------------------------------------------------------------ survival
 // One interval's expected survivors, before the penalty is charged: w, ER, EC
 // and E of the interval survival function, the penalty of its floor, and
-// whether it took its error exit.
+// whether it took its error exit. An error exit for an arithmetic failure
+// carries kSurvivalFailurePenalty, so that no search can lower the objective
+// by making intervals fail and drop out; an interval that starts before
+// laying (a negative t1) carries none.
+inline constexpr double kSurvivalFailurePenalty = 1E+20;  // as the parameter range checks
 struct SurvivalOutcome {
   double w = 0, ER = 0, EC = 0, E = 0, penalty = 0;
   bool failed = false;
@@ -102,14 +106,14 @@ SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, do
 // survival function does (an overflowing penalty is its error exit).
 inline void Apply_Survival(const SurvivalOutcome& r, double& Penalty, double& w, double& ER,
                            double& EC, double& E) {
+  // The outcome's penalty is charged whether or not it failed; a sum beyond
+  // the range of a Double is itself the error exit.
   bool failed = r.failed;
-  if (!failed) {
-    const double sum = Penalty + r.penalty;
-    if (std::isfinite(sum))
-      Penalty = sum;
-    else
-      failed = true;
-  }
+  const double sum = Penalty + r.penalty;
+  if (std::isfinite(sum))
+    Penalty = sum;
+  else
+    failed = true;
   if (failed) {
     // The error exit.
     w = 0;

@@ -122,7 +122,7 @@ SurvivalOutcome Interval_Survival(double aR, double bR, double aC, double bC, do
     if (r.E == 0 && n > 0 && inBootstrap) r.penalty = 1E+20;
   } catch (const rt::RuntimeError& e) {
     rt::RethrowProgrammingError(e);
-    return SurvivalOutcome{0, 0, 0, 0, 0, true};
+    return SurvivalOutcome{0, 0, 0, 0, t1 < 0 ? 0 : kSurvivalFailurePenalty, true};
   }
   return r;
 }

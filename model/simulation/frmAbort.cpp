@@ -8,10 +8,13 @@ namespace ostrivel {
 using namespace design;
 
 frmAbort::frmAbort(App& app)
-    : rt::Form(app.host, "frmAbort", Kind::MdiChild, "Abort randomizations?", 100, 100, 2148, 1053),
-      cmdAbort(*this, "cmdAbort", rt::CtlKind::CommandButton, Button("&Abort", 120, 60, 1815, 495)),
+    // Wide enough for its question to be read in the title bar (the
+    // button's own width would cut it to "Abort random...").
+    : rt::Form(app.host, "frmAbort", Kind::MdiChild, "Abort randomizations?", 100, 100, 3060, 1053),
+      cmdAbort(*this, "cmdAbort", rt::CtlKind::CommandButton, Button("&Abort", 600, 60, 1815, 495)),
       app_(app) {
   cmdAbort.Click = [this] { cmdAbort_Click(); };
+  SetFixedBorder(true);
 }
 
 void frmAbort::Form_Load() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "marquardt_fixture.h"
@@ -575,6 +576,25 @@ TEST_F(MarquardtRunTest, AModelErrorEndsTheRunWithTheValuesOfItsStart) {
   EXPECT_EQ(Values(), (std::vector<double>{-1.2, 1}));
   EXPECT_EQ(app.fw.AdjValues(1), -1.2);
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(Panel(i), "") << i;
+}
+
+// A model that gives minus infinity from some trial on: the search cannot
+// end on it; it fails with the values of its start.
+TEST_F(MarquardtRunTest, ASearchEndingOnAValueThatIsNotANumberFails) {
+  objective = [&](const rt::Array<double>& P) {
+    if (CountTrial(P) >= 2) return -std::numeric_limits<double>::infinity();
+    return Rosenbrock(P);
+  };
+  Marquardt({-1.2, 1}, {0.1, 0.1});
+  // The infinity is taken as a step; the next derivatives are no numbers,
+  // and the decomposition fails first.
+  ports.Msg("Matrix decompositon failure at parameter #1!", rt::vbOK).Msg("Marquardt error", rt::vbOK);
+  RunMarquardt();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_NE(ports.transcript.back().text.find("not a number"), std::string::npos)
+      << ports.transcript.back().text;
+  EXPECT_EQ(mq().Ending, MarquardtEnding::ModelError);
+  EXPECT_EQ(Values(), (std::vector<double>{-1.2, 1}));
 }
 
 // The log gets a block for every accepted step (whatever FileFreq's value)

@@ -2,6 +2,7 @@
 // function call and the Simplex search stop, say why, give the menu back and
 // leave the parameter set as it was before the operation.
 #include <functional>
+#include <limits>
 
 #include "fixture.h"
 #include "minimisers/frmOneFunction.h"
@@ -111,6 +112,26 @@ TEST_F(ModelErrorTest, AFailureAfterTheMinimumWasWrittenStillGivesTheStartingVal
   EXPECT_TRUE(ports.Done());
   EXPECT_EQ(Values(), (std::vector<double>{0.25, 0.5}));
   EXPECT_TRUE(state->EvaluationFailed);
+}
+
+// A search that ends on an objective that is not a number (here: a model
+// that gives minus infinity beyond some calls, which every comparison takes
+// for the best) has found nothing: it fails, says so and gives the start
+// values back instead of writing the infinity into the parameter set.
+TEST_F(ModelErrorTest, ASimplexEndingOnAValueThatIsNotANumberFails) {
+  Parameters({0.25, 0.5, 7}, {0.5, 0.5, 0});
+  app.fw.MaxIterations = 60;
+  const std::vector<double> before = Values();
+  evaluations = 0;
+  objective = [this](const rt::Array<double>& P) {
+    return evaluations > 5 ? -std::numeric_limits<double>::infinity() : Bowl(P);
+  };
+  ports.Msg("Simplex minimization", rt::vbNo).Msg("Simplex error", rt::vbOK);
+  EXPECT_EQ(Run(), SearchOutcome::Failed);
+  EXPECT_TRUE(ports.Done());
+  EXPECT_NE(LastText().find("not a number"), std::string::npos) << LastText();
+  EXPECT_TRUE(state->EvaluationFailed);
+  EXPECT_EQ(Values(), before);
 }
 
 // An index out of range is a bug, not a parameter value the model cannot

@@ -1,9 +1,11 @@
 // The prior families and the prior penalty. Expected values are hand
 // calculations from each family's formula (checked with Python's math).
 #include <cmath>
+#include <string>
 
 #include "fixture.h"
 #include "framework/numeric.h"
+#include "priors/prior_file.h"
 #include "priors/prior_penalty.h"
 
 namespace ostrivel::testing {
@@ -110,6 +112,72 @@ TEST(PriorTermTest, TermsOutsideTheirRangesStayNumbers) {
     EXPECT_TRUE(std::isfinite(Prior_Term("B", x, 0.5, sdUniform, "", "")));
   EXPECT_EQ(Prior_Term("B", 1e-6, 0.25, 0.25, "", ""), 0);  // alpha 0.5, beta 1.5
   EXPECT_GT(Prior_Term("B", 0.5, 0.25, 0.25, "", ""), 0);
+}
+
+// Every prior the checks accept gives a number at every parameter value,
+// however extreme its terms; the terms for which no penalty can be formed
+// are refused, naming their rule.
+TEST(PriorTermTest, ExtremeAcceptedTermsGiveNumbersAndTheOthersAreRefused) {
+  struct Prior {
+    const char* type;
+    double P1, P2;
+    const char* P3 = "Unused";
+    const char* P4 = "Unused";
+  };
+  const Prior accepted[] = {
+      {"N", 1E+300, 2},          {"N", 0, 1E-300},          {"N", -1E+300, 1E+300},
+      {"E", 1E-300, 0},          {"E", -1E+300, 0},         {"G", 1E+300, 1E+299},
+      {"G", 1E-300, 1E-301},     {"G", 1E+150, 1.000001},   {"G", 1, 0.999999},
+      {"L", 1E+300, 1E+300},     {"L", 1E-300, 1E-300},     {"L", 1, 1E-150},
+      {"L", 1E-300, 1},          {"B", 0.5, 1E-150},        {"B", 1E-100, 1E-101},
+      {"B", 0.999, 1E-10},       {"S", 1E+300, 1E-300},     {"D", -1E+300, 1E-300},
+      {"T", -1E+300, 1E-300, "1E+300", "1E-300"},
+  };
+  const double xs[] = {-1.7E+308, -1E+300, -1E+20, -1, -1E-300, 0, 5E-324, 1E-300, 1E-6, 0.5,
+                       0.999999, 1, 2, 1E+20, 1E+300, 1.7E+308};
+  for (const Prior& p : accepted) {
+    SCOPED_TRACE(std::string(p.type) + " " + std::to_string(p.P1) + " " + std::to_string(p.P2));
+    EXPECT_EQ(Check_Prior({p.type, p.P1, p.P2, p.P3, p.P4}), "");
+    for (const double x : xs)
+      EXPECT_TRUE(std::isfinite(Prior_Term(p.type, x, p.P1, p.P2, p.P3, p.P4))) << x;
+  }
+  // Where the direct forms leave the range of numbers, the same terms as at
+  // ordinary scale: the gamma and ln-normal terms depend on x / mean alone.
+  EXPECT_NEAR(Prior_Term("G", 1.5E+300, 2E+300, 1E+300, "", ""),
+              Prior_Term("G", 1.5, 2, 1, "", ""), 1e-12);
+  EXPECT_NEAR(Prior_Term("L", 3E+300, 1E+300, 1E+300, "", ""),
+              Prior_Term("L", 3, 1, 1, "", ""), 1e-9);
+  EXPECT_NEAR(Prior_Term("L", 3E+300, 1E+300, 1E+299, "", ""),
+              Prior_Term("L", 3, 1, 0.1, "", ""), 1e-9);
+
+  struct Refused {
+    Prior prior;
+    const char* rule;
+  };
+  const Refused refused[] = {
+      {{"B", 0.5, 1E-300}, "The SD of a beta prior is too small: 'a' and 'b' of \xC3\x9F (a,b) "
+                           "must not exceed 1E+300"},
+      {{"B", 1E-300, 1E-301}, "The SD of a beta prior is too small: 'a' and 'b' of \xC3\x9F (a,b) "
+                              "must not exceed 1E+300"},
+      {{"G", 1E+300, 1E-300}, "The mean of a gamma prior must not exceed 1E+150 times its SD"},
+      {{"G", 1E-150, 1E-300},
+       "The scale of a gamma prior (its SD squared divided by its mean) is too small to be held "
+       "as a number"},
+      {{"L", 1E+300, 1E-300},
+       "The SD of a ln-normal prior must lie between 1E-150 and 1E+300 times its mean"},
+      {{"L", 1E-300, 1E+300},
+       "The SD of a ln-normal prior must lie between 1E-150 and 1E+300 times its mean"},
+  };
+  for (const Refused& r : refused)
+    EXPECT_EQ(Check_Prior({r.prior.type, r.prior.P1, r.prior.P2, r.prior.P3, r.prior.P4}), r.rule);
+}
+
+// The penalty itself stays a number even when the constant would carry the
+// sum beyond the range of numbers.
+TEST(PriorTermTest, TermsBeyondTheRangeOfNumbersAreHeldBelowIt) {
+  EXPECT_EQ(Prior_Term("N", 1E+300, 0, 1E-300, "", ""), 1E+300);
+  EXPECT_EQ(Prior_Term("G", 1.7E+308, 1E-300, 1E-301, "", ""), 1E+300);
+  EXPECT_EQ(Prior_Term("E", -1E+300, 1, 1, "", ""), 1E+300);  // the wall at 0
 }
 
 class PriorPenaltyTest : public MinimiserFixture {};

@@ -40,7 +40,7 @@ TEST_F(FamilyDialogsTest, EveryFamilyStoresOrRefusesAsItShould) {
       {"normal", &frmSetPriors::mnuN, {"-3", "-2"}, {"N", -3, 2, "Unused", "Unused"}, "", "", 0},
       {"normal cancelled", &frmSetPriors::mnuN, {"0.4", ""}, {kUnchanged}, "", "", 0},
       {"normal SD 0", &frmSetPriors::mnuN, {"1", "0"}, {kUnchanged}, "Gaussian (i.e., Normal)",
-       "The SD of a Gaussian (normal) prior must not be 0. Nothing has been changed.", 48},
+       "Parameter #3: The SD of a Gaussian (normal) prior must not be 0. Nothing has been changed.", 48},
       {"normal not a number", &frmSetPriors::mnuN, {"1.5x", "1"}, {kUnchanged},
        "Gaussian (i.e., Normal)",
        "The answer \"1.5x\" is not a number: every term of a prior must be a number. Nothing has "
@@ -50,22 +50,22 @@ TEST_F(FamilyDialogsTest, EveryFamilyStoresOrRefusesAsItShould) {
       {"gamma absolute", &frmSetPriors::mnuG, {"-5", "-1"}, {"G", 5, 1, "Unused", "Unused"}, "",
        "", 0},
       {"gamma SD above mean", &frmSetPriors::mnuG, {"2", "3"}, {kUnchanged}, "Gamma",
-       "The SD of a gamma prior must be greater than 0 and less than its mean. Nothing has been "
-       "changed.",
+       "Parameter #3: The SD of a gamma prior must be greater than 0 and less than its mean. "
+       "Nothing has been changed.",
        48},
       {"gamma SD equal to mean", &frmSetPriors::mnuG, {"2", "2"}, {kUnchanged}, "Gamma",
-       "The SD of a gamma prior must be greater than 0 and less than its mean. Nothing has been "
-       "changed.",
+       "Parameter #3: The SD of a gamma prior must be greater than 0 and less than its mean. "
+       "Nothing has been changed.",
        48},
       {"gamma mean 0", &frmSetPriors::mnuG, {"0", "1"}, {kUnchanged}, "Gamma",
-       "The mean of a gamma prior must be greater than 0. Nothing has been changed.", 48},
+       "Parameter #3: The mean of a gamma prior must be greater than 0. Nothing has been changed.", 48},
       {"exponential", &frmSetPriors::mnuE, {"-4"}, {"E", 4, 4, "Unused", "Unused"}, "", "", 0},
       {"exponential mean 0", &frmSetPriors::mnuE, {"0"}, {kUnchanged}, "Exponential",
-       "The mean of an exponential prior must not be 0. Nothing has been changed.", 48},
+       "Parameter #3: The mean of an exponential prior must not be 0. Nothing has been changed.", 48},
       {"ln-normal", &frmSetPriors::mnuL, {"-1", "2"}, {"L", 1, 2, "Unused", "Unused"}, "", "", 0},
       {"ln-normal SD 0", &frmSetPriors::mnuL, {"1", "0"}, {kUnchanged}, "Ln-normal",
-       "The mean and the SD of a ln-normal prior must be greater than 0. Nothing has been "
-       "changed.",
+       "Parameter #3: The mean and the SD of a ln-normal prior must be greater than 0. Nothing "
+       "has been changed.",
        48},
       {"beta", &frmSetPriors::mnuB, {"0.5", "0.1"}, {"B", 0.5, 0.1, "Unused", "Unused"}, "Beta",
        "The corresponding values for 'a' & 'b' of " + beta + " (a,b) are: 12.0000 & 12.0000", 64},
@@ -73,13 +73,28 @@ TEST_F(FamilyDialogsTest, EveryFamilyStoresOrRefusesAsItShould) {
        {"B", 0.2, 0.1, "Unused", "Unused"}, "Beta",
        "The corresponding values for 'a' & 'b' of " + beta + " (a,b) are: 3.0000 & 12.0000", 64},
       {"beta a of 0", &frmSetPriors::mnuB, {"0.5", "0.5"}, {kUnchanged}, "Beta",
-       "An unacceptable (< 0) value for 'a' of " + beta + " (a,b) is: 0.0000", 64},
+       "Parameter #3: An unacceptable (< 0) value for 'a' of " + beta + " (a,b) is: 0.0000", 64},
+      // Terms for which no penalty can be formed as a number.
+      {"beta SD 1E-300", &frmSetPriors::mnuB, {"0.5", "1E-300"}, {kUnchanged}, "Beta",
+       "Parameter #3: The SD of a beta prior is too small: 'a' and 'b' of " + beta +
+           " (a,b) must not exceed 1E+300",
+       64},
+      {"gamma mean 1E+300 SD 1E-300", &frmSetPriors::mnuG, {"1E+300", "1E-300"}, {kUnchanged},
+       "Gamma",
+       "Parameter #3: The mean of a gamma prior must not exceed 1E+150 times its SD. Nothing has "
+       "been changed.",
+       48},
+      {"ln-normal SD 1E-300 of mean 1E+300", &frmSetPriors::mnuL, {"1E+300", "1E-300"},
+       {kUnchanged}, "Ln-normal",
+       "Parameter #3: The SD of a ln-normal prior must lie between 1E-150 and 1E+300 times its "
+       "mean. Nothing has been changed.",
+       48},
       {"beta b not positive", &frmSetPriors::mnuB, {"0.9", "0.35"}, {kUnchanged}, "Beta",
        "", 64},
       {"beta mean 1", &frmSetPriors::mnuB, {"1", "0.1"}, {kUnchanged}, "Beta",
-       "The mean of a beta prior must lie between 0 and 1. Nothing has been changed.", 48},
+       "Parameter #3: The mean of a beta prior must lie between 0 and 1. Nothing has been changed.", 48},
       {"beta SD 0", &frmSetPriors::mnuB, {"0.5", "0"}, {kUnchanged}, "Beta",
-       "The SD of a beta prior must not be 0. Nothing has been changed.", 48},
+       "Parameter #3: The SD of a beta prior must not be 0. Nothing has been changed.", 48},
       {"left cliff", &frmSetPriors::MnuS, {"-2", "-0.5"}, {"S", -2, 0.5, "Unused", "Unused"}, "",
        "", 0},
       {"right cliff", &frmSetPriors::mnuR, {"5", "0"}, {"D", 5, 0, "Unused", "Unused"}, "", "", 0},

@@ -138,11 +138,12 @@ TEST_F(PriorFileTest, MalformedFilesAreRefusedAndThePriorsKept) {
     std::string text;
     int line;
     const char* rule;
+    bool parameterLine = true;
   } cases[] = {
-      {"", 1, "The first line must hold the number of parameters"},
-      {"two\r\n", 1, "The first line must hold the number of parameters"},
-      {"2.5\r\n", 1, "The first line must hold the number of parameters"},
-      {"2\r\n" + normal, 3, "The file ends before the line of parameter 2"},
+      {"", 1, "The first line must hold the number of parameters", false},
+      {"two\r\n", 1, "The first line must hold the number of parameters", false},
+      {"2.5\r\n", 1, "The first line must hold the number of parameters", false},
+      {"2\r\n" + normal, 3, "The file ends before the line of parameter 2", false},
       {"2\r\n" + normal + "  2\r\n", 3, "The line ends before the family letter in column 7"},
       {"2\r\n" + normal + "  2   X 1.000E+000 1.000E+000\r\n", 3,
        "The family letter must be one of U, T, N, E, G, B, S, D and L"},
@@ -174,8 +175,16 @@ TEST_F(PriorFileTest, MalformedFilesAreRefusedAndThePriorsKept) {
        "The right foot of a uniform-bounded prior and its SD must be numbers"},
       {"2\r\n" + normal + "  2   T 2.000E+000 0.000E+000 1.000E+000 1.000E+000\r\n", 3,
        "The left foot of a uniform-bounded prior must lie below its right foot"},
+      {"2\r\n" + normal + "  2   B 5.000E-001 1.000E-300\r\n", 3,
+       "The SD of a beta prior is too small: 'a' and 'b' of \xC3\x9F (a,b) must not exceed 1E+300"},
+      {"2\r\n" + normal + "  2   G 1.000E+300 1.000E-300\r\n", 3,
+       "The mean of a gamma prior must not exceed 1E+150 times its SD"},
+      {"2\r\n" + normal + "  2   L 1.000E+300 1.000E-300\r\n", 3,
+       "The SD of a ln-normal prior must lie between 1E-150 and 1E+300 times its mean"},
+      {"2\r\n" + normal + "  2   L 1.000E-300 1.000E+300\r\n", 3,
+       "The SD of a ln-normal prior must lie between 1E-150 and 1E+300 times its mean"},
       {"2\r\n" + normal + "  2   U\r\n  3   U\r\n", 4,
-       "Nothing may follow the line of the last parameter"},
+       "Nothing may follow the line of the last parameter", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -187,8 +196,10 @@ TEST_F(PriorFileTest, MalformedFilesAreRefusedAndThePriorsKept) {
     EXPECT_EQ(LoadText(c.text), PriorsLoad::Refused);
     const auto& m = LastMessage();
     EXPECT_EQ(m.style, 48);
+    // A parameter's line names the parameter with its rule.
+    const std::string rule = c.parameterLine ? "Parameter 2: " + std::string(c.rule) : c.rule;
     EXPECT_EQ(m.text, "Bayesian priors file " + Path("in.pri") + " is malformed at line " +
-                          std::to_string(c.line) + "\r\n\r\n" + c.rule +
+                          std::to_string(c.line) + "\r\n\r\n" + rule +
                           "\r\n\r\nThe priors held have been kept.");
     EXPECT_EQ(app.fw.PriorType(1), "U");
     EXPECT_EQ(app.fw.PriorType(2), "G");

@@ -58,6 +58,21 @@ TEST_F(EvaluateTest, BestSoFarRules) {
   EXPECT_EQ(fw.NObs, 11);
 }
 
+// Parameters that make the survival arithmetic overflow cannot lower the
+// objective by dropping the intervals that fail: each is charged the steep
+// penalty of the range checks.
+TEST_F(EvaluateTest, IntervalsWhoseArithmeticFailsArePricedNotDropped) {
+  const double ordinary = Evaluate(P, 1);
+  for (const double aR : {1.7E+308, -1.7E+308}) {  // aR t^bR overflows
+    SCOPED_TRACE(aR);
+    rt::Array<double> v = WithAlphaNR(aR);
+    const double overflowing = Evaluate(v, 2);
+    EXPECT_GE(overflowing, 1E+20);
+    EXPECT_GT(overflowing, ordinary);
+    EXPECT_TRUE(std::isfinite(overflowing));
+  }
+}
+
 TEST_F(EvaluateTest, AllZeroVectorChangesNothing) {
   const double a = Evaluate(P, 1);
   const double bestPred = m.BestVisitPred(1, 3, 2000);

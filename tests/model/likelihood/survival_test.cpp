@@ -115,26 +115,38 @@ TEST_F(IntervalSurvivalTest, PenaltyAddsToWhatIsThere) {
   EXPECT_NEAR(r.penalty, kFloorPenalty, 1e7);
 }
 
-// Whatever the run time would have trapped ends in the error exit.
+// Whatever the run time would have trapped ends in the error exit. An
+// arithmetic failure is charged the steep penalty of the parameter range
+// checks, so that a search cannot lower the objective by making intervals
+// drop out; an interval that starts before laying (a negative t1) is not.
 TEST_F(IntervalSurvivalTest, ErrorExit) {
-  const Survival kFailures[] = {
-      {0.05, 1.5, 0.1, 1, -2, 3, 0.3, 0.1, 4},      // negative age, non-integer shape
-      {0.05, -1, 0.1, 1, 0, 3, 0.3, 0.1, 4},        // 0 to a negative power
-      {0, 1, 0, 1, 2, 9, 0, 0, 3},                  // c aR / (f + aR) is 0 / 0
-      {-1000, 1, 0.1, 1, 1, 2, 0.3, 0.1, 4},        // exp(1000) overflows
-      {1e300, 2, 0.1, 1, 1e10, 2e10, 0.3, 0.1, 4},  // aR t^bR overflows
-      {0.05, 1, -0.1, 1, 2, 3, 0.3, 0.1, 4},        // N0 divides by f + aC = 0
-      {1000, 1, 1000, 1, 1, 2, 0.3, 0.1, 4},        // T1 = 0: w = 0 / 0
+  struct Failure {
+    Survival in;
+    double penalty;
   };
-  for (const Survival& s : kFailures) {
+  const Failure kFailures[] = {
+      {{0.05, 1.5, 0.1, 1, -2, 3, 0.3, 0.1, 4}, 0},         // negative t1, non-integer shape
+      {{0.05, -1, 0.1, 1, 0, 3, 0.3, 0.1, 4}, 1E+20},       // 0 to a negative power
+      {{0, 1, 0, 1, 2, 9, 0, 0, 3}, 1E+20},                 // c aR / (f + aR) is 0 / 0
+      {{-1000, 1, 0.1, 1, 1, 2, 0.3, 0.1, 4}, 1E+20},       // exp(1000) overflows
+      {{1e300, 2, 0.1, 1, 1e10, 2e10, 0.3, 0.1, 4}, 1E+20}, // aR t^bR overflows
+      {{0.05, 1, -0.1, 1, 2, 3, 0.3, 0.1, 4}, 1E+20},       // N0 divides by f + aC = 0
+      {{1000, 1, 1000, 1, 1, 2, 0.3, 0.1, 4}, 1E+20},       // T1 = 0: w = 0 / 0
+  };
+  for (const Failure& f : kFailures) {
+    const Survival& s = f.in;
     SCOPED_TRACE(s.aR);
     const Expected r = Run(s, 7);
     EXPECT_EQ(r.w, 0);
     EXPECT_EQ(r.ER, -999);
     EXPECT_EQ(r.EC, -999);
     EXPECT_EQ(r.E, -999);
-    EXPECT_EQ(r.penalty, 0) << "the error exit adds no penalty";
+    EXPECT_EQ(r.penalty, f.penalty);
   }
+  // A penalty already at the top of the range stays there: still the error exit.
+  const Expected top = Run({0.05, -1, 0.1, 1, 0, 3, 0.3, 0.1, 4}, 1.7E+308);
+  EXPECT_EQ(top.E, -999);
+  EXPECT_TRUE(std::isfinite(m.Penalty));
 }
 
 TEST(CountVarianceTest, ThreePointDistribution) {

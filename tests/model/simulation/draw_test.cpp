@@ -235,3 +235,49 @@ TEST_F(DrawTest, VariancesOfTheCountDistribution) {
 
 }  // namespace
 }  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// The draw over a brood of the data gives each observed count the
+// probability the likelihood gives it (its deviance), for every kind of
+// interval: egg, egg to the hatch day, across hatch, juvenile; and leaves
+// the variance of the visit's count distribution.
+TEST_F(DrawTest, AnObservedCountHasTheLikelihoodsProbability) {
+  Data(2, 5);
+  Brood({{-6, 4}, {-3, 4}, {0, 3}, {4, 3}, {7, 2}});
+  Brood({{-4, 5}, {-1, 4}, {3, 3}, {6, 3}});
+  rt::Array<double>& P = fw.ParValue;
+  ExampleParameters(P);
+  Evaluate(P, 1);
+  for (long b = 1; b <= 2; ++b) {
+    for (long j = 2; j <= m.VisitAge.VisitHi(b, 2000) && m.Stage(b, j, 2000) != 0; ++j) {
+      SCOPED_TRACE(::testing::Message() << "brood " << b << " visit " << j);
+      const double deviance = m.BestVisitDeviance(b, j, 2000);
+      const int16_t observed = m.ObsCount(b, j, 2000);
+      bool found = false;
+      for (int i = 0; i < 10000 && !found; ++i) {
+        app.random.SetSequence({(i + 0.5) / 10000});
+        double pearson = 0, dev = 0;
+        int16_t k = -1;
+        ASSERT_TRUE(Simulate_Pick_ChiSq(
+            St(), static_cast<int16_t>(b), static_cast<int16_t>(j), 2000,
+            m.ObsCount(b, j - 1, 2000), m.BestVisitPredRandom(b, j, 2000),
+            m.BestVisitPredCorr(b, j, 2000), pearson, dev, k, m.BestPredHatchedRandom(b, 2000),
+            m.BestPredHatchedCorr(b, 2000), m.BestHatchSpanTermA(b, 2000),
+            m.BestHatchSpanTermB(b, 2000), m.BestHatchSpanTermC(b, 2000),
+            m.BestHatchSpanTermD(b, 2000)));
+        if (k != observed) continue;
+        found = true;
+        // The distribution is renormalised by a total within 1E-06 of 1.
+        EXPECT_NEAR(dev, deviance, 1e-5);
+      }
+      EXPECT_TRUE(found);
+      EXPECT_GT(m.BestVisitVar(b, j, 2000), 0);
+    }
+  }
+  EXPECT_TRUE(ports.transcript.empty());
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
