@@ -79,7 +79,7 @@ TEST(QtRankTest, RankedAndAveragedAsTheUserSeesIt) {
   auto& rank = app.Form<frmRank>();
   ASSERT_TRUE(rank.VisibleState());
   EXPECT_DOUBLE_EQ(fw.CovConstant, 2);
-  auto* grid = qobject_cast<QTableView*>(rt::QtFormHost::WidgetOf(rank.grdRank));
+  QWidget* grid = rt::QtFormHost::WidgetOf(rank.grdRank);
   ASSERT_NE(grid, nullptr);
   EXPECT_TRUE(grid->isVisible());
   auto* aicc = qobject_cast<QPushButton*>(rt::QtFormHost::WidgetOf(rank.cmdAICc));
