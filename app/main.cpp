@@ -3,42 +3,29 @@
 #include <QMessageBox>
 
 #include "app/application.h"
+#include "app/top_level.h"
 #include "app/wiring.h"
 #include "framework/frmMain.h"
 #include "platform/forms/qt_host.h"
 #include "platform/forms/qt_ports.h"
-#include "platform/runtime/errors.h"
 
 namespace {
 
 ostrivel::App* theApp = nullptr;
 
-// A run-time error that no handler caught is reported, as the old run time
-// did, and the program goes on: the user keeps the data and the windows.
+// Every event runs under the top-level handler (app/top_level.h).
 class OstrivelApplication : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const rt::RuntimeError& e) {
-      Report(QString("Run-time error '%1':\n\n%2").arg(e.Number()).arg(e.what()));
-    } catch (const std::exception& e) {
-      Report(QString("Unexpected error:\n\n%1").arg(e.what()));
-    }
-    return false;
-  }
-
- private:
-  static void Report(const QString& text) {
-    QMessageBox::critical(QApplication::activeWindow(), "Ostrivel", text);
-    // Whatever operation was running has stopped: the "Main menu" item of the
-    // Application menu brings the main menu back.
-    if (theApp) {
-      theApp->fw.SimplexRunning = theApp->fw.MarquardtRunning = false;
-      theApp->fw.OneFunctionRunning = false;
-      theApp->Form<ostrivel::frmMain>().mnuApplication.SetEnabled(true);
-    }
+    bool handled = false;
+    ostrivel::Run_TopLevel(
+        theApp, [&] { handled = QApplication::notify(receiver, event); },
+        [](const std::string& text) {
+          QMessageBox::critical(QApplication::activeWindow(), "Ostrivel",
+                                QString::fromStdString(text));
+        });
+    return handled;
   }
 };
 

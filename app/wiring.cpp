@@ -1,7 +1,7 @@
 #include "app/wiring.h"
 
 #include "evaluation/install.h"
-#include "evaluation/profile_integration.h"
+#include "framework/profile.h"
 #include "framework/algo_editor.h"
 #include "minimisers/install.h"
 #include "model/data/install.h"

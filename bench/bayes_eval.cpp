@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "bench/ml_profile_eval.h"
 #include "bench/stand_ins.h"
 
 #include "evaluation/bayes_evaluation.h"
@@ -91,6 +92,7 @@ int Run_Bayes(App& app, ConsolePorts& ports, const BayesOptions& o, int points) 
     std::printf("point.%ld=%.17g %.17g\n", k, fw.ProfileParValues(k), fw.ProfileLikelihood(k));
   std::printf("mean=%.17g\nse=%.17g\nmode=%.17g\n", be.PosteriorMean, be.EstimatedSE,
               fw.ProfiledEstimate);
+  Print_ParameterValues(app);
   return 0;
 }
 

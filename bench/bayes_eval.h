@@ -25,6 +25,7 @@ bool Parse_BayesOption(int argc, char** argv, int& i, BayesOptions& o);
 //   bayes=N
 //   point.<k>=<parameter value> <-ln posterior, relative to the mode>
 //   mean=  se=  mode=
+//   value.<i>=  (every parameter, as it was before the evaluation)
 // with 17 significant digits. Returns the exit status: 0 done, 3 the
 // evaluation gave no posterior, 4 the parameter has a step of 0.
 int Run_Bayes(App& app, ConsolePorts& ports, const BayesOptions& o, int points);

@@ -97,7 +97,12 @@ int Run_MLProfile(App& app, ConsolePorts& ports, const MLProfileOptions& o) {
     std::printf("point.%ld=%.17g %.17g\n", k, fw.ProfileParValues(k), fw.ProfileLikelihood(k));
   std::printf("minimum=%.17g\nmean=%.17g\nse=%.17g\nmode=%.17g\n", state->LowestValue,
               state->ExpectedValue, state->EstimatedSE, fw.ProfiledEstimate);
+  Print_ParameterValues(app);
   return 0;
+}
+
+void Print_ParameterValues(const App& app) {
+  for (long i = 1; i <= app.fw.NPar; ++i) std::printf("value.%ld=%.17g\n", i, app.fw.ParValue(i));
 }
 
 }  // namespace ostrivel::bench

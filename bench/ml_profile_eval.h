@@ -31,8 +31,12 @@ bool Parse_MLProfileOption(int argc, char** argv, int& i, MLProfileOptions& o);
 //   profile=N
 //   point.<k>=<parameter value> <-ln L rebased to the lowest point>
 //   minimum=<lowest -ln L>  mean=  se=  mode=
-// with 17 significant digits. Returns the exit status: 0 done, 3 the profile
+//   value.<i>=<value of parameter i after the evaluation>, i = 1 to NPar
+// with 17 significant digits (the evaluation gives every value back). Returns the exit status: 0 done, 3 the profile
 // gave no distribution, 4 the parameter has a step of 0.
 int Run_MLProfile(App& app, ConsolePorts& ports, const MLProfileOptions& o);
+
+// Prints value.<i>=<ParValue(i)> for every parameter, 17 significant digits.
+void Print_ParameterValues(const App& app);
 
 }  // namespace ostrivel::bench

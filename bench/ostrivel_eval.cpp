@@ -44,6 +44,11 @@
 //   se.<n>.<g>=...           the standard error of each free parameter n on
 //                            grid g = 1, 2, 3 (-1 where the grid failed)
 //
+// --summary FILE [--randomizations R] then builds the results summary (R
+// randomisations of the goodness-of-fit test, 1 by default; listing form A,
+// no plots, no bootstrap) and writes it to FILE as "Save results summary
+// as..." does; see bench/eval_summary.h.
+//
 // --repeat N times the evaluation: N more with task code 2 after the first;
 // see bench/eval_repeat.h.
 //
@@ -86,6 +91,7 @@
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
 #include "bench/eval_rank.h"
+#include "bench/eval_summary.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/eval_repeat.h"
@@ -100,7 +106,7 @@
 #include "framework/model_entry.h"
 #include "minimisers/install.h"
 #include "minimisers/state.h"
-#include "model/data/frmInitialize.h"
+#include "model/data/model_data.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
@@ -115,6 +121,7 @@ constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
+                     "                     [--summary FILE [--randomizations R]]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
     "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n"
@@ -136,6 +143,8 @@ struct Options {
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
+  std::string summaryFile;
+  int randomizations = 1;
   std::string simulate;
 };
 
@@ -207,6 +216,16 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--covariance") {
       o.covarianceFile = value();
       if (o.covarianceFile.empty()) Fail(1, "--covariance wants a file name");
+    } else if (a == "--summary") {
+      o.summaryFile = value();
+      if (o.summaryFile.empty()) Fail(1, "--summary wants a file name");
+    } else if (a == "--randomizations") {
+      const std::string v = value();
+      int r = 0;
+      const auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), r);
+      if (err != std::errc() || end != v.data() + v.size() || r < 1 || r > 32767)
+        Fail(1, "--randomizations wants a whole number from 1 to 32767");
+      o.randomizations = r;
     } else if (a == "--priors") {
       o.priors = value();
     } else if (a == "--simulate") {
@@ -303,7 +322,7 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::printf("seed=%llu\n", static_cast<unsigned long long>(*o.seed));
   }
 
-  // Task 0 through the initialisation window, as the user would run it.
+  // Task 0 from settings, as the initialisation window's Continue runs it.
   int first = 0, last = 0;
   if (o.first) {
     first = *o.first;
@@ -315,18 +334,16 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   fw.InBootstrap = false;
   m.ReadOriginalData = true;
   m.ReadBootData = false;
-  auto& w = app.Form<ostrivel::frmInitialize>();
-  w.Load();
-  w.optRead.SetValue(1);
-  w.txtDataInput.SetText(o.data);
-  w.cboStartYear.SetText(std::to_string(first));
-  w.cboEndYear.SetText(std::to_string(last));
-  w.cboBroodCovs.SetText(std::to_string(o.covariates));
-  w.cboFormat.SetText(o.format);
-  w.chkCensorEggs.SetValue(o.censorEggs ? 1 : 0);
-  w.chkCensorJuvs.SetValue(o.censorJuveniles ? 1 : 0);
-  w.cmdDone_Click();
-  if (!m.DataReadOK || fw.NPar < 1) Fail(2, "the data file " + o.data + " could not be read");
+  ostrivel::SetupSettings settings;
+  settings.DataFile = o.data;
+  settings.FirstYear = static_cast<int16_t>(first);
+  settings.LastYear = static_cast<int16_t>(last);
+  settings.Covariates = static_cast<int16_t>(o.covariates);
+  settings.CovFormat = o.format;
+  settings.CensorEggs = o.censorEggs;
+  settings.CensorJuveniles = o.censorJuveniles;
+  if (!ostrivel::Initialize_Model(app, settings) || !m.DataReadOK || fw.NPar < 1)
+    Fail(2, "the data file " + o.data + " could not be read");
 
   // The algorithm data file.
   fw.AlgFileName = o.alg;
@@ -366,6 +383,12 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   if (!o.covarianceFile.empty()) {
     std::fflush(stdout);
     if (const auto failure = ostrivel::bench::Run_Covariance(app, o.covarianceFile))
+      Fail(failure->status, failure->message);
+  }
+  if (!o.summaryFile.empty()) {
+    std::fflush(stdout);
+    if (const auto failure =
+            ostrivel::bench::Run_Summary(app, o.summaryFile, o.randomizations))
       Fail(failure->status, failure->message);
   }
   if (o.profile.parameter > 0) {

@@ -12,7 +12,7 @@
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
-#include "minimisers/common.h"
+#include "framework/parameter_set.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -27,11 +27,7 @@ const std::string kCrLf = "\r\n";
 constexpr double kCallLimit = 2147483647.0;
 
 int Message(App& app, const std::string& text, int style, const std::string& title = kTitle) {
-  auto& fw = app.fw;
-  fw.MsgText = text;
-  fw.MsgTitle = title;
-  fw.MsgStyle = style;
-  return app.ShowMsg();
+  return app.ShowMsg(text, style, title);
 }
 
 std::string OnOff(const Switch& s) { return s.IsOn() ? "on" : "off"; }
@@ -107,7 +103,8 @@ struct Pass {
 
 class Bayes {
  public:
-  Bayes(App& app, BayesEvaluation& be) : app_(app), fw_(app.fw), be_(be), eval_(app) {}
+  Bayes(App& app, BayesEvaluation& be, HeldParameterSet& hold)
+      : app_(app), fw_(app.fw), be_(be), eval_(app), hold_(hold) {}
 
   // One pass from the start; returns true when a new pass must begin.
   bool Run() {
@@ -161,7 +158,8 @@ class Bayes {
     for (;;) {
       Setup_Fuses(app_);
       Pack_Adjustable(app_);
-      if (fw_.NResiduals == 0) be_.EnterCovConstant();
+      // Cancel there quits, as Cancel at the parameter does.
+      if (fw_.NResiduals == 0 && !be_.EnterCovConstant()) return SetupOutcome::End;
 
       be_.ParAnswer = app_.ports.InputBox("Choose the parameter number to be evaluated or Quit: " +
                                               kCrLf + "0 < parameter # <= " +
@@ -643,10 +641,8 @@ class Bayes {
     } else if (pass.recreated) {
       fw_.LastEvalValid = 0;
     }
-    if (pass.fixed) {
-      fw_.ParStep(fw_.ProfiledPar) = be_.SavedStep;
-      fw_.NAdj += 1;
-    }
+    hold_.Release();
+    if (pass.fixed) fw_.NAdj += 1;
     app_.Use<frmMenu>().SetEnabled(true);
     main.stbMain2.SetVisible(false);
     main.stbMain3.SetVisible(false);
@@ -680,6 +676,7 @@ class Bayes {
   modOstrivel& fw_;
   BayesEvaluation& be_;
   EvaluationSequence eval_;
+  HeldParameterSet& hold_;
   std::array<double, 6> x_{};
   double total_ = 0;
   bool fixed_ = false, recreated_ = false, shown_ = false;
@@ -708,8 +705,11 @@ void Bayes_TimeLeft(BayesEvaluation& be, double elapsed, double calls, double to
 
 void Evaluate_Bayes(App& app, BayesEvaluation& be) {
   Install_BayesLinks(app, be);
+  // The posterior moves the parameters it integrates over; the fit the user
+  // had comes back however the evaluation ends.
+  HeldParameterSet hold(app);
   for (;;) {
-    Bayes pass(app, be);
+    Bayes pass(app, be, hold);
     if (!pass.Run()) break;
   }
 }

@@ -67,7 +67,7 @@ struct BayesEvaluation {
   // replace them): the covariance constant question, the profile
   // integration, the posterior table, the grid file, and the monotonic clock
   // (seconds) behind the remaining-time estimate.
-  std::function<void()> EnterCovConstant;
+  std::function<bool()> EnterCovConstant;  // false: cancelled
   std::function<void(double& mean, double& diff, double& se, int16_t mode, double step)>
       IntegrateProfile;
   std::function<void(double& mean, double& estimate, double& diff, double& se)>

@@ -2,14 +2,14 @@
 #include <chrono>
 
 #include "evaluation/bayes_evaluation.h"
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 #include "evaluation/eval_tables.h"
-#include "evaluation/profile_integration.h"
+#include "framework/profile.h"
 
 namespace ostrivel {
 
 void Install_BayesLinks(App& app, BayesEvaluation& be) {
-  if (!be.EnterCovConstant) be.EnterCovConstant = [&app] { Enter_CovConstant(app); };
+  if (!be.EnterCovConstant) be.EnterCovConstant = [&app] { return Enter_CovConstant(app); };
   if (!be.IntegrateProfile)
     be.IntegrateProfile = [&app](double& mean, double& diff, double& se, int16_t mode,
                                  double step) {

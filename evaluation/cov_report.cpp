@@ -5,10 +5,10 @@
 
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
-#include "evaluation/matrix.h"
 #include "framework/cov_file.h"
 #include "framework/frmMain.h"
 #include "framework/numeric.h"
+#include "numerics/matrix.h"
 #include "platform/runtime/format.h"
 
 namespace ostrivel {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 #include "evaluation/cov_report.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
@@ -47,13 +47,7 @@ void Size_WorkArrays(modOstrivel& fw) {
     Size_CovarianceArrays(fw);
 }
 
-int Ask(App& app, const std::string& text, int style) {
-  auto& fw = app.fw;
-  fw.MsgText = text;
-  fw.MsgTitle = kTitle;
-  fw.MsgStyle = style;
-  return app.ShowMsg();
-}
+int Ask(App& app, const std::string& text, int style) { return app.ShowMsg(text, style, kTitle); }
 
 void BringMenuBack(App& app) { app.Form<frmMenu>().Show(); }
 
@@ -112,12 +106,16 @@ bool Ask_GridFactors(App& app) {
                                                     rt::NumText(fw.GridFactor(g)));
       if (answer.empty()) return false;
       double v = 0;
-      try {
-        v = rt::Val(answer);
-      } catch (const rt::RuntimeError&) {
-        v = 0;  // too large for a number: ignored like any other unusable factor
+      if (rt::IsNumeric(answer)) v = rt::CDbl(answer);
+      if (!(v > 0) || !std::isfinite(v)) {
+        // Said, and the same factor asked for again.
+        Ask(app, "\"" + answer + "\" is not a positive number; grid factor " +
+                     std::to_string(g) + " must be a positive number. Please enter it again.",
+            48);
+        --g;
+        continue;
       }
-      if (v > 0) fw.GridFactor(g) = v;
+      fw.GridFactor(g) = v;
     }
     if (Ask(app, GridFactors_Confirmation(fw), 36) == rt::vbYes) return true;
   }
@@ -273,7 +271,10 @@ bool Calc_Covariance(App& app) {
     }
     panels.SetPanel(1, "");
     Make_FreeList(fw);
-    Enter_CovConstant(app);
+    if (!Enter_CovConstant(app)) {
+      BringMenuBack(app);
+      return false;
+    }
     Rescale_CentrePenalty(app, modelObjective);
     Ask_OptimisticSEs(app);
     panels.SetPanel(1, "Calculating covariances, one moment please...");
@@ -308,7 +309,10 @@ bool Calc_Covariance(App& app) {
       BringMenuBack(app);
       return false;
     }
-    Enter_CovConstant(app);
+    if (!Enter_CovConstant(app)) {
+      BringMenuBack(app);
+      return false;
+    }
     Rescale_CentrePenalty(app, modelObjective);
     Ask_OptimisticSEs(app);
     Run_NumericalGrids(app);

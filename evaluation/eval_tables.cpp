@@ -116,7 +116,6 @@ void Save_GridFile(App& app, rt::Array<double>& XCoords, rt::Array<double>& YCoo
     Write_GridFile(*path, fw.ProfiledPar, fw.AdjMap.UBound() >= 1 ? fw.AdjMap(1) : int16_t{0},
                    XCoords, YCoords, ProbDensity, fw.NProfilePoints, fw.NGridPoints);
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     Report_SaveFailure(app, "grid values", *path, e.what(), "Save grid values");
   }
 }
@@ -133,11 +132,13 @@ void Save_TableText(App& app, rt::Control& pane, const TableSave& how) {
   r.overwritePrompt = true;
   const auto path = app.ports.FileDialog(r);
   if (!path) return;  // Cancel: nothing written, nothing said
-  pane.SetText("Originally saved with the file name: " + *path + kCrLf + kCrLf + pane.Text());
+  // The pane names the file only once the file holds it.
+  const std::string saved =
+      "Originally saved with the file name: " + *path + kCrLf + kCrLf + pane.Text();
   try {
-    rt::SaveWholeFile(*path, pane.Text());
+    rt::SaveWholeFile(*path, saved);
+    pane.SetText(saved);
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     Report_SaveFailure(app, how.what, *path, e.what(), how.failTitle);
   }
 }

@@ -76,7 +76,7 @@ void frmParEvals::cmdCancel_Click() {
 
 void Install_MLEvaluation(App& app, std::shared_ptr<MLEvaluation> state) {
   if (!state) state = std::make_shared<MLEvaluation>();
-  if (!state->EnterCovConstant) state->EnterCovConstant = [&app] { ML_EnterCovConstant(app); };
+  if (!state->EnterCovConstant) state->EnterCovConstant = [&app] { return ML_EnterCovConstant(app); };
   if (!state->ShowDistPlot) state->ShowDistPlot = [&app, s = state.get()] { ML_ShowDistPlot(app, *s); };
   app.Form<frmParEvals>().ml = state;
 }

@@ -6,15 +6,12 @@
 
 #include "evaluation/eval_tables.h"
 #include "evaluation/frmMaxLike.h"
-#include "evaluation/profile_integration.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
-#include "minimisers/common.h"
-#include "minimisers/install.h"
-#include "minimisers/marquardt.h"
-#include "minimisers/simplex.h"
+#include "framework/parameter_set.h"
+#include "framework/profile.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -27,11 +24,7 @@ constexpr const char* kTitle = "ML parameter estimate evaluation";
 const std::string kCrLf = "\r\n";
 
 int Message(App& app, const std::string& text, int style, const std::string& title = kTitle) {
-  auto& fw = app.fw;
-  fw.MsgText = text;
-  fw.MsgTitle = title;
-  fw.MsgStyle = style;
-  return app.ShowMsg();
+  return app.ShowMsg(text, style, title);
 }
 
 // A numeric answer rounded half to even; nullopt for an empty or non-numeric one.
@@ -124,7 +117,10 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
   // A sum-of-squares objective (NResiduals > 0) keeps a constant already
   // entered; without one it is asked for too (the question then suggests
   // the sums-of-squares constant).
-  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant) ml.EnterCovConstant();
+  // Cancel there ends the evaluation, as Cancel at the parameter does.
+  if ((fw.NResiduals == 0 || !(fw.CovConstant > 0)) && ml.EnterCovConstant &&
+      !ml.EnterCovConstant())
+    return MLOutcome::End;
 
   // The parameter.
   for (;;) {
@@ -148,6 +144,8 @@ MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml) {
     ml.PointsAnswer = app.ports.InputBox(
         "Choose the number of x-y data points per plot:" + kCrLf + "0 <= # points <= 1001", kTitle,
         "25");
+    // Cancel ends the evaluation, as Cancel at the parameter does.
+    if (ml.PointsAnswer.empty()) return MLOutcome::End;
     const auto a = Rounded(ml.PointsAnswer);
     if (!a || *a < 0 || *a > 1001) continue;
     n = static_cast<long>(*a);
@@ -224,23 +222,6 @@ void ML_TimeLeft(MLEvaluation& ml, double elapsed, long k, long n) {
 
 namespace {
 
-// The work arrays the chosen minimiser needs, sized at the first point.
-void Size_WorkArrays(modOstrivel& fw, bool simplex) {
-  if (simplex) {
-    Size_SimplexArrays(fw);
-    fw.InverseWork.ReDim(0, 1, 0, 1);
-    fw.HessianMatrix.ReDim(0, 1, 0, 1);
-    fw.ModelHessian.ReDim(0, 1, 0, 1);
-    fw.GridValues.ReDim(0, 1, 0, 1, 0, 1);
-    fw.CovResults.ReDim(0, 1, 0, 1, 0, 1);
-    fw.Gradient.ReDim(0, 1);
-    fw.ModelGradient.ReDim(0, 1);
-  } else {
-    fw.SimplexP.ReDim(0, 1, 0, 1);
-    Size_MarquardtArrays(fw);
-  }
-}
-
 // One evaluation at the point's (conditional) minimum, in -ln L units: the
 // fuse groups applied to ParValue, the model with task code 1 (the count of
 // calls untouched), the prior penalty while priors are on.
@@ -299,14 +280,14 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
       } else {
         if (simplex) {
           fw.MinArraysReady = 0;
-          if (k == 1) Size_WorkArrays(fw, true);
+          if (k == 1) app.services.minimisers->Size_SearchArrays(true);
           fw.CovResultsOn = "off";
           fw.OptimisticSEs = false;
           app.services.minimisers->Run_Simplex();
         } else {
           if (k == 1) {
             app.services.minimisers->Choose_Derivatives();
-            Size_WorkArrays(fw, false);
+            app.services.minimisers->Size_SearchArrays(false);
             if (fw.DerivMode.empty()) return false;
           }
           fw.CovResultsOn = "off";
@@ -316,7 +297,6 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
         if (fw.ProfilePoint <= n) Evaluate_Point(app, fw.ProfilePoint);
       }
     } catch (const rt::RuntimeError& e) {
-      rt::RethrowProgrammingError(e);
       // The model stopped at this point: the profile ends here as after a quit.
       Message(app, Evaluation_ErrorText(e, "the maximum-likelihood evaluation"), 48,
               "Maximum-likelihood calculations");
@@ -402,6 +382,9 @@ bool Show_Profile(App& app, MLEvaluation& ml) {
 void Evaluate_ML(App& app, MLEvaluation& ml) {
   auto& fw = app.fw;
   bool prepared = false, shown = false;
+  // The profile moves every adjustable parameter about; the fit the user had
+  // comes back however the evaluation ends.
+  HeldParameterSet hold(app);
   const MLOutcome outcome = Run_MLDialogue(app, ml);
   if (outcome == MLOutcome::Replay) {
     shown = Show_Profile(app, ml);
@@ -412,11 +395,8 @@ void Evaluate_ML(App& app, MLEvaluation& ml) {
   // The way out, whichever way the evaluation ends.
   auto& main = app.Form<frmMain>();
   fw.MinArraysReady = 0;
-  if (prepared) {
-    fw.ParValue(fw.ProfiledPar) = ml.CentreValue;
-    fw.ParStep(fw.ProfiledPar) = ml.SavedStep;
-    fw.NAdj += 1;
-  }
+  hold.Release();
+  if (prepared) fw.NAdj += 1;
   fw.MLModeOn = "off";
   main.mnuMLInt.SetVisible(false);
   app.Form<frmMenu>().SetVisible(true);

@@ -29,7 +29,7 @@ struct MLEvaluation {
   // What the evaluation calls that other subsystems provide; the defaults
   // are set by Install_Evaluation. The covariance constant question; the
   // distribution plot of the integrated profile (modal).
-  std::function<void()> EnterCovConstant;
+  std::function<bool()> EnterCovConstant;  // false: cancelled
   std::function<void()> ShowDistPlot;
 };
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 #include "framework/frmMain.h"
 #include "framework/standin.h"
 #include "platform/runtime/convert.h"
@@ -11,7 +11,7 @@
 namespace ostrivel {
 
 // The covariance constant question, as the covariance calculator asks it.
-void ML_EnterCovConstant(App& app) { Enter_CovConstant(app); }
+bool ML_EnterCovConstant(App& app) { return Enter_CovConstant(app); }
 
 void ML_ShowDistPlot(App& app, MLEvaluation& ml) {
   auto& fw = app.fw;

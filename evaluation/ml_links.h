@@ -7,7 +7,7 @@
 namespace ostrivel {
 
 // The covariance constant question (CovConstant := 1/c for the c typed).
-void ML_EnterCovConstant(App& app);
+bool ML_EnterCovConstant(App& app);
 // The distribution plot of the integrated profile; returns when it is closed.
 void ML_ShowDistPlot(App& app, MLEvaluation& ml);
 

@@ -173,7 +173,6 @@ void Load_Alg(App& app) {
         if (!file.LineInput().empty()) ++linesRead;
     }
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     // A missing line, a number that cannot be converted or an empty fuse code.
     failed = true;
   }
@@ -255,7 +254,6 @@ bool Save_Alg(App& app, AlgWriter writer) {
     file.Print(RJust(AlgNumber(fw.StepReductionFraction), 14) + "  Step size reduction fraction");
     file.Commit();
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     // A file that cannot be opened or written: the file saved before stays
     // as it was, and the user is told, since the data are not saved.
     file.Discard();

@@ -24,6 +24,13 @@ int App::ShowMsg() {
   return static_cast<int>(fw.MsgAnswer);
 }
 
+int App::ShowMsg(const std::string& text, int style, const std::string& title) {
+  fw.MsgText = text;
+  fw.MsgTitle = title;
+  fw.MsgStyle = static_cast<decltype(fw.MsgStyle)>(style);
+  return ShowMsg();
+}
+
 int App::ShowModelMsg() {
   model.ModelMsgAnswer = ModelMsg().Show(model.ModelMsgPrompt,
                                          static_cast<int>(model.ModelMsgStyle), model.ModelMsgTitle);

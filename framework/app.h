@@ -76,6 +76,9 @@ class App {
   // Shows a message box through the framework's message variables:
   // MsgText, MsgTitle and MsgStyle in, MsgAnswer out.
   int ShowMsg();
+  // The one message path of the framework and its subsystems: the message
+  // variables set to text, style and title, then shown (ShowMsg).
+  int ShowMsg(const std::string& text, int style, const std::string& title);
   // The model's message port: message boxes of `ports` unless a test
   // installs another with SetModelMessages.
   ModelMessages& ModelMsg() { return *modelMsg_; }

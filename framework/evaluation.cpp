@@ -3,6 +3,7 @@
 #include "framework/fuses.h"
 #include "framework/model_entry.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/format.h"
 
 namespace ostrivel {
 
@@ -57,6 +58,35 @@ double EvaluationSequence::Bayesian(const double* x, int32_t task) {
 double EvaluationSequence::BayesianCounted(const double* x) {
   const int32_t task = Count();
   return Bayesian(x, task);
+}
+
+std::string Evaluation_ErrorText(const rt::RuntimeError& e, const std::string& during) {
+  const std::string kEol = rt::vbCrLf;
+  std::string what;
+  switch (e.Number()) {
+    case rt::kErrOverflow:
+      what = "a number too large for the model's arithmetic (an exponential that overflows, or a "
+             "value that must be a whole number, such as an age at laying or at fledging, "
+             "outside -32768 to 32767)";
+      break;
+    case rt::kErrDivisionByZero:
+      what = "a division by zero";
+      break;
+    case rt::kErrInvalidCall:
+      what = "a logarithm, square root or power that cannot be formed";
+      break;
+    default:
+      what = "an error the model does not handle";
+      break;
+  }
+  std::string t = "The model stopped with run-time error " + std::to_string(e.Number()) + " (" +
+                  e.what() + ") during " + during + ": " + what + "." + kEol + kEol;
+  t += "The likely cause is a parameter value the model cannot work with: an unwise starting "
+       "value, or a step size that carries a parameter far outside its sensible range." +
+       kEol + kEol;
+  t += "The parameter values are those from before " + during +
+       ". Correct them or their step sizes and try again.";
+  return t;
 }
 
 }  // namespace ostrivel

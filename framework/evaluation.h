@@ -27,8 +27,10 @@
 //   double g = eval.Uncounted(x, 1);     // a grid point: count untouched
 //   double b = eval.Bayesian(x, 1);      // a posterior grid point
 #include <cstdint>
+#include <string>
 
 #include "framework/app.h"
+#include "platform/runtime/errors.h"
 
 namespace ostrivel {
 
@@ -63,5 +65,10 @@ class EvaluationSequence {
   int32_t Count();
   App& app_;
 };
+
+// The message shown when a run-time error of the model ends an operation:
+// what went wrong, its likely cause and what became of the parameter values.
+// `during` names the operation ("the one function call").
+std::string Evaluation_ErrorText(const rt::RuntimeError& e, const std::string& during);
 
 }  // namespace ostrivel

@@ -3,6 +3,7 @@
 #include "framework/controls.h"
 #include "framework/frmAbout.h"
 #include "framework/frmMenu.h"
+#include "framework/parameter_set.h"
 #include "framework/alg_file.h"
 
 namespace ostrivel {
@@ -135,10 +136,13 @@ bool Run_QuitDialogue(App& app, const std::function<bool()>& savePriors) {
   fw.MsgStyle = 36;
   // A save that fails keeps the program, so the user can save elsewhere.
   // During a minimisation the values saved are its best so far, as an
-  // interrupt would have written them back.
+  // interrupt would have written them back; during an evaluation that holds
+  // the parameter set, the set as it stood before the evaluation.
   if (app.ShowMsg() == rt::vbYes) {
-    if (app.services.minimisers) app.services.minimisers->Store_BestSoFar();
-    if (!Save_Alg(app, AlgWriter::Menu)) return false;
+    if (fw.HeldParameters == nullptr && app.services.minimisers)
+      app.services.minimisers->Store_BestSoFar();
+    if (!Save_WithHeldParameters(app, [&app] { return Save_Alg(app, AlgWriter::Menu); }))
+      return false;
   }
 
   bool anyPrior = false;

@@ -16,6 +16,9 @@ struct modOstrivel {
   int16_t NPar = 0;
   rt::Array<double> ParValue, ParStep;
   rt::Array<std::string> ParFuse, ParDescription;
+  // While an evaluation that moves the parameter set runs: the set as it
+  // stood when the evaluation began (framework/parameter_set.h).
+  const struct ParameterSnapshot* HeldParameters = nullptr;
 
   // Minimiser options, as stored in the algorithm data file.
   double ConvergenceTC = 0;

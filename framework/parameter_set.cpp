@@ -25,3 +25,48 @@ void Size_ParameterSet(App& app) {
 }
 
 }  // namespace ostrivel
+
+namespace ostrivel {
+
+namespace {
+
+ParameterSnapshot Take(const modOstrivel& fw) { return {fw.ParValue, fw.ParStep, fw.ParFuse}; }
+
+void Put(modOstrivel& fw, const ParameterSnapshot& s) {
+  fw.ParValue = s.values;
+  fw.ParStep = s.steps;
+  fw.ParFuse = s.fuses;
+}
+
+}  // namespace
+
+HeldParameterSet::HeldParameterSet(App& app) : fw_(app.fw) {
+  if (fw_.HeldParameters != nullptr) return;
+  held_ = Take(fw_);
+  fw_.HeldParameters = &held_;
+  outermost_ = true;
+}
+
+HeldParameterSet::~HeldParameterSet() { Release(); }
+
+void HeldParameterSet::Release() {
+  if (!outermost_) return;
+  outermost_ = false;
+  Put(fw_, held_);
+  fw_.HeldParameters = nullptr;
+}
+
+bool Save_WithHeldParameters(App& app, const std::function<bool()>& save) {
+  auto& fw = app.fw;
+  if (fw.HeldParameters == nullptr) return save();
+  ParameterSnapshot running = Take(fw);
+  Put(fw, *fw.HeldParameters);
+  struct Back {
+    modOstrivel& fw;
+    ParameterSnapshot& running;
+    ~Back() { Put(fw, running); }
+  } back{fw, running};
+  return save();
+}
+
+}  // namespace ostrivel

@@ -84,6 +84,14 @@ class SummaryService {
   virtual bool Show_SimulatedData() { return false; }
 };
 
+// The parametric bootstrap that the results summary offers before it ends:
+// its questions, the run, its report and the saves of its results.
+class BootstrapService {
+ public:
+  virtual ~BootstrapService() = default;
+  virtual void Bootstrap_Dialogue(const ModelTask& t) = 0;
+};
+
 // The algorithm data editor.
 class EditorService {
  public:
@@ -111,6 +119,10 @@ class MinimisersService {
   // Sets DerivMode ("N", "A", or "" when cancelled) and says what was chosen.
   virtual DerivativeChoice Choose_Derivatives() = 0;
   virtual SearchOutcome Run_Marquardt() = 0;
+  // Before the first of a series of profile searches: the work arrays of the
+  // Simplex (simplex) or of the Marquardt search for NPar parameters, those
+  // of the other search emptied.
+  virtual void Size_SearchArrays(bool simplex) = 0;
   // frmOneFunction, frmSimplex, frmMarquardt.
   virtual void UnloadMinimiserWindows() = 0;
   // While a search runs: its best point so far written into ParValue, as an
@@ -144,6 +156,9 @@ class PriorsService {
   virtual bool Save_Priors() = 0;
   // ParPenalty and PriorPenalty for the full vector P; returns PriorPenalty.
   virtual double Calc_PriorPenalty(const rt::Array<double>& P) = 0;
+  // The review of the current parameter values under their priors (after a
+  // minimum or a one function call with priors on), in its window.
+  virtual void Review_PriorLikelihoods() = 0;
 };
 
 // Multi-model statistics.
@@ -200,6 +215,7 @@ struct Services {
   std::unique_ptr<LikelihoodService> likelihood;
   std::unique_ptr<SimulationService> simulation;
   std::unique_ptr<SummaryService> summary;
+  std::unique_ptr<BootstrapService> bootstrap;
   std::unique_ptr<EditorService> editor;
   std::unique_ptr<MinimisersService> minimisers;
   std::unique_ptr<EvaluationService> evaluation;

@@ -21,6 +21,22 @@ class Minimisers final : public MinimisersService {
     Size_MarquardtArrays(app_.fw);
     return ostrivel::Run_Marquardt(app_, state_->mq);
   }
+  void Size_SearchArrays(bool simplex) override {
+    auto& fw = app_.fw;
+    if (simplex) {
+      Size_SimplexArrays(fw);
+      fw.InverseWork.ReDim(0, 1, 0, 1);
+      fw.HessianMatrix.ReDim(0, 1, 0, 1);
+      fw.ModelHessian.ReDim(0, 1, 0, 1);
+      fw.GridValues.ReDim(0, 1, 0, 1, 0, 1);
+      fw.CovResults.ReDim(0, 1, 0, 1, 0, 1);
+      fw.Gradient.ReDim(0, 1);
+      fw.ModelGradient.ReDim(0, 1);
+    } else {
+      fw.SimplexP.ReDim(0, 1, 0, 1);
+      Size_MarquardtArrays(fw);
+    }
+  }
   void UnloadMinimiserWindows() override {
     app_.UnloadForm<frmOneFunction>();
     app_.UnloadForm<frmSimplex>();

@@ -15,6 +15,7 @@
 #include "framework/app.h"
 #include "framework/fuses.h"
 #include "minimisers/objective.h"
+#include "minimisers/search_core.h"
 #include "minimisers/state.h"
 
 namespace ostrivel {
@@ -23,12 +24,7 @@ namespace ostrivel {
 // the trials and the stencil points counted (the count is the task code),
 // the axial probes and the final evaluation with task code 1, uncounted.
 
-// The search's work arrays, fresh, for NPar parameters and the chosen
-// derivatives (DerivMode): the trial vector and the right-hand side, the
-// Hessian and its inverse, the gradient, the
-// stencil table for numerical derivatives, the model's own Hessian and
-// gradient for analytical ones.
-void Size_MarquardtArrays(modOstrivel& fw);
+// Size_MarquardtArrays: search_core.h.
 
 // ---------------------------------------------------------------- derivatives
 
@@ -69,7 +65,8 @@ DerivativeChoice Choose_Derivatives(App& app);
 
 // ---------------------------------------------------------------- search
 
-// The search from ParValue; on return ParValue holds the best point reached.
+// The search in its progress window, over the core Marquardt_Search
+// (search_core.h), from ParValue; on return ParValue holds the best point reached.
 // How it ended is in mq.Ending; the outcome its callers act on is returned
 // (a verified minimum; stopped, also for frustration and the user's stop; the
 // next profile point; failed for a system that cannot be solved, missing
@@ -81,6 +78,13 @@ DerivativeChoice Choose_Derivatives(App& app);
 // message names the error and its likely cause (Ending ModelError). In the
 // maximum-likelihood evaluation it also ends the loop over the profile points.
 SearchOutcome Run_Marquardt(App& app, MarquardtState& mq);
+
+// The callbacks by which the Marquardt core (search_core.h) shows its progress
+// in frmMarquardt and the status bar (pausing after a step while
+// MarquardtPause is "yes"), asks its questions in message boxes and hears the
+// window's stop button; inside a profile, the interrupt's "quit" ends the
+// profile loop (InterruptedPoint, ProfilePoint := NProfilePoints + 2).
+SearchCallbacks Marquardt_WindowCallbacks(App& app, MarquardtState& mq, const SearchOptions& opts);
 
 // The axial verification: probes every parameter with a non-zero step a
 // reduced step either side of MarquardtTrial; the best probe better than

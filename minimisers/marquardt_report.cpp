@@ -123,7 +123,7 @@ void Show_MarquardtResult(App& app, MarquardtState& mq, double& F) {
   }
   fw.InterruptMarquardt = false;
   Set_ProgressPanel(app, 2, "");
-  if (fw.BayesPriorsOn == "on") Review_PriorLikelihoods(app);
+  if (fw.BayesPriorsOn == "on") app.services.priors->Review_PriorLikelihoods();
 }
 
 }  // namespace ostrivel

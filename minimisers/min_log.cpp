@@ -94,7 +94,6 @@ void Write_LogBlock(App& app, const std::string& block) {
     // followed while a search runs.
     fw.LogFile.Flush();
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     // A log that cannot be written (a full disk) is closed, as its close
     // button would, and the search goes on without it.
     try {

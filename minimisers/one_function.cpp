@@ -32,7 +32,6 @@ void Do_OneFunctionCall(App& app) {
   try {
     f = EvaluationSequence(app).In_Place(fw.ParValue, 1);
   } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
     // A run-time error of the model: there is no result to show. The user
     // is told why, then the window closes, which brings the main menu back.
     fw.ParValue.vec() = before;
@@ -64,7 +63,7 @@ void Do_OneFunctionCall(App& app) {
           rt::vbCrLf;
   win.rtbOneFunction.SetText(text);
 
-  if (fw.BayesPriorsOn == "on") Review_PriorLikelihoods(app);
+  if (fw.BayesPriorsOn == "on") app.services.priors->Review_PriorLikelihoods();
   Set_ProgressPanel(app, 1, "");
 }
 

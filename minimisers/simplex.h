@@ -12,6 +12,7 @@
 
 #include "framework/app.h"
 #include "minimisers/objective.h"
+#include "minimisers/search_core.h"
 #include "minimisers/state.h"
 
 namespace ostrivel {
@@ -21,9 +22,6 @@ namespace ostrivel {
 // The objective of a packed point (x[j - 1] is coordinate j), counted: the
 // evaluation sequence's Counted step (framework/evaluation.h).
 double Evaluate_Packed(App& app, const double* x);
-
-// Evaluate_Packed for `app`: what the search's moves use.
-PackedObjective Counted_Objective(App& app);
 
 // The moves work on the vertices of the framework module and the simplex
 // bookkeeping, with the objective they are given; each has a form over the
@@ -64,7 +62,8 @@ inline constexpr const char* kReduction = "Reduction             ";
 
 // ---------------------------------------------------------------- search
 
-// The search: builds a simplex (or continues the held one while
+// The search in its progress window, over the core Simplex_Search
+// (search_core.h): builds a simplex (or continues the held one while
 // MinArraysReady is not 0), iterates until a verified minimum or the user's
 // stop, and writes the best vertex back into ParValue.
 //
@@ -84,11 +83,14 @@ SearchOutcome Run_Simplex(App& app, MinimiserState& st);
 // holds the values the run started from).
 void Store_SimplexBest(App& app, const MinimiserState& st);
 
-// After a passed tolerance test: the axial search around vertex ILo; a better
-// probe restarts the simplex around it (Done untouched), otherwise the minimum
-// is confirmed (Done = 1): stored as the profile point in the
-// maximum-likelihood evaluation, reported otherwise.
-void Verify_SimplexMinimum(App& app, MinimiserState& st, int16_t& Done);
+// The window's side of a confirmed minimum: stored as the profile point in
+// the maximum-likelihood evaluation, reported otherwise.
+void Report_SimplexMinimum(App& app, MinimiserState& st);
+// The callbacks by which the Simplex core (search_core.h) shows its progress
+// in frmSimplex and the status bar, asks its questions in message boxes and
+// hears the window's stop button; inside a profile, the interrupt's "quit"
+// ends the profile loop (InterruptedPoint, ProfilePoint := NProfilePoints + 2).
+SearchCallbacks Simplex_WindowCallbacks(App& app, MinimiserState& st);
 // Probes every adjustable parameter a reduced step either side of vertex ILo;
 // stops at the first probe better than BestValue by more than the threshold.
 void Search_SimplexAxes(App& app, MinimiserState& st, const double& BestValue, int16_t& AxisPar,

@@ -29,13 +29,15 @@
 #include "framework/model_vars.h"
 #include "model/likelihood/likelihood_vars.h"
 #include "model/nest_arrays.h"
+#include "model/setup_settings.h"
+#include "model/summary/summary_vars.h"
 #include "platform/runtime/rarray.h"
 
 namespace ostrivel {
 
 // The run mode (SimulateMode, ReadOriginalData, ReadBootData, AbortRequested)
 // and the message variables are the part the framework sees: ModelFrameworkVars.
-struct modTALIV : LikelihoodVars, ModelFrameworkVars {
+struct modTALIV : LikelihoodVars, ModelFrameworkVars, SummaryVars {
   // ---------------------------------------------------------------- run mode
   std::string BootDataFile;
 
@@ -59,6 +61,12 @@ struct modTALIV : LikelihoodVars, ModelFrameworkVars {
   // Why the last read failed, when the reader can name it ("" otherwise).
   std::string DataReadProblem;
   std::string InputLine, RecordCode;
+
+  // What the next set-up (task 0) is given. SettingsFromCaller while a
+  // caller without windows has given them (Initialize_Model); otherwise the
+  // data subsystem takes them from the initialisation window as task 0 runs.
+  SetupSettings Settings;
+  bool SettingsFromCaller = false;
 
   // Simulation settings (from the initialisation window).
   int16_t SimMinInitSize = 0, SimMaxInitSize = 0;

@@ -25,6 +25,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <source_location>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/errors.h"
@@ -55,9 +57,14 @@ class NestLayout {
   void AddYear(long year, const std::vector<int32_t>& visitsOfBrood) {
     const long ys = year - y0_;
     if (ys < 0 || ys >= Span() || years_[static_cast<std::size_t>(ys)].broods != 0)
-      throw rt::SubscriptError();
+      throw rt::SubscriptError("NestLayout::AddYear(" + std::to_string(year) +
+                               "): a year outside " + std::to_string(y0_) + " to " +
+                               std::to_string(y1_) + " or added twice");
     if (visitsOfBrood.empty()) return;
-    if (static_cast<long>(visitsOfBrood.size()) > maxBroods_) throw rt::SubscriptError();
+    if (static_cast<long>(visitsOfBrood.size()) > maxBroods_)
+      throw rt::SubscriptError("NestLayout::AddYear(" + std::to_string(year) + "): brood " +
+                               std::to_string(visitsOfBrood.size()) + " beyond " +
+                               std::to_string(maxBroods_));
     // Global brood numbers run in the order the years were added; the
     // arrays whose broods start at 0 have one more slot in each such year.
     Year& y = years_[static_cast<std::size_t>(ys)];
@@ -70,7 +77,10 @@ class NestLayout {
     y.base[1] = first;
     y.base[0] = first + yearsWithBroods_++;
     for (int32_t n : visitsOfBrood) {
-      if (n < 0 || n > maxVisits_) throw rt::SubscriptError();
+      if (n < 0 || n > maxVisits_)
+        throw rt::SubscriptError("NestLayout::AddYear(" + std::to_string(year) + "): visit " +
+                                 std::to_string(n) + " outside 0 to " +
+                                 std::to_string(maxVisits_));
       visitFirst_.push_back(visitFirst_.back() + n);
     }
   }
@@ -177,7 +187,8 @@ class BroodArray {
   }
   void ReDim(std::shared_ptr<const NestLayout> layout, long broodLo, long lo3, long hi3,
              const T& fill = T()) {
-    if (broodLo != 0 && broodLo != 1) throw rt::SubscriptError();
+    if (broodLo != 0 && broodLo != 1)
+      throw rt::SubscriptError("BroodArray::ReDim: lower brood bound " + std::to_string(broodLo));
     lo_ = broodLo;
     lo3_ = lo3;
     hi3_ = hi3;
@@ -202,10 +213,15 @@ class BroodArray {
     empty_ = x;
   }
 
-  T& operator()(long b, long y) { return At(b, y, lo3_); }
-  const T& operator()(long b, long y) const { return At(b, y, lo3_); }
-  T& operator()(long b, long y, long k) { return At(b, y, k); }
-  const T& operator()(long b, long y, long k) const { return At(b, y, k); }
+  using Where = std::source_location;
+  T& operator()(long b, long y, Where at = Where::current()) { return At(b, y, lo3_, at); }
+  const T& operator()(long b, long y, Where at = Where::current()) const {
+    return At(b, y, lo3_, at);
+  }
+  T& operator()(long b, long y, long k, Where at = Where::current()) { return At(b, y, k, at); }
+  const T& operator()(long b, long y, long k, Where at = Where::current()) const {
+    return At(b, y, k, at);
+  }
 
   // Bounds in the documented order: 1 brood, 2 year, 3 the third dimension.
   long LBound(int dim = 1) const {
@@ -227,32 +243,42 @@ class BroodArray {
 
   // The element (b, year) of a place (b of year), as operator() gives it,
   // without a second lookup when the place is of this array's layout.
-  T& Slot(const NestLayout::Place& p) {
-    if (p.layout != layout_.get() || p.g < 0) return (*this)(p.b, p.year);
+  T& Slot(const NestLayout::Place& p, Where at = Where::current()) {
+    if (p.layout != layout_.get() || p.g < 0) return (*this)(p.b, p.year, at);
     return v_[static_cast<std::size_t>(p.brood[lo_]) * static_cast<std::size_t>(n3_)];
   }
 
  private:
   // The stored element, nullptr for a slot not stored; SubscriptError
   // outside the bounds.
-  const T* Find(long b, long y, long k) const {
+  const T* Find(long b, long y, long k, const Where& at) const {
     const auto ys = static_cast<unsigned long>(y - y0_);
     const auto bi = static_cast<unsigned long>(b - lo_);
     const auto ki = static_cast<unsigned long>(k - lo3_);
     if (ys >= span_ || bi >= broodCount_ || ki >= static_cast<unsigned long>(n3_))
-      throw rt::SubscriptError();
+      Throw(b, y, k, at);
     const NestLayout::Year& yr = years_[ys];
     if (bi >= static_cast<unsigned long>(yr.stored[lo_])) return nullptr;
     const auto slot = static_cast<std::size_t>(yr.base[lo_]) + bi;
     return &v_[slot * static_cast<std::size_t>(n3_) + ki];
   }
-  T& At(long b, long y, long k) {
-    const T* p = Find(b, y, k);
+  T& At(long b, long y, long k, const Where& at) {
+    const T* p = Find(b, y, k, at);
     return p ? const_cast<T&>(*p) : (scratch_ = empty_);
   }
-  const T& At(long b, long y, long k) const {
-    const T* p = Find(b, y, k);
+  const T& At(long b, long y, long k, const Where& at) const {
+    const T* p = Find(b, y, k, at);
     return p ? *p : empty_;
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void Throw(long b, long y, long k,
+                                                    const Where& at) const {
+    rt::ThrowSubscript(
+        "(brood " + std::to_string(b) + ", year " + std::to_string(y) + ", " +
+            std::to_string(k) + ")",
+        "(brood " + std::to_string(lo_) + " to " + std::to_string(UBound(1)) + ", year " +
+            std::to_string(LBound(2)) + " to " + std::to_string(UBound(2)) + ", " +
+            std::to_string(lo3_) + " to " + std::to_string(hi3_) + ")",
+        at);
   }
   std::shared_ptr<const NestLayout> layout_;
   long lo_ = 1, lo3_ = 0, hi3_ = 0, n3_ = 1;
@@ -272,12 +298,14 @@ class VisitArray {
   // Dense, over the given bounds (broods start at 1).
   void ReDim(long broodLo, long broodHi, long visitLo, long visitHi, long yearLo, long yearHi,
              const T& fill = T()) {
-    if (broodLo != 1) throw rt::SubscriptError();
+    if (broodLo != 1)
+      throw rt::SubscriptError("VisitArray::ReDim: lower brood bound " + std::to_string(broodLo));
     ReDim(NestLayout::Dense(yearLo, yearHi, broodHi, visitHi), visitLo, fill);
   }
   // The visits of a layout.
   void ReDim(std::shared_ptr<const NestLayout> layout, long visitLo, const T& fill = T()) {
-    if (visitLo != 0 && visitLo != 1) throw rt::SubscriptError();
+    if (visitLo != 0 && visitLo != 1)
+      throw rt::SubscriptError("VisitArray::ReDim: lower visit bound " + std::to_string(visitLo));
     lo_ = visitLo;
     empty_ = fill;
     v_.assign(layout->VisitSlots(lo_), fill);
@@ -302,12 +330,13 @@ class VisitArray {
     empty_ = x;
   }
 
-  T& operator()(long brood, long visit, long year) {
-    const T* p = Find(brood, visit, year);
+  using Where = std::source_location;
+  T& operator()(long brood, long visit, long year, Where at = Where::current()) {
+    const T* p = Find(brood, visit, year, at);
     return p ? const_cast<T&>(*p) : (scratch_ = empty_);
   }
-  const T& operator()(long brood, long visit, long year) const {
-    const T* p = Find(brood, visit, year);
+  const T& operator()(long brood, long visit, long year, Where at = Where::current()) const {
+    const T* p = Find(brood, visit, year, at);
     return p ? *p : empty_;
   }
 
@@ -338,31 +367,31 @@ class VisitArray {
   // The visits of one brood, contiguous: element [v - VisitLo()] is visit v,
   // for v up to VisitHi(brood, year). A brood within the bounds that is not
   // stored gives a run of one empty element.
-  T* Visits(long brood, long year) {
-    const long g = Check(brood, lo_, year);
+  T* Visits(long brood, long year, Where at = Where::current()) {
+    const long g = Check(brood, lo_, year, at);
     if (g < 0) return &(scratch_ = empty_);
     return v_.data() + Start(g);
   }
-  const T* Visits(long brood, long year) const {
-    const long g = Check(brood, lo_, year);
+  const T* Visits(long brood, long year, Where at = Where::current()) const {
+    const long g = Check(brood, lo_, year, at);
     if (g < 0) return &empty_;
     return v_.data() + Start(g);
   }
   // The visits of a place's brood, as Visits(b, year) gives them, without a
   // second lookup when the place is of this array's layout.
-  T* Visits(const NestLayout::Place& p) {
-    if (p.layout != layout_.get() || p.g < 0) return Visits(p.b, p.year);
+  T* Visits(const NestLayout::Place& p, Where at = Where::current()) {
+    if (p.layout != layout_.get() || p.g < 0) return Visits(p.b, p.year, at);
     return v_.data() + p.visit[lo_];
   }
 
  private:
   // The global brood number, -1 when the brood is not stored; SubscriptError
   // outside the bounds.
-  long Check(long brood, long visit, long year) const {
+  long Check(long brood, long visit, long year, const Where& at) const {
     const auto ys = static_cast<unsigned long>(year - y0_);
     if (ys >= span_ || static_cast<unsigned long>(brood - 1) >= broodMax_ ||
         static_cast<unsigned long>(visit - lo_) >= visitCount_)
-      throw rt::SubscriptError();
+      Throw(brood, visit, year, at);
     const NestLayout::Year& yr = years_[ys];
     return brood > yr.broods ? -1 : yr.first + brood - 1;
   }
@@ -370,8 +399,18 @@ class VisitArray {
   std::size_t Start(long g) const {
     return static_cast<std::size_t>(visitFirst_[g] + (1 - lo_) * g);
   }
-  const T* Find(long brood, long visit, long year) const {
-    const long g = Check(brood, visit, year);
+  [[noreturn, gnu::cold, gnu::noinline]] void Throw(long brood, long visit, long year,
+                                                    const Where& at) const {
+    rt::ThrowSubscript(
+        "(brood " + std::to_string(brood) + ", visit " + std::to_string(visit) + ", year " +
+            std::to_string(year) + ")",
+        "(brood 1 to " + std::to_string(UBound(1)) + ", visit " + std::to_string(lo_) +
+            " to " + std::to_string(UBound(2)) + ", year " + std::to_string(LBound(3)) +
+            " to " + std::to_string(UBound(3)) + ")",
+        at);
+  }
+  const T* Find(long brood, long visit, long year, const Where& at) const {
+    const long g = Check(brood, visit, year, at);
     if (g < 0 || visit > visitFirst_[g + 1] - visitFirst_[g]) return nullptr;
     return &v_[Start(g) + static_cast<std::size_t>(visit - lo_)];
   }

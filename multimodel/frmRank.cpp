@@ -197,6 +197,7 @@ void frmRank::Form_Load() {
   cmdAICc.SetFocus();
   cmdSaveRank.SetEnabled(false);
   cmdAverage.SetEnabled(false);
+  cmdRank.SetEnabled(false);  // until a second model is in the table
   Clear_Averaging();
   txtAverage.Move(2200, 6400, 10500, 1500);
   Show_CHat();
@@ -336,7 +337,8 @@ void frmRank::cmdAICc_Click() {
     SetEnabled(false);
     const bool given = app_.services.evaluation->Enter_CovConstant();
     SetEnabled(true);
-    if (!given) {
+    if (!given) {  // cancelled: no model, the values as they were
+      fw.ParValue.vec() = before;
       status.SetPanel(1, "");
       return;
     }

@@ -1,6 +1,6 @@
 #include "priors/frmLoadPriors.h"
 
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 #include "framework/controls.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -173,6 +173,9 @@ void Reset_Priors(App& app) {
 }
 
 // The constant dialogue of the covariance calculator.
-void Ask_CovConstantForPriors(App& app) { Enter_CovConstant(app); }
+void Ask_CovConstantForPriors(App& app) {
+  while (!Enter_CovConstant(app)) {
+  }
+}
 
 }  // namespace ostrivel

@@ -64,20 +64,22 @@ void Save_ReportPane(App& app, rt::Control& pane, const std::string& title,
   } catch (const rt::CancelError&) {
     return;
   }
-  pane.SetText("Originally saved with the file name: " + name + rt::vbCrLf + rt::vbCrLf +
-               pane.Text());
+  // The pane names the file only once the file holds it.
+  const std::string saved =
+      "Originally saved with the file name: " + name + rt::vbCrLf + rt::vbCrLf + pane.Text();
   rt::SafeFile file;
   try {
     file.Open(name);
     // Plain text with CR LF line ends, whatever the pane holds after edits.
     std::string text;
-    const std::string held = pane.Text();
+    const std::string& held = saved;
     for (std::size_t k = 0; k < held.size(); ++k) {
       if (held[k] == '\n' && (k == 0 || held[k - 1] != '\r')) text += '\r';
       text += held[k];
     }
     file.Write(text);
     file.Commit();
+    pane.SetText(saved);
   } catch (const rt::RuntimeError& e) {
     rt::RethrowProgrammingError(e);
     file.Discard();

@@ -2,6 +2,7 @@
 #include "priors/install.h"
 
 #include "priors/frmLoadPriors.h"
+#include "priors/frmReviewPriors.h"
 #include "priors/prior_file.h"
 #include "priors/prior_penalty.h"
 
@@ -19,6 +20,7 @@ class Priors final : public PriorsService {
     ostrivel::Calc_PriorPenalty(app_, X);
     return app_.fw.PriorPenalty;
   }
+  void Review_PriorLikelihoods() override { ostrivel::Review_PriorLikelihoods(app_); }
 
  private:
   App& app_;

@@ -63,6 +63,30 @@ char Column(const std::string& line, long col) {
   return i < line.size() ? line[i] : '\0';
 }
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// A numeric field's text: blanks around a decimal number (sign, digits with
+// one decimal point, an optional exponent), or blanks alone. Anything else
+// (a letter among the digits, a comma, a second number) would read as some
+// other number.
+bool NumberText(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return true;
+  s = s.substr(b, s.find_last_not_of(" \t") - b + 1);
+  std::size_t i = 0, digits = 0;
+  auto isDigit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+  if (s[i] == '+' || s[i] == '-') ++i;
+  for (; isDigit(i); ++i) ++digits;
+  if (i < s.size() && s[i] == '.')
+    for (++i; isDigit(i); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!isDigit(i)) return false;
+    while (isDigit(i)) ++i;
+  }
+  return i == s.size();
+}
+
 // A header line of UTF-16 (or wider) text: a byte-order mark of two bytes,
 // or a zero byte, which no plain text holds.
 bool WideText(std::string_view s) {
@@ -144,6 +168,13 @@ void Reader::Refuse(const std::string& what) { throw ReadProblem(what); }
 
 double Reader::Number(const std::string& line, long col, long width, const char* name) {
   const std::string_view f = Field(line, col, width);
+  // The documented marks of an unknown value read 0: "?" as the hatch day,
+  // "?" in the age field's last column.
+  const bool unknown = (std::string_view(name) == "HatchDay" && rt::Trim(f) == "?") ||
+                       (std::string_view(name) == "BroodAge" && Column(line, 44) == '?');
+  if (!unknown && !NumberText(f))
+    Refuse(std::string("The ") + name + " field on " + Where() + " (" + rt::Trim(f) +
+           ") is not a number");
   try {
     return rt::Val(f);
   } catch (const rt::OverflowError&) {
@@ -278,6 +309,12 @@ bool Reader::Pass(int pass) {
 bool Reader::Record(const std::string& line, int pass) {
   // Skip rules.
   if (Blank(line)) return true;
+  // A record reaches at least into its #EorJ field (blanks count: a blank
+  // count reads 0): a shorter line was cut off.
+  const auto end = line.find_last_not_of("\r\n");
+  if (static_cast<long>(end) + 1 < kCountCol)
+    Refuse("The record on " + Where() + " is too short: it ends at column " +
+           std::to_string(end + 1) + ", before its #EorJ field (columns 46-53)");
   const std::string_view code = Field(line, kCodeCol, kFieldWidth);
   if (!Blank(code)) {
     for (long k = 1; k <= m_.NCov; ++k) {
@@ -526,7 +563,7 @@ void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout) {
   const long nc = m.NCov;
   if (!layout || layout->FirstYear() != y0 || layout->LastYear() != y1 ||
       layout->MaxBroods() != m.MaxBroods || layout->MaxVisits() != m.MaxVisits)
-    throw rt::SubscriptError();
+    throw rt::SubscriptError("Dim_DataArrays: a layout of other bounds than the design's");
   if (static_cast<double>(layout->Visits() + layout->Broods()) >
       static_cast<double>(kMaxVisitSlots))
     throw rt::RuntimeError(7, "Out of memory");
@@ -602,10 +639,9 @@ void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
     // held, too little memory: the read fails, and the reason is kept.
     m.DataReadProblem = e.what();
     ok = false;
-  } catch (const rt::RuntimeError& e) {
+  } catch (const rt::RuntimeError&) {
     // A file that cannot be opened or has no header: the read fails. An
-    // index out of range is a bug and goes on.
-    rt::RethrowProgrammingError(e);
+    // index out of range is a bug, not a RuntimeError, and goes on.
     ok = false;
   }
 }

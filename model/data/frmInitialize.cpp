@@ -471,6 +471,34 @@ frmInitialize::Refusal frmInitialize::Check_Choices() {
   return {};
 }
 
+SetupSettings frmInitialize::Settings() {
+  // The number a box shows, as a 16-bit setting (the checks of Continue keep
+  // it in range).
+  const auto setting = [](const rt::Control& box) { return rt::CInt(rt::Val(box.Text())); };
+  SetupSettings s;
+  s.DataFile = txtDataInput.Text();
+  s.CensorEggs = chkCensorEggs.Value() == 1;
+  s.CensorJuveniles = chkCensorJuvs.Value() == 1;
+  s.Simulate = optSimulate.Value() != 0;
+  s.Covariates = setting(cboBroodCovs);
+  s.CovFormat = cboFormat.Text();
+  if (s.Simulate) {
+    SimulationDesign& d = s.Design;
+    d.MinInitSize = setting(cboMinInitBroodSize);
+    d.MaxInitSize = setting(cboMaxInitBroodSize);
+    d.InitAge = setting(cboInitBroodAge);
+    d.FinalAge = setting(cboFinalBroodAge);
+    d.MinInterval = setting(cboSampFreq1);
+    d.MaxInterval = setting(cboSampFreq2);
+    d.MinHatchDay = setting(cboMinHatchDay);
+    d.MaxHatchDay = setting(cboMaxHatchDay);
+    d.Broods = setting(cboNClutchesBroods);
+  }
+  s.FirstYear = setting(cboStartYear);
+  s.LastYear = setting(cboEndYear);
+  return s;
+}
+
 void frmInitialize::cmdDone_Click() {
   auto& fw = app_.fw;
   auto& m = app_.tal;
@@ -487,10 +515,7 @@ void frmInitialize::cmdDone_Click() {
   frmMain& main = app_.Form<frmMain>();
   menu.SetVisible(true);
 
-  Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
-  MODEL_On(app_, fw.ScratchObjective, fw.ParValue, 0);
-
-  if (!m.SimulateMode && !m.DataReadOK) {
+  if (!Initialize_Model(app_, Settings())) {
     // A failed read (its message shown): the model is not initialised, as
     // at start-up, with that state's menus; the parameter set and the last
     // good data file's name stay; the user chooses again in this window.
@@ -514,14 +539,6 @@ void frmInitialize::cmdDone_Click() {
                            &menu.cmdCovariance, &menu.cmdBayesian, &menu.cmdParEstimate})
       c->SetEnabled(false);
   }
-
-  fw.PriorsFileName.clear();
-  fw.BayesPriorsOn = "off";
-  fw.CovResultsOn = "off";
-  fw.OptimisticSEs = false;
-  fw.MinArraysReady = 0;
-
-  Size_ParameterSet(app_);
 
   main.stbMain1.SetPanel(2, "Bayesian priors file: ");
   main.InitializeAlready = true;

@@ -1,10 +1,11 @@
 #pragma once
 // The model initialisation window: read a brood survival data file or set up
 // the simulation of such data. The window keeps every choice in its controls;
-// the model set-up reads them while Continue runs.
+// Continue gives them to the model set-up as its settings (Settings()).
 #include <string>
 
 #include "framework/app.h"
+#include "model/setup_settings.h"
 #include "platform/runtime/ui.h"
 
 namespace ostrivel {
@@ -51,6 +52,10 @@ class frmInitialize : public rt::Form {
     std::string title, text;
   };
   Refusal Check_Choices();
+
+  // The model set-up's settings as the controls show them (the simulation
+  // design only in simulate mode).
+  SetupSettings Settings();
 
  protected:
   void Form_Load() override;

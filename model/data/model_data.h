@@ -39,12 +39,22 @@ struct DataReadOptions {
 // DataReadFatal (the data read so far are unusable).
 void Read_Data_File(App& app, bool& ok, const DataReadOptions& options);
 
-// The model's task 0: reads the initialisation window, fixes NPar, sizes the
-// parameter arrays, reads the data or makes the simulation design, writes the
-// parameter descriptions and standardises the covariates when asked.
+// The model's task 0: takes its settings (modTALIV::Settings), fixes NPar,
+// sizes the parameter arrays, reads the data or makes the simulation design,
+// writes the parameter descriptions and standardises the covariates when
+// asked. (The data subsystem's interface fills the settings from the
+// initialisation window first, unless a caller has given them.)
 void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>& ParStep,
                 rt::Array<std::string>& ParDescription, rt::Array<std::string>& ParFuse,
                 int16_t& NPar, int32_t& NF, int32_t& NResiduals, int32_t& NObs);
+
+// The model initialised from settings, as the initialisation window's
+// Continue does it without the window: the fuse groups applied, task 0 run
+// with these settings, and after a good read (or in simulate mode) the
+// priors, the covariance results and the held simplex forgotten and the
+// parameter set sized afresh. False when the data could not be read (the
+// reason has been shown).
+bool Initialize_Model(App& app, const SetupSettings& settings);
 
 // Writes ParDescription(1..NPar) for the current NCov and covariate names,
 // with the DO NOT ESTIMATE texts where the data lack clutch or brood ages.

@@ -1,11 +1,13 @@
-// The model set-up (task 0): the settings of the initialisation window, the
+// The model set-up (task 0): its settings (SetupSettings), the
 // parameter count, the data or the simulation design, the parameter
 // descriptions and the covariate anomalies.
 #include <cmath>
 #include <string>
 
 #include "framework/frmMenu.h"
-#include "model/data/frmInitialize.h"
+#include "framework/fuses.h"
+#include "framework/model_entry.h"
+#include "framework/parameter_set.h"
 #include "model/data/model_data.h"
 #include "model/layout.h"
 #include "model/simulation/design.h"
@@ -15,9 +17,6 @@
 namespace ostrivel {
 
 namespace {
-
-// The number a box shows, as a 16-bit setting (the window's checks keep it in range).
-int16_t Setting(const rt::Control& box) { return rt::CInt(rt::Val(box.Text())); }
 
 // DataFileExt and DataBaseName from the chosen path: the extension is the
 // last three characters; the base name is what follows the last "/" or "\",
@@ -32,31 +31,28 @@ void Split_DataFileName(App& app) {
   app.fw.DataBaseName = rest > 0 ? name.substr(slash + 1, static_cast<std::size_t>(rest)) : "";
 }
 
-void Read_Window(App& app) {
+void Apply_Settings(App& app, const SetupSettings& s) {
   auto& m = app.tal;
-  frmInitialize& w = app.Form<frmInitialize>();
-  app.fw.DataFileName = w.txtDataInput.Text();
-  m.CensorEggs = w.chkCensorEggs.Value() == 1;
-  m.CensorJuveniles = w.chkCensorJuvs.Value() == 1;
+  app.fw.DataFileName = s.DataFile;
+  m.CensorEggs = s.CensorEggs;
+  m.CensorJuveniles = s.CensorJuveniles;
   Split_DataFileName(app);
-  m.SimulateMode = w.optSimulate.Value() != 0;
-  m.NCov = Setting(w.cboBroodCovs);
-  m.CovFormat = w.cboFormat.Text();
+  m.SimulateMode = s.Simulate;
+  m.NCov = s.Covariates;
+  m.CovFormat = s.CovFormat;
 }
 
-void Read_SimulationSettings(App& app) {
-  auto& m = app.tal;
-  frmInitialize& w = app.Form<frmInitialize>();
-  m.SimMinInitSize = Setting(w.cboMinInitBroodSize);
-  m.SimMaxInitSize = Setting(w.cboMaxInitBroodSize);
-  m.SimInitAge = Setting(w.cboInitBroodAge);
-  m.SimFinalAge = Setting(w.cboFinalBroodAge);
-  m.SimMinInterval = Setting(w.cboSampFreq1);
-  m.SimMaxInterval = Setting(w.cboSampFreq2);
-  m.SimMinHatchDay = Setting(w.cboMinHatchDay);
-  m.SimMaxHatchDay = Setting(w.cboMaxHatchDay);
+void Apply_Design(modTALIV& m, const SimulationDesign& d) {
+  m.SimMinInitSize = d.MinInitSize;
+  m.SimMaxInitSize = d.MaxInitSize;
+  m.SimInitAge = d.InitAge;
+  m.SimFinalAge = d.FinalAge;
+  m.SimMinInterval = d.MinInterval;
+  m.SimMaxInterval = d.MaxInterval;
+  m.SimMinHatchDay = d.MinHatchDay;
+  m.SimMaxHatchDay = d.MaxHatchDay;
   m.MaxVisits = rt::CInt(static_cast<double>(m.SimFinalAge) - m.SimInitAge + 1);
-  m.MaxBroods = Setting(w.cboNClutchesBroods);
+  m.MaxBroods = d.Broods;
   m.NCov = 0;
 }
 
@@ -106,15 +102,14 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
 
   int16_t newNPar = NPar;
   if (!bootstrap) {
-    Read_Window(app);
+    Apply_Settings(app, m.Settings);
     newNPar = static_cast<int16_t>(par::Count(m.NCov));
     app.fw.ModelCovConstant = 0.5f;
     m.NMainPar = static_cast<int16_t>(par::MainCount(m.NCov));
     m.BestParams.ReDim(0, newNPar);
-    if (m.SimulateMode) Read_SimulationSettings(app);
-    frmInitialize& w = app.Form<frmInitialize>();
-    m.FirstYear = Setting(w.cboStartYear);
-    m.LastYear = Setting(w.cboEndYear);
+    if (m.SimulateMode) Apply_Design(m, m.Settings.Design);
+    m.FirstYear = m.Settings.FirstYear;
+    m.LastYear = m.Settings.LastYear;
   }
 
   if (!m.SimulateMode) {
@@ -174,6 +169,27 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
       }
     }
   }
+}
+
+bool Initialize_Model(App& app, const SetupSettings& settings) {
+  auto& fw = app.fw;
+  auto& m = app.tal;
+  m.Settings = settings;
+  struct Given {
+    modTALIV& m;
+    explicit Given(modTALIV& t) : m(t) { m.SettingsFromCaller = true; }
+    ~Given() { m.SettingsFromCaller = false; }
+  } given(m);
+  Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
+  MODEL_On(app, fw.ScratchObjective, fw.ParValue, 0);
+  if (!m.SimulateMode && !m.DataReadOK) return false;
+  fw.PriorsFileName.clear();
+  fw.BayesPriorsOn = "off";
+  fw.CovResultsOn = "off";
+  fw.OptimisticSEs = false;
+  fw.MinArraysReady = 0;
+  Size_ParameterSet(app);
+  return true;
 }
 
 }  // namespace ostrivel

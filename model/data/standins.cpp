@@ -11,6 +11,11 @@ class ModelData final : public ModelDataService {
  public:
   explicit ModelData(App& app) : app_(app) {}
   void Setup_Data(const ModelTask& t) override {
+    // The settings come from the initialisation window unless a caller
+    // without windows has given them (Initialize_Model); the bootstrap's
+    // re-reads take none.
+    if (!app_.fw.InBootstrap && !app_.tal.SettingsFromCaller)
+      app_.tal.Settings = app_.Form<frmInitialize>().Settings();
     ostrivel::Setup_Data(app_, t.Objective, t.P, t.ParStep, t.ParDescription, t.ParFuse, t.NPar,
                          t.NF, t.NResiduals, t.NObs);
   }

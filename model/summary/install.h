@@ -1,5 +1,26 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "framework/app.h"
+#include "model/summary/summary.h"
+
 namespace ostrivel {
+
+// The results summary, and the bootstrap's stand-in until the bootstrap is
+// installed.
 void Install_Summary(App& app);
-}
+
+// The count draw of the goodness-of-fit test: the simulation's; empty while
+// the simulation provides none, and the test is then reported unavailable.
+CountDraw Summary_CountDraw(App& app);
+inline constexpr const char* kGofUnavailable =
+    "The goodness-of-fit randomization test is not available in this version of Ostrivel "
+    "yet.\r\n";
+
+// The value of an answer as a count (its leading number rounded half to
+// even); nullopt when it cannot be held in 16 bits.
+std::optional<int16_t> Count_Answer(const std::string& text);
+
+}  // namespace ostrivel

@@ -1,9 +1,13 @@
 #pragma once
 // Run-time errors of the desktop run time, raised explicitly where C++ would
-// silently produce an infinity, a NaN or a wrapped integer.
+// silently produce an infinity, a NaN or a wrapped integer, and the
+// programming errors (an index out of range, a broken precondition), which
+// are a family of their own.
 #include <cmath>
+#include <source_location>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -45,10 +49,6 @@ struct InvalidCallError : RuntimeError {
   explicit InvalidCallError(const std::string& w = "Invalid procedure call or argument")
       : RuntimeError(kErrInvalidCall, w) {}
 };
-struct SubscriptError : RuntimeError {
-  explicit SubscriptError(const std::string& w = "Subscript out of range")
-      : RuntimeError(kErrSubscript, w) {}
-};
 struct TypeMismatchError : RuntimeError {
   explicit TypeMismatchError(const std::string& w = "Type mismatch")
       : RuntimeError(kErrTypeMismatch, w) {}
@@ -60,13 +60,74 @@ struct CancelError : RuntimeError {
   CancelError() : RuntimeError(kErrCancel, "Cancel was selected") {}
 };
 
-// A programming error (an index out of range: SubscriptError) is a bug, not
-// a condition of the data or the model: a handler that turns run-time errors
-// into a message, a default or a failed read calls this first, so the bug
-// goes on to the top-level handler that reports it. Call it only inside a
-// catch block.
+// A programming error: an index out of range, a routine called against its
+// precondition. It is a bug, not a condition of the data or the model, so it
+// is not a RuntimeError: no handler of run-time errors can catch it, and it
+// goes on to the top-level handler, which reports it with its number (9 for
+// an index, 5 for an argument, as the run time numbered them). Its message
+// names the array or routine and the index or argument.
+class ProgrammingError : public std::logic_error {
+ public:
+  ProgrammingError(int number, const std::string& what)
+      : std::logic_error(what), number_(number) {}
+  int Number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+// An index out of range. `where` names the array or routine and the index
+// ("NBroodsInYear(2031), bounds 2001 to 2010").
+struct SubscriptError : ProgrammingError {
+  explicit SubscriptError(const std::string& where = {})
+      : ProgrammingError(kErrSubscript,
+                         where.empty() ? "Subscript out of range"
+                                       : "Subscript out of range: " + where) {}
+};
+
+// A routine called with an argument its precondition excludes. `where`
+// names the routine and the argument.
+struct PreconditionError : ProgrammingError {
+  explicit PreconditionError(const std::string& where)
+      : ProgrammingError(kErrInvalidCall, "Invalid procedure call or argument: " + where) {}
+};
+
+// "Set_Default_AlgValues (alg_file.cpp:88)": the routine and the place a
+// source location names, without the routine's return type and arguments.
+inline std::string PlaceOf(const std::source_location& at) {
+  std::string_view f = at.function_name();
+  const auto open = f.find('(');
+  if (open != std::string_view::npos) f = f.substr(0, open);
+  const auto blank = f.rfind(' ');
+  if (blank != std::string_view::npos) f = f.substr(blank + 1);
+  if (f.starts_with("ostrivel::")) f.remove_prefix(10);
+  std::string_view file = at.file_name();
+  const auto slash = file.find_last_of("/\\");
+  if (slash != std::string_view::npos) file = file.substr(slash + 1);
+  return std::string(f) + " (" + std::string(file) + ":" + std::to_string(at.line()) + ")";
+}
+
+// The throw of a bounds check, kept out of line so that the check costs the
+// caller one compare. `index` and `bounds` are the text of the index and of
+// the array's bounds; `at` is the access.
+[[noreturn, gnu::cold, gnu::noinline]] inline void ThrowSubscript(const std::string& index,
+                                                                  const std::string& bounds,
+                                                                  const std::source_location& at) {
+  throw SubscriptError("index " + index + " outside " + bounds + " in " + PlaceOf(at));
+}
+[[noreturn, gnu::cold, gnu::noinline]] inline void ThrowSubscript(long i, long lo, long hi,
+                                                                  const std::source_location& at) {
+  ThrowSubscript(std::to_string(i),
+                 hi < lo ? std::string("an array with no elements")
+                         : std::to_string(lo) + " to " + std::to_string(hi),
+                 at);
+}
+
+// For a handler that must catch every std::exception (a library's errors as
+// well as the run time's): the programming error goes on. Call it only
+// inside a catch block.
 inline void RethrowProgrammingError(const std::exception& e) {
-  if (dynamic_cast<const SubscriptError*>(&e) != nullptr) throw;
+  if (dynamic_cast<const ProgrammingError*>(&e) != nullptr) throw;
 }
 
 // Checked arithmetic: the operations the old run time trapped.

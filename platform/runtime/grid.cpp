@@ -44,7 +44,10 @@ void Grid::Notify(Change::Kind kind, int row, int col) {
 }
 
 void Grid::CheckCell(int row, int col) const {
-  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) throw SubscriptError();
+  if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
+    throw SubscriptError("Grid cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                         ") of " + std::to_string(rows_) + " rows, " + std::to_string(cols_) +
+                         " columns");
 }
 
 void Grid::Resize(int rows, int cols) {
@@ -226,7 +229,9 @@ long Grid::CellHeight() const { Touch(); return RowHeightState(row_); }
 
 long Grid::ColWidth(int col) const {
   Touch();
-  if (col < 0 || col >= cols_) throw SubscriptError();
+  if (col < 0 || col >= cols_)
+    throw SubscriptError("Grid::ColWidth(" + std::to_string(col) + ") of " +
+                         std::to_string(cols_) + " columns");
   return colWidth_[static_cast<std::size_t>(col)];
 }
 void Grid::SetColWidth(int col, long twips) {
@@ -237,7 +242,9 @@ void Grid::SetColWidth(int col, long twips) {
 }
 long Grid::RowHeight(int row) const {
   Touch();
-  if (row < 0 || row >= rows_) throw SubscriptError();
+  if (row < 0 || row >= rows_)
+    throw SubscriptError("Grid::RowHeight(" + std::to_string(row) + ") of " +
+                         std::to_string(rows_) + " rows");
   return rowHeight_[static_cast<std::size_t>(row)];
 }
 void Grid::SetRowHeight(int row, long twips) {
@@ -248,7 +255,9 @@ void Grid::SetRowHeight(int row, long twips) {
 }
 int Grid::ColAlignment(int col) const {
   Touch();
-  if (col < 0 || col >= cols_) throw SubscriptError();
+  if (col < 0 || col >= cols_)
+    throw SubscriptError("Grid::ColAlignment(" + std::to_string(col) + ") of " +
+                         std::to_string(cols_) + " columns");
   return colAlign_[static_cast<std::size_t>(col)];
 }
 void Grid::SetColAlignment(int col, int a) {

@@ -1,10 +1,14 @@
 #pragma once
 // Bounded arrays with arbitrary lower bounds and the run time's ReDim rules:
 // ReDim gives fresh zero (default) elements, ReDimPreserve keeps the elements
-// whose indices survive. Every access is bounds-checked (SubscriptError).
+// whose indices survive. Every access is bounds-checked: an index out of
+// range raises SubscriptError, whose message names the index, the bounds and
+// the routine and line of the access.
 // Elements are contiguous; the first index varies fastest.
 #include <algorithm>
 #include <cstddef>
+#include <source_location>
+#include <string>
 #include <vector>
 
 #include "errors.h"
@@ -30,10 +34,11 @@ class Array {
   void Erase() { v_.clear(); lo_ = 0; hi_ = -1; }
   void Fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
 
-  T& operator()(long i) { return v_[Offset(i)]; }
-  const T& operator()(long i) const { return v_[Offset(i)]; }
-  T& operator[](long i) { return (*this)(i); }
-  const T& operator[](long i) const { return (*this)(i); }
+  using Where = std::source_location;
+  T& operator()(long i, Where at = Where::current()) { return v_[Offset(i, at)]; }
+  const T& operator()(long i, Where at = Where::current()) const { return v_[Offset(i, at)]; }
+  T& operator[](long i) { return v_[Offset(i, Where::current())]; }
+  const T& operator[](long i) const { return v_[Offset(i, Where::current())]; }
 
   long LBound() const { return lo_; }
   long UBound() const { return hi_; }
@@ -46,8 +51,8 @@ class Array {
   const std::vector<T>& vec() const { return v_; }
 
  private:
-  std::size_t Offset(long i) const {
-    if (i < lo_ || i > hi_ || v_.empty()) throw SubscriptError();
+  std::size_t Offset(long i, const std::source_location& at) const {
+    if (i < lo_ || i > hi_ || v_.empty()) ThrowSubscript(i, lo_, v_.empty() ? lo_ - 1 : hi_, at);
     return static_cast<std::size_t>(i - lo_);
   }
   long lo_ = 0, hi_ = -1;
@@ -64,16 +69,28 @@ class Array2 {
     v_.assign(static_cast<std::size_t>(n1_ * n2), fill);
   }
   void Fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
-  T& operator()(long i, long j) { return v_[Offset(i, j)]; }
-  const T& operator()(long i, long j) const { return v_[Offset(i, j)]; }
+  using Where = std::source_location;
+  T& operator()(long i, long j, Where at = Where::current()) { return v_[Offset(i, j, at)]; }
+  const T& operator()(long i, long j, Where at = Where::current()) const {
+    return v_[Offset(i, j, at)];
+  }
   long LBound(int dim = 1) const { return dim == 1 ? lo1_ : lo2_; }
   long UBound(int dim = 1) const { return dim == 1 ? hi1_ : hi2_; }
   bool Empty() const { return v_.empty(); }
 
  private:
-  std::size_t Offset(long i, long j) const {
-    if (i < lo1_ || i > hi1_ || j < lo2_ || j > hi2_ || v_.empty()) throw SubscriptError();
+  std::size_t Offset(long i, long j, const std::source_location& at) const {
+    if (i < lo1_ || i > hi1_ || j < lo2_ || j > hi2_ || v_.empty()) Throw(i, j, at);
     return static_cast<std::size_t>((j - lo2_) * n1_ + (i - lo1_));
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void Throw(long i, long j,
+                                                    const std::source_location& at) const {
+    ThrowSubscript("(" + std::to_string(i) + ", " + std::to_string(j) + ")",
+                   v_.empty() ? std::string("an array with no elements")
+                              : "(" + std::to_string(lo1_) + " to " + std::to_string(hi1_) +
+                                    ", " + std::to_string(lo2_) + " to " + std::to_string(hi2_) +
+                                    ")",
+                   at);
   }
   long lo1_ = 0, hi1_ = -1, lo2_ = 0, hi2_ = -1, n1_ = 0;
   std::vector<T> v_;
@@ -90,18 +107,35 @@ class Array3 {
     v_.assign(static_cast<std::size_t>(n1_ * n2_ * n3), fill);
   }
   void Fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
-  T& operator()(long i, long j, long k) { return v_[Offset(i, j, k)]; }
-  const T& operator()(long i, long j, long k) const { return v_[Offset(i, j, k)]; }
+  using Where = std::source_location;
+  T& operator()(long i, long j, long k, Where at = Where::current()) {
+    return v_[Offset(i, j, k, at)];
+  }
+  const T& operator()(long i, long j, long k, Where at = Where::current()) const {
+    return v_[Offset(i, j, k, at)];
+  }
   long LBound(int dim = 1) const { return dim == 1 ? lo1_ : dim == 2 ? lo2_ : lo3_; }
   long UBound(int dim = 1) const { return dim == 1 ? hi1_ : dim == 2 ? hi2_ : hi3_; }
   bool Empty() const { return v_.empty(); }
   std::size_t Size() const { return v_.size(); }
 
  private:
-  std::size_t Offset(long i, long j, long k) const {
+  std::size_t Offset(long i, long j, long k, const std::source_location& at) const {
     if (i < lo1_ || i > hi1_ || j < lo2_ || j > hi2_ || k < lo3_ || k > hi3_ || v_.empty())
-      throw SubscriptError();
+      Throw(i, j, k, at);
     return static_cast<std::size_t>(((k - lo3_) * n2_ + (j - lo2_)) * n1_ + (i - lo1_));
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void Throw(long i, long j, long k,
+                                                    const std::source_location& at) const {
+    const auto span = [](long lo, long hi) {
+      return std::to_string(lo) + " to " + std::to_string(hi);
+    };
+    ThrowSubscript("(" + std::to_string(i) + ", " + std::to_string(j) + ", " +
+                       std::to_string(k) + ")",
+                   v_.empty() ? std::string("an array with no elements")
+                              : "(" + span(lo1_, hi1_) + ", " + span(lo2_, hi2_) + ", " +
+                                    span(lo3_, hi3_) + ")",
+                   at);
   }
   long lo1_ = 0, hi1_ = -1, lo2_ = 0, hi2_ = -1, lo3_ = 0, hi3_ = -1, n1_ = 0, n2_ = 0;
   std::vector<T> v_;

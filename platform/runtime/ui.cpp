@@ -185,12 +185,16 @@ void Control::UserSetListIndex(int i) {
 int Control::PanelCount() const { return static_cast<int>(p_.panels.size()); }
 std::string Control::Panel(int i) const {
   Touch();
-  if (i < 1 || i > PanelCount()) throw SubscriptError();
+  if (i < 1 || i > PanelCount())
+    throw SubscriptError("Control::Panel(" + std::to_string(i) + ") of " +
+                         std::to_string(PanelCount()) + " panels");
   return p_.panels[static_cast<std::size_t>(i - 1)];
 }
 void Control::SetPanel(int i, const std::string& s) {
   Touch();
-  if (i < 1 || i > PanelCount()) throw SubscriptError();
+  if (i < 1 || i > PanelCount())
+    throw SubscriptError("Control::SetPanel(" + std::to_string(i) + ") of " +
+                         std::to_string(PanelCount()) + " panels");
   auto& slot = p_.panels[static_cast<std::size_t>(i - 1)];
   if (slot == s) return;
   slot = s;
@@ -329,8 +333,8 @@ void Form::HostResized(long width, long height) {
 
 void Form::ZOrder(int position) {
   Load();
-  static int serial = 0;
-  zserial_ = position == 0 ? ++serial : -(++serial);
+  const int serial = host_.NextZOrderSerial();
+  zserial_ = position == 0 ? serial : -serial;
   host_.OnFormChanged(*this, Prop::Geometry);
 }
 

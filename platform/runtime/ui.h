@@ -159,6 +159,13 @@ class FormHost {
   // The size in twips that a text takes in a control's font (auto-sized
   // labels). Without a screen: an estimate from the font size.
   virtual void TextExtent(const Control& c, const std::string& text, long& width, long& height);
+
+  // The next stacking serial of this host's windows (Form::ZOrder): each host
+  // counts its own, so two applications never share a counter.
+  int NextZOrderSerial() { return ++zorderSerial_; }
+
+ private:
+  int zorderSerial_ = 0;
 };
 
 class Form {

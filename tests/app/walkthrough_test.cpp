@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/wiring.h"
+#include "evaluation/frmBayesian.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/frmMaxLike.h"
@@ -22,6 +23,8 @@
 #include "minimisers/frmSimplex.h"
 #include "model/data/frmInitialize.h"
 #include "multimodel/frmRank.h"
+#include "model/summary/frmSummary.h"
+#include "plots/frmXYPlot.h"
 #include "model/simulation/frmAbort.h"
 #include "platform/testing/scripted_ports.h"
 #include "tests/support/menu_states.h"
@@ -199,6 +202,19 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(app.fw.CovResultsOn, "on");
   EXPECT_TRUE(ports.Done());
 
+  // The objective at the fit, as "1 Function call" gives it.
+  auto objectiveNow = [this] {
+    menu().cmdOneFunction.Click();
+    const std::string text = app.Form<frmOneFunction>().rtbOneFunction.Text();
+    app.Form<frmOneFunction>().UserClose();
+    const auto at = text.find("Current minimum of ");
+    return at == std::string::npos ? text : text.substr(at, 40);
+  };
+  const std::string fitted = objectiveNow();
+  EXPECT_NE(fitted.find("Current minimum of 730.2259"), std::string::npos) << fitted;
+  const std::vector<double> fitValues = app.fw.ParValue.vec();
+  const std::vector<double> fitSteps = app.fw.ParStep.vec();
+
   // 7. The maximum-likelihood profile of parameter 11 with its steps from
   // grid 1 (9 points here instead of the walk-through's 25, to keep the test
   // short): the points span the estimate +- 4 standard errors of grid 1.
@@ -221,9 +237,86 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(app.fw.ProfileLikelihood(5), 0);  // the estimate is the profile's lowest point
   for (long k : {1L, 9L}) EXPECT_GT(app.fw.ProfileLikelihood(k), 4) << k;
   EXPECT_TRUE(app.IsLoaded<frmMaxLike>());
+
+  // The profile gives the fit back: every value and step as before, and
+  // "1 Function call" gives the fitted objective again.
+  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);
+  EXPECT_EQ(app.fw.ParStep.vec(), fitSteps);
+  EXPECT_EQ(objectiveNow(), fitted);
+  ASSERT_TRUE(menu().VisibleState());
+
+  // 9. "Single model results summary" with 100 randomisations: the summary
+  // window with the goodness-of-fit block, the listing with the partition,
+  // the plots of all years combined (one page, looked at and left with
+  // "Next page"), no year or brood plots; "Summary complete"; saved as .vsr.
+  int pages = 0;
+  host.onModal = [&](rt::Form& f) {
+    auto& xy = dynamic_cast<plots::frmXYPlot&>(f);
+    ++pages;
+    EXPECT_EQ(xy.lblGraphPage.Caption(), "Page:  Brood summaries for ALL YEARS");
+    xy.cmdPlot.Click();
+    xy.cmdNext_Page.Click();
+  };
+  ports.Input("More simulations improve the goodness-of-fit (GOF) estimate", "100")
+      .Msg("Choose among output options", rt::vbYes)
+      .Msg("View plots?", "Do you want to see annual summary plots for all broods?", rt::vbYes)
+      .Msg("View plots?", "Do you want to see plots for all years combined?", rt::vbYes);
+  for (const char* year : {"1995", "1996", "1997"})
+    ports.Msg("View plots?", std::string("Do you want to see plots for year ") + year + "?",
+              rt::vbNo);
+  ports.Msg("View plots?", "Do you want to see detailed data plots for each brood?", rt::vbNo)
+      .Msg("Results Summary", "Summary complete", rt::vbOK);
+  menu().cmdUserSummary.Click();
+  ASSERT_TRUE(ports.Done());
+  EXPECT_EQ(pages, 1);
+  auto& summary = app.Form<frmSummary>();
+  ASSERT_TRUE(summary.VisibleState());
+  const std::string text = summary.rtbOut.Text();
+  EXPECT_NE(text.find("The number of free parameters is:                   11"),
+            std::string::npos);
+  EXPECT_NE(text.find("A deviance-based estimate of c-hat is: "), std::string::npos);
+  EXPECT_NE(text.find("The listing that follows"), std::string::npos);
+  const std::string vsr = (dir / "first.vsr").string();
+  ports.Save((dir / "first").string());
+  summary.cmdSaveSummary.Click();
+  ASSERT_TRUE(fs::exists(vsr));
+  EXPECT_FALSE(menu().VisibleState());
+  summary.Unload();
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_TRUE(menu().cmdSimplex.Props().enabled);
+  host.onModal = nullptr;  // the plots that follow close as they open
+
+  // The Bayesian step, with the walk-through's words: the steps of all but
+  // parameters 11, 15 and 19 set to 0 in "Edit algorithm data", then OK,
+  // Yes, the constant 0.500, parameter 11, 25 profile and 25 grid points,
+  // the editor closed. No covariance-grid question comes on this path.
+  for (long i = 1; i <= 46; ++i) app.fw.ParStep(i) = 0;
+  app.fw.ParStep(11) = 0.03;
+  app.fw.ParStep(15) = 0.002;
+  app.fw.ParStep(19) = 0.005;
+  menu().cmdEditAlg.Click();
+  ports.Msg("Just so you know", rt::vbOK);
+  app.Form<frmAlgo>().cmdFinish.Click();
+  ASSERT_TRUE(menu().VisibleState());
+  const char* const kBP = "Bayesian parameter estimate evaluation";
+  menu().cmdParEstimate.Click();
+  ports.Msg(kBP, rt::vbOK).Msg(kBP, rt::vbYes);
+  ports.Input("Enter constant", "0.500").Input(kBP, "11").Input(kBP, "25").Input(kBP, "25");
+  ports.Msg("Just so you know", rt::vbOK).Msg("A friendly reminder", rt::vbOK);
+  app.Form<frmParEvals>().cmdBP.Click();
+  ASSERT_TRUE(ports.Done());
+  ASSERT_EQ(app.fw.LastEvalKind, "BP");
+  const std::string table = app.Form<frmBayesian>().rtbBayesian.Text();
+  auto number = [&table](const std::string& label) {
+    const auto at = table.find(label);
+    return at == std::string::npos ? -1.0 : std::stod(table.substr(at + label.size(), 20));
+  };
+  EXPECT_NEAR(number("Expected Value: "), 0.385, 0.0015) << table;
+  EXPECT_NEAR(number("Estimated SE:   "), 0.090, 0.0015) << table;
+  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);  // the fit, given back again
 }
 
-// Step 9: two models of the same data fitted and saved with their covariance
+// Step 10: two models of the same data fitted and saved with their covariance
 // files under matching names, then ranked, averaged and saved as an .mms file.
 TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   menu().cmdInitialize.Click();
@@ -321,7 +414,7 @@ TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   EXPECT_TRUE(ports.Done());
 }
 
-// 10. A simulated data set: "Initialize model" in simulate mode with 400
+// 11. A simulated data set: "Initialize model" in simulate mode with 400
 // broods, the 34-parameter algorithm data, "Simulate a data set" with the
 // abort window up while it runs, the data saved as a .sim file, which
 // "Initialize model" then reads as data.
@@ -362,13 +455,19 @@ TEST_F(WalkthroughTest, TheSimulateStepWorksAsWritten) {
   ports.transcript.clear();
   ports.Save(sim);
   menu().cmdUserSummary.Click();
-  ASSERT_TRUE(ports.Done());
   ports.onYield = nullptr;
   EXPECT_TRUE(abortWindowUp);
   EXPECT_EQ(status, "Simulating data, one moment please...");
   EXPECT_FALSE(app.IsLoaded<frmAbort>());
+  // The summary window shows the data; its Save button writes the .sim file.
+  auto& window = app.Form<frmSummary>();
+  ASSERT_TRUE(window.VisibleState());
+  EXPECT_EQ(window.cmdSaveSummary.Caption(), "Save simulated data as...");
+  window.cmdSaveSummary.Click();
+  ASSERT_TRUE(ports.Done());
   ASSERT_EQ(ports.transcript.size(), 1u);
-  EXPECT_EQ(ports.transcript[0].dialog.title, "Save simulated data as...");
+  EXPECT_EQ(ports.transcript[0].dialog.title, "Save simulated data in...");
+  window.Unload();
   ASSERT_TRUE(fs::exists(sim + ".sim"));
   std::ifstream in(sim + ".sim", std::ios::binary);
   std::string header;

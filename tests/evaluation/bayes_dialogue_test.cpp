@@ -194,6 +194,16 @@ TEST_F(BayesDialogue, TheCallLimitBeforeThePause) {
   ExpectRestored();
 }
 
+// Cancel at the constant quits, as Cancel at the parameter does.
+TEST_F(BayesDialogue, CancelAtTheConstantQuits) {
+  Parameters({1, 2, 3}, {0.1, 0.2, 0});
+  ports.Msg(kBP, rt::vbOK).Msg(kBP, rt::vbYes).Input("Enter constant", "");
+  Evaluate();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.BayesModeOn, "off");
+  EXPECT_EQ(app.fw.ParStep(1), 0.1);
+}
+
 TEST_F(BayesDialogue, StepsFromACovarianceGrid) {
   struct Case {
     std::string answer;
@@ -210,17 +220,24 @@ TEST_F(BayesDialogue, StepsFromACovarianceGrid) {
     Dialogue("1", "25", "3");
     ports.Input(kBP, c.answer);
     // Stop at the zero-step check so nothing is integrated.
-    edits = [this] { app.fw.ParStep(1) = 0; };
+    double inEditor = 0;
+    edits = [this, &inEditor] {
+      inEditor = app.fw.ParStep(2);
+      app.fw.ParStep(1) = 0;
+    };
     ports.Msg("Problem with setup", rt::vbOK);
     Reminder();
     Evaluate();
     EXPECT_TRUE(ports.Done());
     EXPECT_EQ(app.fw.CovStepChoice, c.answer);
     if (c.changed) {
-      EXPECT_DOUBLE_EQ(app.fw.ParStep(2), 7 * 0.5 / 2);
+      EXPECT_DOUBLE_EQ(inEditor, 7 * 0.5 / 2);
     } else {
-      EXPECT_EQ(app.fw.ParStep(2), 0.2);
+      EXPECT_EQ(inEditor, 0.2);
     }
+    // The evaluation gives the steps back as they were before it.
+    EXPECT_EQ(app.fw.ParStep(1), 0.1);
+    EXPECT_EQ(app.fw.ParStep(2), 0.2);
   }
 }
 

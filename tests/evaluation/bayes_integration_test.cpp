@@ -334,6 +334,47 @@ TEST_F(BayesIntegration, AFusedFollowerTakesTheProfiledValueAtEveryPoint) {
   EXPECT_DOUBLE_EQ(vectors[9][1], 0.75);
 }
 
+// However the evaluation ends, every value, step and fuse code is what it
+// was before it began: the centre and steps given in the editor, the fixing
+// of the profiled parameter and its points do not stay in the user's fit.
+TEST_F(BayesIntegration, EveryEndingGivesTheParameterSetBack) {
+  enum class End { Completed, Interrupted, ModelFailure };
+  for (End end : {End::Completed, End::Interrupted, End::ModelFailure}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    objective = [](const rt::Array<double>& P) { return P(1) * P(1) + P(2) * P(2); };
+    app.fw.ParFuse.ReDim(0, 3, "~~");
+    app.fw.ParFuse(2) = app.fw.ParFuse(3) = "C";
+    Parameters({0.5, 0.25, 0.25}, {0.25, 1, 0});
+    const auto values = app.fw.ParValue.vec(), steps = app.fw.ParStep.vec();
+    const auto fuses = app.fw.ParFuse.vec();
+    long calls = 0;
+    Hook<LikelihoodHook>(app).on.Evaluate_Model = [&](const ModelTask& t) {
+      ++calls;
+      if (end == End::Interrupted && calls == 6) app.fw.InterruptBayes = true;
+      if (end == End::ModelFailure && calls == 6) throw rt::RuntimeError(6, "Overflow");
+      t.Objective = objective(t.P);
+    };
+    edits = [this] {
+      app.fw.ParValue(1) = 0.75;
+      app.fw.ParStep(2) = 0.5;
+      app.fw.ParFuse(3) = "~~";
+    };
+    tables = 0;
+    Dialogue("1", "5", "3");
+    if (end == End::Interrupted) ports.Msg("Bayesian calculations", rt::vbYes);
+    if (end == End::ModelFailure) ports.Msg("Bayesian calculations", rt::vbOK);
+    ports.AnswerDefaults();
+    Evaluate();
+    ports.AnswerDefaults(false);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(app.fw.ParValue.vec(), values);
+    EXPECT_EQ(app.fw.ParStep.vec(), steps);
+    EXPECT_EQ(app.fw.ParFuse.vec(), fuses);
+    EXPECT_EQ(app.fw.HeldParameters, nullptr);
+    EXPECT_EQ(app.fw.BayesModeOn, "off");
+  }
+}
+
 TEST_F(BayesIntegration, TheTimeLeftText) {
   struct Case {
     double elapsed, calls, total;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cov_fixture.h"
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -65,19 +65,16 @@ TEST_F(DialogueTest, WholeDialogueWithBadAnswers) {
       .Msg("Covariance calculator", rt::vbOK)
       .Msg("Just so you know", rt::vbOK)
       .Input("Covariance calculator", "3")
-      .Input("Covariance calculator", "0")
-      .Input("Covariance calculator", "abc")
+      .Input("Covariance calculator", "0.1")
+      .Input("Covariance calculator", "0.01")
       .Msg("Covariance calculator", rt::vbNo)
-      .Input("Covariance calculator", "2x")
-      .Input("Covariance calculator", "-1")
+      .Input("Covariance calculator", "2")
+      .Input("Covariance calculator", "0.1")
       .Input("Covariance calculator", "0.05")
       .Msg("Covariance calculator", rt::vbYes)
-      .Input("Enter constant", "")
       .Input("Enter constant", "0")
       .Msg("Insufficient degrees of freedom", rt::vbOK)
       .Input("Enter constant", "-3")
-      .Msg("Insufficient degrees of freedom", rt::vbOK)
-      .Input("Enter constant", "abc")
       .Msg("Insufficient degrees of freedom", rt::vbOK)
       .Input("Enter constant", "0.5")
       .Msg("Calculate optimistic SEs only?", rt::vbNo);
@@ -119,7 +116,7 @@ TEST_F(DialogueTest, WholeDialogueWithBadAnswers) {
   for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(boxes[k].defaultText, defaults[k]) << k;
 
   const auto constant = Shown_(Shown::Input, "Enter constant");
-  ASSERT_EQ(constant.size(), 5u);
+  ASSERT_EQ(constant.size(), 3u);
   EXPECT_EQ(constant[0].text,
             "Enter the constant WHICH WILL MAKE the objective function the -ln[likelihood]\r\n"
             "\r\nYour model suggests you use this constant: ");
@@ -127,7 +124,7 @@ TEST_F(DialogueTest, WholeDialogueWithBadAnswers) {
   EXPECT_EQ(constant[0].left, 5000);
   EXPECT_EQ(constant[0].top, 2000);
   const auto warnings = Shown_(Shown::Message, "Insufficient degrees of freedom");
-  ASSERT_EQ(warnings.size(), 3u);
+  ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].text,
             "Cannot accept a negative or zero constant; perhaps the degrees of freedom are zero "
             "or fewer");
@@ -254,6 +251,65 @@ TEST_F(DialogueTest, ConstantBoxProposesTheModelsOrTheSumOfSquaresConstant) {
   for (const char* bad : {"0", "-3", "abc", "1e999", "1e-320", "-0"})
     EXPECT_FALSE(CovConstant_Answer(bad)) << bad;
   EXPECT_EQ(*CovConstant_Answer("2x"), 2);
+}
+
+// Every input box of the dialogue can be left: Cancel at the constant ends
+// the calculation as Cancel at a grid factor does, with the menu back and
+// nothing computed. Answers that are no number are said to be so and asked
+// for again, the constant and each grid factor alike.
+TEST_F(DialogueTest, CancelAndAnswersThatAreNoNumber) {
+  Quadratic();
+  Ready();
+  ports.onWait = [this] { app.Form<frmAlgo>().cmdFinish.Click(); };
+  app.fw.CovConstant = 0.125;
+  ports.Msg("Covariance calculator", rt::vbNo)
+      .Msg("Covariance calculator", rt::vbOK)
+      .Msg("Just so you know", rt::vbOK)
+      .Input("Covariance calculator", "1")
+      .Input("Covariance calculator", "0.1")
+      .Input("Covariance calculator", "0.01")
+      .Msg("Covariance calculator", rt::vbYes)
+      .Input("Enter constant", "");
+  menu().cmdCovariance.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_EQ(app.fw.CovConstant, 0.125);  // unchanged
+  EXPECT_NE(app.fw.CovResultsOn, "on");
+  EXPECT_FALSE(app.IsLoaded<frmCovDisplay>());
+
+  ports.transcript.clear();
+  ports.Msg("Covariance calculator", rt::vbNo)
+      .Msg("Covariance calculator", rt::vbOK)
+      .Msg("Just so you know", rt::vbOK)
+      .Input("Covariance calculator", "abc")
+      .Msg("Covariance calculator",
+           "\"abc\" is not a positive number; grid factor 1 must be a positive number. Please "
+           "enter it again.",
+           rt::vbOK)
+      .Input("Covariance calculator", "-5")
+      .Msg("Covariance calculator", rt::vbOK)
+      .Input("Covariance calculator", "2x")
+      .Msg("Covariance calculator", rt::vbOK)
+      .Input("Covariance calculator", "1")
+      .Input("Covariance calculator", "0")
+      .Msg("Covariance calculator",
+           "\"0\" is not a positive number; grid factor 2 must be a positive number. Please "
+           "enter it again.",
+           rt::vbOK)
+      .Input("Covariance calculator", "0.1")
+      .Input("Covariance calculator", "0.01")
+      .Msg("Covariance calculator", rt::vbYes)
+      .Input("Enter constant", "abc")
+      .Msg("Enter constant", "\"abc\" is not a number; please enter the constant as a number",
+           rt::vbOK)
+      .Input("Enter constant", "0.5")
+      .Msg("Calculate optimistic SEs only?", rt::vbNo);
+  menu().cmdCovariance.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.GridFactor(1), 1);
+  EXPECT_EQ(app.fw.GridFactor(2), 0.1);
+  EXPECT_EQ(app.fw.CovConstant, 2);
+  EXPECT_TRUE(Shown_(Shown::Message, "Insufficient degrees of freedom").empty());
 }
 
 TEST_F(DialogueTest, CentrePenaltyUsesTheConstantTheUserEntered) {

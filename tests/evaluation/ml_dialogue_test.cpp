@@ -59,7 +59,7 @@ TEST_F(MLDialogueTest, NumberOfPointsAnswers) {
     int points;
   } cases[] = {
       {{"0"}, 25},     {{"1"}, 3},       {{"2"}, 3},      {{"24"}, 25},  {{"1000"}, 1001},
-      {{"1001"}, 1001}, {{"24.5"}, 25},  {{"1002", "-1", "", "many", "70000", "7"}, 7},
+      {{"1001"}, 1001}, {{"24.5"}, 25},  {{"1002", "-1", "many", "70000", "7"}, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers.back());

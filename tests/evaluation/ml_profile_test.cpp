@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "evaluation/frmMaxLike.h"
 #include "ml_fixture.h"
@@ -241,7 +243,7 @@ TEST_F(MLProfileTest, WayOutRestoresValueStepAndCount) {
   EXPECT_EQ(fw.MLModeOn, "off");
   EXPECT_EQ(fw.CovResultsOn, "off");
   EXPECT_EQ(fw.CovResults.UBound(1), 1);
-  EXPECT_NEAR(fw.ParValue(2), 2, 1e-3);  // where the minimiser left it
+  EXPECT_EQ(fw.ParValue(2), 2);  // the fit as it was, not where the minimiser left it
   EXPECT_EQ(fw.LastEvalKind, "ML");
   EXPECT_EQ(fw.LastEvalValid, 1);
   EXPECT_TRUE(app.Form<frmMenu>().VisibleState());
@@ -277,6 +279,26 @@ TEST_F(MLProfileTest, EndingsOfTheDialogueChangeNothingAndOfferNoReplay) {
   EXPECT_TRUE(ports.Done());
 }
 
+// Cancel at the constant and at the number of points ends the evaluation,
+// as Cancel at the parameter does: nothing is profiled, no editor shown.
+TEST_F(MLProfileTest, CancelAtTheConstantOrThePointsEndsTheEvaluation) {
+  for (int at : {0, 1}) {
+    SCOPED_TRACE(at);
+    ports.Msg(kML, rt::vbOK).Msg(kML, rt::vbYes);
+    if (at == 0) {
+      ports.Input("Enter constant", "");
+    } else {
+      ports.Input("Enter constant", "0.5").Input(kML, "1").Input(kML, "");
+    }
+    Evaluate();
+    EXPECT_TRUE(ports.Done());
+    EXPECT_EQ(editorShows, 0);
+    EXPECT_EQ(plots, 0);
+    EXPECT_EQ(app.fw.MLModeOn, "off");
+    EXPECT_TRUE(app.Form<frmMenu>().VisibleState());
+  }
+}
+
 TEST_F(MLProfileTest, ReminderFollowsTheEditorEvenAfterTheZeroStepMessage) {
   edits = [this] { app.fw.ParStep(1) = 0; };
   Dialogue("1", "5");
@@ -284,8 +306,7 @@ TEST_F(MLProfileTest, ReminderFollowsTheEditorEvenAfterTheZeroStepMessage) {
   Reminder();
   Evaluate();
   EXPECT_EQ(app.fw.NProfilePoints, 0);
-  EXPECT_EQ(app.fw.ParStep(1), 0);  // the edit stays
-  EXPECT_EQ(app.fw.NAdj, 0);
+  EXPECT_EQ(app.fw.ParStep(1), 0.1);  // the step as it was before the evaluation
   EXPECT_TRUE(ports.Done());
 }
 
@@ -441,6 +462,127 @@ TEST_F(MLProfileTest, CorrelatedQuadraticGivesTheConditionalStandardError) {
   // profile of a quadratic is exact. The unconditional SD with y held at 0
   // would be 1 / sqrt(a) = 0.577, far from it.
   EXPECT_GT(std::fabs(ml->EstimatedSE - 1 / std::sqrt(a)), 0.3);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
+
+namespace ostrivel::testing {
+namespace {
+
+// However the profile ends, every value, step and fuse code is what it was
+// before the evaluation began: the profile's minimisations, the dialogue's
+// editor and a quit do not leave their points in the user's fit.
+class MLHeldSetTest : public MLProfileTest {
+ protected:
+  MLHeldSetTest() {
+    objective = [](const rt::Array<double>& P) {
+      return (P(1) - 1) * (P(1) - 1) * 8 + (P(2) - 2) * (P(2) - 2) + (P(3) - 3) * (P(3) - 3) +
+             (P(4) - 3) * (P(4) - 3);
+    };
+    Start();
+    before = {app.fw.ParValue.vec(), app.fw.ParStep.vec()};
+    fuses = app.fw.ParFuse.vec();
+  }
+  // Parameters 2 and 3 away from their conditional minimum, so that any
+  // point's minimisation moves them; 3 and 4 fused.
+  void Start() {
+    app.fw.ParFuse.ReDim(0, 4, "~~");
+    app.fw.ParFuse(3) = app.fw.ParFuse(4) = "B";
+    Parameters({1, 2.25, 3.5, 3.5}, {0.1, 0.5, 0.25, 0.25});
+  }
+  void ExpectTheSetAsBefore() {
+    EXPECT_EQ(app.fw.ParValue.vec(), before.first);
+    EXPECT_EQ(app.fw.ParStep.vec(), before.second);
+    EXPECT_EQ(app.fw.ParFuse.vec(), fuses);
+    EXPECT_EQ(app.fw.HeldParameters, nullptr);
+  }
+  std::pair<std::vector<double>, std::vector<double>> before;
+  std::vector<std::string> fuses;
+};
+
+TEST_F(MLHeldSetTest, EveryEndingGivesTheFitBack) {
+  enum class End { Completed, Marquardt, QuitInSimplex, ModelError, ZeroStepAfterEdits };
+  for (End end : {End::Completed, End::Marquardt, End::QuitInSimplex, End::ModelError,
+                  End::ZeroStepAfterEdits}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    Start();
+    ports.transcript.clear();
+    edits = [this, end] {
+      // The user moves the centre, a step and a fuse code in the editor.
+      app.fw.ParValue(1) = 1.05;
+      app.fw.ParStep(2) = 0.3;
+      app.fw.ParFuse(4) = "~~";
+      if (end == End::ZeroStepAfterEdits) app.fw.ParStep(1) = 0;
+    };
+    int calls = 0;
+    const Objective bowl = objective;
+    if (end == End::ModelError)
+      objective = [&calls, bowl](const rt::Array<double>& P) -> double {
+        if (++calls == 40) throw rt::RuntimeError(6, "Overflow");
+        return bowl(P);
+      };
+    bool stopped = false;
+    ports.onYield = [&] {
+      if (end == End::QuitInSimplex && app.fw.ProfilePoint == 4 && !stopped &&
+          app.IsLoaded<frmSimplex>() && state->Iterations == 2) {
+        stopped = true;
+        simplex().cmdStop.Click();
+      }
+    };
+    Dialogue("1", "7", end != End::Marquardt);
+    if (end == End::Marquardt)
+      ports.Msg("Marquardt minimization", rt::vbNo)
+          .Msg("Marquardt minimization", rt::vbOK)
+          .Msg("Marquardt minimization", rt::vbNo);
+    if (end == End::QuitInSimplex)
+      ports.Msg("Simplex interrupt", "Interrupt received. Do you want to quit the ML procedure?",
+                rt::vbYes);
+    if (end == End::ModelError) ports.Msg("Simplex error", rt::vbOK);
+    if (end == End::ZeroStepAfterEdits) ports.Msg(kML, rt::vbOK);
+    ports.AnswerDefaults();
+    Evaluate();
+    ports.AnswerDefaults(false);
+    ports.onYield = nullptr;
+    objective = bowl;
+    if (end != End::ZeroStepAfterEdits) EXPECT_GT(evaluations, 20);
+    ExpectTheSetAsBefore();
+    EXPECT_EQ(app.fw.MLModeOn, "off");
+  }
+}
+
+// Quitting the program in the middle of a profile and saving the algorithm
+// data writes the fit as it was, not a profile point with its step 0; the
+// running profile is not disturbed by the save.
+TEST_F(MLHeldSetTest, ASaveOfferedDuringTheProfileWritesTheFit) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ostrivel_mlquit_" + std::to_string(::getpid()) + ".alg"))
+                               .string();
+  std::vector<double> running;
+  ports.onYield = [&] {
+    if (app.fw.ProfilePoint != 3 || !running.empty() || !app.IsLoaded<frmSimplex>()) return;
+    running = app.fw.ParValue.vec();
+    ports.Msg("Exit Ostrivel", rt::vbYes).Msg("What about algorithm data?", rt::vbYes).Save(path);
+    Run_QuitDialogue(app);
+  };
+  Dialogue("1", "7");
+  EXPECT_THROW(Evaluate(), rt::testing::ProgramEnded);
+  ports.onYield = nullptr;
+  ASSERT_FALSE(running.empty());
+  ASSERT_NE(running[1], before.first[1]);  // the profile had moved parameter 1
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 4 && std::getline(in, line); ++i) lines.push_back(line);
+  std::filesystem::remove(path);
+  ASSERT_EQ(lines.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(std::stod(lines[i].substr(0, 14)), before.first[i + 1], 1e-12) << lines[i];
+    EXPECT_NEAR(std::stod(lines[i].substr(14, 16)), before.second[i + 1], 1e-12) << lines[i];
+  }
+  // The hold ended with the evaluation, which put the fit back.
+  ExpectTheSetAsBefore();
 }
 
 }  // namespace

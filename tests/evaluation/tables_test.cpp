@@ -150,8 +150,8 @@ TEST_F(TablesTest, CancelWritesNothingAndAFailedSaveIsReported) {
   EXPECT_EQ(m.style, 48);
   EXPECT_EQ(m.text.rfind("The Bayesian posterior data could not be saved in " + bad + "\r\n\r\n", 0), 0u);
   EXPECT_GT(m.text.size(), ("The Bayesian posterior data could not be saved in " + bad + "\r\n\r\n").size());
-  // The header stays in the window, as after any save.
-  EXPECT_EQ(w.rtbBayesian.Props().text.rfind("Originally saved with the file name: " + bad, 0), 0u);
+  // A save that failed names no file in the window.
+  EXPECT_EQ(w.rtbBayesian.Props().text.rfind("Bayesian posterior", 0), 0u);
 }
 
 // Saves over good files that fail part-way keep them: the tables (.mlc,

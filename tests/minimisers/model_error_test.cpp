@@ -3,7 +3,13 @@
 // leave the parameter set as it was before the operation.
 #include <functional>
 #include <limits>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "app/top_level.h"
 #include "fixture.h"
 #include "minimisers/frmOneFunction.h"
 
@@ -78,7 +84,7 @@ TEST_F(ModelErrorTest, TheSimplexStopsWhereverTheModelFailsAndKeepsTheParameterS
     EXPECT_EQ(app.fw.MinArraysReady, 0);
     EXPECT_FALSE(app.fw.InterruptSimplex);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(Panel(i), "") << i;
-    EXPECT_TRUE(simplex().cmdStop.Props().enabled);
+    EXPECT_FALSE(simplex().cmdStop.Props().enabled);  // no run to interrupt now
 
     // Once the model works again the search runs from the same start.
     objective = Bowl;
@@ -149,6 +155,81 @@ TEST_F(ModelErrorTest, AnIndexOutOfRangeIsNotReportedAsAModelError) {
   Ready();
   EXPECT_THROW(app.Form<frmMenu>().cmdOneFunction.Click(), rt::SubscriptError);
   EXPECT_TRUE(ports.transcript.empty());
+}
+
+// Inside a run whose handlers turn every run-time error into a message, a
+// default or a failed step, an index made out of range (a real one, in the
+// array's own bounds check) escapes all of them and reaches the top-level
+// handler, which names the error number, the index, the bounds and the
+// routine, and gives the Application menu back.
+TEST_F(ModelErrorTest, AnIndexErrorInsideAHandledRunReachesTheTopLevelHandler) {
+  // A routine that indexes one element past the parameter vector's end.
+  const auto beyondTheEnd = [](const rt::Array<double>& P) { return P(P.UBound() + 1); };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;  // makes the run's routine index out of range
+    std::function<void()> click;
+    std::vector<std::pair<std::string, int>> prompts;  // answered before the error
+  } cases[] = {
+      {"the menu's Load algorithm, default values",
+       [&] {
+         Hook<ModelDataHook>(app).on.Set_Default_AlgValues = [&] { beyondTheEnd(app.fw.ParValue); };
+       },
+       [&] { app.Form<frmMenu>().cmdLoadAlg.Click(); },
+       {{"Load algorithm data", rt::vbNo}}},
+      {"the Simplex from the menu",
+       [&] {
+         objective = [&](const rt::Array<double>& P) {
+           return evaluations == 10 ? beyondTheEnd(P) : Bowl(P);
+         };
+       },
+       [&] { app.Form<frmMenu>().cmdSimplex.Click(); },
+       {{"Just checking", rt::vbYes}}},
+      {"the one function call from the menu",
+       [&] { objective = beyondTheEnd; },
+       [&] { app.Form<frmMenu>().cmdOneFunction.Click(); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parameters({0.25, 0.5, 7}, {0.5, 0.5, 0});
+    evaluations = 0;
+    c.arrange();
+    Ready();
+    ports.transcript.clear();
+    for (const auto& [title, answer] : c.prompts) ports.Msg(title, answer);
+    app.Form<frmMain>().mnuApplication.SetEnabled(false);  // as while a run goes on
+    std::vector<std::string> reports;
+    const bool ran =
+        Run_TopLevel(&app, c.click, [&](const std::string& t) { reports.push_back(t); });
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(reports.size(), 1U);
+    const std::string expected =
+        "Run-time error '9':\n\nSubscript out of range: index 4 outside 0 to 3 in ";
+    EXPECT_EQ(reports[0].rfind(expected, 0), 0U) << reports[0];
+    EXPECT_NE(reports[0].find("model_error_test.cpp:"), std::string::npos) << reports[0];
+    // No handler on the way said anything about it.
+    EXPECT_TRUE(ports.Done());
+    EXPECT_EQ(ports.transcript.size(), c.prompts.size());
+    EXPECT_TRUE(app.Form<frmMain>().mnuApplication.Props().enabled);
+    EXPECT_FALSE(app.fw.SimplexRunning);
+    EXPECT_FALSE(app.fw.OneFunctionRunning);
+    Hook<ModelDataHook>(app).on.Set_Default_AlgValues = nullptr;
+    objective = Bowl;
+  }
+}
+
+// Errors of the run time are reported with their own number; what is
+// neither a run-time nor a programming error is reported as unexpected.
+TEST(TopLevelHandler, ReportsEveryErrorWithItsNumber) {
+  EXPECT_EQ(Unhandled_ErrorText(rt::OverflowError()), "Run-time error '6':\n\nOverflow");
+  EXPECT_EQ(Unhandled_ErrorText(rt::SubscriptError("Grid::ColWidth(7) of 3 columns")),
+            "Run-time error '9':\n\nSubscript out of range: Grid::ColWidth(7) of 3 columns");
+  EXPECT_EQ(Unhandled_ErrorText(rt::PreconditionError("Pack_Adjustable: NPar -1")),
+            "Run-time error '5':\n\nInvalid procedure call or argument: Pack_Adjustable: NPar -1");
+  EXPECT_EQ(Unhandled_ErrorText(std::bad_alloc()), "Unexpected error:\n\nstd::bad_alloc");
+  // A programming error is not a run-time error, so no handler of those catches it.
+  static_assert(!std::is_base_of_v<rt::RuntimeError, rt::ProgrammingError>);
 }
 
 TEST_F(ModelErrorTest, FromTheMenuTheSimplexGivesTheMenuAndTheApplicationMenuBack) {

@@ -265,6 +265,24 @@ TEST_F(SimplexRunTest, QuittingDuringARunSavesTheBestSoFar) {
   EXPECT_EQ(saved[2], saved[1]);  // the fused follower with its group
 }
 
+// The interrupt button is there while a run is: enabled during it, disabled
+// when it has ended, enabled again by the next run.
+TEST_F(SimplexRunTest, TheInterruptButtonIsEnabledOnlyDuringARun) {
+  objective = Bowl;
+  Parameters({0, 0}, {0.5, 0.5});
+  std::vector<bool> during;
+  ports.onYield = [&] { during.push_back(simplex().cmdStop.Props().enabled); };
+  for (int run = 0; run < 2; ++run) {
+    ports.AnswerDefaults();
+    Run();
+    ports.AnswerDefaults(false);
+    ASSERT_FALSE(during.empty());
+    EXPECT_TRUE(during.front());
+    EXPECT_FALSE(simplex().cmdStop.Props().enabled) << run;
+    during.clear();
+  }
+}
+
 // Between runs the quit dialogue saves the parameter set as it stands.
 TEST_F(SimplexRunTest, BetweenRunsNothingIsStoredBeforeTheSave) {
   Parameters({0.25, 0.5}, {0.5, 0.5});

@@ -179,12 +179,27 @@ TEST_F(RankWindowTest, OpeningAddsTheOpenDataAsModelOne) {
 }
 
 TEST_F(RankWindowTest, ACancelledConstantAddsNoModel) {
-  Hook<EvaluationHook>(app).on.Enter_CovConstant = [] { return false; };
+  // Cancel in the real constant box: no model, the constant as it was, the
+  // window usable; the next addition asks for the constant again.
+  app.fw.CovConstant = 7;
+  const std::vector<double> values = app.fw.ParValue.vec();
+  ports.Input("Enter constant", "");
   app.Form<frmMenu>().cmdRank_Click();
+  EXPECT_TRUE(ports.Done());
   EXPECT_EQ(rank().Table().NModels(), 0);
   EXPECT_EQ(grid().Rows(), 2);
   EXPECT_EQ(grid().TextMatrix(1, 0), "");
+  EXPECT_EQ(grid().TextMatrix(0, 0), "Random");
   EXPECT_TRUE(rank().Enabled());
+  EXPECT_FALSE(rank().cmdRank.Enabled());
+  EXPECT_DOUBLE_EQ(app.fw.CovConstant, 7);
+  EXPECT_EQ(app.fw.ParValue.vec(), values);
+
+  ports.Input("Enter constant", "0.5");
+  Add(200);
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(rank().Table().NModels(), 1);
+  EXPECT_EQ(Row(1)[1], "1.0000E+02");
 }
 
 TEST_F(RankWindowTest, ThePriorPenaltyIsScaledByTheConstantAskedFirst) {

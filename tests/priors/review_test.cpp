@@ -118,6 +118,27 @@ TEST_F(ReviewTest, SavedWithItsHeaderAndCancelKeepsTheText) {
   EXPECT_EQ(f.rtbReviewPriors.Props().text, "");
 }
 
+// A save that fails leaves the text on screen as it was: the line naming a
+// file appears only after a save that succeeded.
+TEST_F(ReviewTest, AFailedSaveNamesNoFileOnScreen) {
+  Initialised(1);
+  SetPrior(1, "N", 0, 1);
+  Review_PriorLikelihoods(app);
+  auto& f = app.Form<frmReviewPriors>();
+  const std::string before = f.rtbReviewPriors.Text();
+  const std::string bad = Path("no_such_folder/x.rvp");
+  ports.Save(bad).Msg("Save review in...", rt::vbOK);
+  f.cmdSaveReview.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(ports.transcript.back().text.rfind("The text could not be saved in " + bad, 0), 0u);
+  EXPECT_EQ(f.rtbReviewPriors.Text(), before);
+  const std::string good = Path("ok.rvp");
+  ports.Save(good);
+  f.cmdSaveReview.Click();
+  EXPECT_EQ(f.rtbReviewPriors.Text(),
+            "Originally saved with the file name: " + good + "\r\n\r\n" + before);
+}
+
 // The review and the prior values pane share their save: one that fails
 // part-way keeps the file saved before.
 TEST_F(ReviewTest, AFailedSaveKeepsTheFileSavedBefore) {

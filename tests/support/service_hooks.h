@@ -79,6 +79,7 @@ struct MinimisersHook final : HookBase<MinimisersService> {
     std::function<void()> Do_OneFunctionCall, UnloadMinimiserWindows;
     std::function<SearchOutcome()> Run_Simplex, Run_Marquardt;
     std::function<DerivativeChoice()> Choose_Derivatives;
+    std::function<void(bool)> Size_SearchArrays;
   } on;
   void Do_OneFunctionCall() override {
     on.Do_OneFunctionCall ? on.Do_OneFunctionCall() : real->Do_OneFunctionCall();
@@ -94,6 +95,9 @@ struct MinimisersHook final : HookBase<MinimisersService> {
   }
   void UnloadMinimiserWindows() override {
     on.UnloadMinimiserWindows ? on.UnloadMinimiserWindows() : real->UnloadMinimiserWindows();
+  }
+  void Size_SearchArrays(bool simplex) override {
+    on.Size_SearchArrays ? on.Size_SearchArrays(simplex) : real->Size_SearchArrays(simplex);
   }
 };
 
@@ -117,7 +121,7 @@ struct EvaluationHook final : HookBase<EvaluationService> {
 struct PriorsHook final : HookBase<PriorsService> {
   static auto& Slot(Services& s) { return s.priors; }
   struct {
-    std::function<void()> ShowLoadPriors;
+    std::function<void()> ShowLoadPriors, Review_PriorLikelihoods;
     std::function<bool()> Save_Priors;
     std::function<double(const rt::Array<double>&)> Calc_PriorPenalty;
   } on;
@@ -125,6 +129,9 @@ struct PriorsHook final : HookBase<PriorsService> {
   bool Save_Priors() override { return on.Save_Priors ? on.Save_Priors() : real->Save_Priors(); }
   double Calc_PriorPenalty(const rt::Array<double>& P) override {
     return on.Calc_PriorPenalty ? on.Calc_PriorPenalty(P) : real->Calc_PriorPenalty(P);
+  }
+  void Review_PriorLikelihoods() override {
+    on.Review_PriorLikelihoods ? on.Review_PriorLikelihoods() : real->Review_PriorLikelihoods();
   }
 };
 

@@ -371,9 +371,6 @@ TEST_F(ReaderTest, AValueOutsideItsFieldsRangeFailsTheReadNamingIt) {
        "The BroodAge field on line 2 of @ (1E999) is too large for a number"},
       {{Header({"Cov"}), Rec(1995, "A", 150, 160, -10, 4) + ",      1E9999"},
        "The covariate 1 field on line 2 of @ (1E9999) is too large for a number"},
-      {{Header(), "    1995"},
-       "The record on line 2 of @ continues no brood: its Code field is blank and no brood of "
-       "1995 comes before it"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.lines);
@@ -392,6 +389,54 @@ TEST_F(ReaderTest, AValueOutsideItsFieldsRangeFailsTheReadNamingIt) {
 // A data file saved as UTF-16 (with or without its byte-order mark, either
 // byte order) is refused as such, naming the file, instead of failing on a
 // record it cannot make sense of.
+// A numeric field holding anything but a number (blanks aside, and the "?"
+// of an unknown hatch day or age) would read as some other number: it is
+// refused naming the field, the line, the file and the text found. A record
+// cut off before its count names its line.
+TEST_F(ReaderTest, DamagedFieldsAndShortLinesAreRefusedNamingThem) {
+  const std::string shortLine = "    1995,       A,     155,     16";
+  struct Case {
+    std::vector<std::string> lines;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {{Header(), Rec(1995, "A", "1x1", "172", "-11", "5")},
+       "The DofY field on line 2 of @ (1x1) is not a number"},
+      {{Header(), Rec(1995, "A", 150, 160, -10, 4), Rec(1995, "A", "155", "160", "-5", "x4")},
+       "The #EorJ field on line 3 of @ (x4) is not a number"},
+      {{Header(), Rec(1995, "A", "150", "16O", "-10", "4")},
+       "The HatchDay field on line 2 of @ (16O) is not a number"},
+      {{Header(), Rec(1995, "A", "150", "160", "-1 0", "4")},
+       "The BroodAge field on line 2 of @ (-1 0) is not a number"},
+      {{Header(), Rec(1995, "A", "150", "160", "-10", "4,5")},
+       "The #EorJ field on line 2 of @ (4,5) is not a number"},
+      {{Header({"Cov"}), Rec(1995, "A", 150, 160, -10, 4, {"n/a"})},
+       "The covariate 1 field on line 2 of @ (n/a) is not a number"},
+      {{Header(), Rec(1995, "A", 150, 160, -10, 4), shortLine},
+       "The record on line 3 of @ is too short: it ends at column " +
+           std::to_string(shortLine.size()) + ", before its #EorJ field (columns 46-53)"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.lines);
+    const int nCov = c.lines[0].size() > 60 ? 1 : 0;
+    EXPECT_FALSE(Read(path, 1995, 1995, nCov)) << c.lines.back();
+    std::string expected = c.problem;
+    expected.replace(expected.find('@'), 1, path);
+    EXPECT_EQ(app.tal.DataReadProblem, expected);
+  }
+  EXPECT_TRUE(ports.transcript.empty());  // no notice on the way
+
+  // Numbers in any documented form, blanks and the unknown marks still read.
+  ASSERT_TRUE(Read(Write({Header(), Rec(1995, "A", " 150 ", "?", "+1.5E1", "  4"),
+                          Rec(1995, "A", "155", "  ?  ", "2.0e1", "")})))
+      << app.tal.DataReadProblem;
+  EXPECT_EQ(app.tal.BroodHatchDay(1, 1995), 0);
+  EXPECT_EQ(app.tal.VisitAge(1, 1, 1995), 15);
+  EXPECT_EQ(app.tal.VisitAge(1, 2, 1995), 20);
+  EXPECT_EQ(app.tal.ObsCount(1, 1, 1995), 4);
+  EXPECT_EQ(app.tal.ObsCount(1, 2, 1995), 0);
+}
+
 TEST_F(ReaderTest, AUtf16FileIsRefusedAsNotPlainText) {
   const std::string plain = Header() + "\r\n" + Rec(1995, "A", 150, 160, -10, 4) + "\r\n";
   auto wide = [&](bool little, bool mark) {
@@ -491,10 +536,9 @@ TEST_F(ReaderTest, MalformedFilesNeverCrash) {
   // has no place in the arrays (the reason is named above).
   EXPECT_FALSE(Read(Write({Header(), "    1995"})));
   EXPECT_FALSE(Read(Write({Header(), "    1995,"})));
-  // The code is all that is needed: the rest reads 0.
-  EXPECT_TRUE(Read(Write({Header(), "    1995,       A"})));
-  EXPECT_EQ(app.tal.ObsCount(1, 1, 1995), 0);
-  EXPECT_EQ(app.tal.Stage(1, 1, 1995), 1);
+  // A record cut off before its count is refused, naming its line.
+  EXPECT_FALSE(Read(Write({Header(), "    1995,       A"})));
+  EXPECT_NE(app.tal.DataReadProblem.find("line 2 of"), std::string::npos);
   // LF line ends read as well as CR LF.
   const std::string path = ::testing::TempDir() + "ostrivel_lf.dat";
   {

@@ -189,5 +189,48 @@ TEST_F(SetupTest, TheBootstrapDoesNotReadTheWindow) {
   RunTask0();
 }
 
+// The set-up from a settings value, as the headless tool runs it: the
+// initialisation window is never opened, and the model comes out as the
+// window's Continue leaves it; the window gives the same value from its
+// controls.
+TEST_F(SetupTest, SettingsGivenDirectlyInitialiseTheModelWithoutTheWindow) {
+  const std::string path = CovariateFile(2);
+  SetupSettings s;
+  s.DataFile = path;
+  s.FirstYear = s.LastYear = 1995;
+  s.Covariates = 2;
+  s.CovFormat = "O";
+  app.tal.ReadOriginalData = true;
+  ports.Msg("Analysis update", rt::vbOK);
+  ASSERT_TRUE(Initialize_Model(app, s));
+  EXPECT_TRUE(ports.Done());
+  EXPECT_FALSE(app.IsLoaded<frmInitialize>());
+  EXPECT_FALSE(app.tal.SettingsFromCaller);
+  EXPECT_TRUE(app.tal.DataReadOK);
+  EXPECT_EQ(app.fw.NPar, 58);
+  EXPECT_EQ(app.tal.NCov, 2);
+  EXPECT_EQ(app.tal.CovName(2), "C2");
+  EXPECT_EQ(app.fw.DataFileName, path);
+  EXPECT_EQ(app.fw.ParValue.UBound(), 58);
+
+  frmInitialize& w = Window(path, 2);
+  w.cboFormat.SetText("O");
+  const SetupSettings shown = w.Settings();
+  EXPECT_EQ(shown.DataFile, s.DataFile);
+  EXPECT_EQ(shown.FirstYear, s.FirstYear);
+  EXPECT_EQ(shown.LastYear, s.LastYear);
+  EXPECT_EQ(shown.Covariates, s.Covariates);
+  EXPECT_EQ(shown.CovFormat, s.CovFormat);
+  EXPECT_FALSE(shown.Simulate);
+  EXPECT_FALSE(shown.CensorEggs || shown.CensorJuveniles);
+
+  // A file that cannot be read: false, and the parameter set stays.
+  ports.AnswerDefaults();
+  s.DataFile = path + ".missing";
+  EXPECT_FALSE(Initialize_Model(app, s));
+  EXPECT_EQ(app.fw.NPar, 58);
+  EXPECT_FALSE(app.tal.SettingsFromCaller);
+}
+
 }  // namespace
 }  // namespace ostrivel::testing

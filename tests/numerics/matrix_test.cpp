@@ -1,6 +1,6 @@
 // The matrix routines against hand-worked small cases and an independent
 // long-double Gauss-Jordan solve.
-#include "evaluation/matrix.h"
+#include "numerics/matrix.h"
 
 #include <gtest/gtest.h>
 

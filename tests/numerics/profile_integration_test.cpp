@@ -2,7 +2,7 @@
 // The cumulative distribution starts at 0 at the first point and reaches 1 at
 // the last point of an odd profile without any capping (the values below are
 // those of that rule, not of a running rectangle start).
-#include "evaluation/profile_integration.h"
+#include "framework/profile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The prior families and the prior penalty.
+// The prior families.
 //
 // Terms outside a family's valid range can come from a priors file (which is
 // read without checks). They are settled here so that the penalty is always
@@ -22,11 +22,11 @@
 // a way that stays in range; and a term truly beyond the range of a Double
 // (a normal prior a googol of SDs away, a wall at a parameter of 1E+300)
 // is held at kPriorCeiling, far above any objective.
-#include "priors/prior_penalty.h"
+#include "numerics/prior_terms.h"
 
 #include <cmath>
 
-#include "framework/numeric.h"
+#include "numerics/special.h"
 #include "platform/runtime/convert.h"
 
 namespace ostrivel {
@@ -169,15 +169,6 @@ double Prior_Term(const std::string& type, double x, double P1, double P2, const
   return Held(Family_Term(type, x, P1, P2, P3, P4));
 }
 
-void Calc_PriorPenalty(App& app, const rt::Array<double>& X) {
-  auto& fw = app.fw;
-  double sum = 0;
-  for (long i = 1; i <= fw.NPar; ++i) {
-    fw.ParPenalty(i) = Prior_Term(fw.PriorType(i), X(i), fw.Prior1(i), fw.Prior2(i),
-                                  fw.Prior3(i), fw.Prior4(i));
-    sum = sum + fw.ParPenalty(i);
-  }
-  fw.PriorPenalty = Held(Held(sum) * fw.CovConstant);
-}
+double Held_PriorTerm(double term) { return Held(term); }
 
 }  // namespace ostrivel

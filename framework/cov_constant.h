@@ -13,11 +13,13 @@
 
 namespace ostrivel {
 
-// Asks for c until the answer is a positive number (it cannot be
-// cancelled), then CovConstant := 1/c. Reads ModelCovConstant and
+// Asks for c until the answer is a positive number, then CovConstant := 1/c
+// and true. Cancel (the empty answer) gives false and leaves CovConstant as
+// it was: the caller ends its dialogue as its own way out does. An answer
+// that is not a number says so and asks again. Reads ModelCovConstant and
 // NResiduals; with NResiduals > 0 also ObjValue and NCovPar, which form the
 // sums-of-squares suggestion. The box stands at 5000, 2000 twips.
-void Enter_CovConstant(App& app);
+bool Enter_CovConstant(App& app);
 
 // "Cannot accept a negative or zero constant; ..." (style 48).
 void Warn_InsufficientDF(App& app);

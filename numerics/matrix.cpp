@@ -1,4 +1,4 @@
-#include "evaluation/matrix.h"
+#include "numerics/matrix.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "evaluation/cov_constant.h"
+#include "framework/cov_constant.h"
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ std::string SumOfSquares_Suggestion(int32_t NResiduals, int32_t NCovPar, double 
   return rt::Format(s, "0.0000000E+00");
 }
 
-void Enter_CovConstant(App& app) {
+bool Enter_CovConstant(App& app) {
   auto& fw = app.fw;
   auto& main = app.Form<frmMain>();
   for (;;) {
@@ -64,14 +64,21 @@ void Enter_CovConstant(App& app) {
     }
     const std::string answer =
         app.ports.InputBoxAt(fw.MsgText, fw.MsgTitle, defaultText, kBoxLeft, kBoxTop);
-    if (answer.empty()) continue;
+    if (answer.empty()) return false;
+    if (!rt::IsNumeric(answer)) {
+      fw.MsgText = "\"" + answer + "\" is not a number; please enter the constant as a number";
+      fw.MsgTitle = "Enter constant";
+      fw.MsgStyle = 48;
+      app.ShowMsg();
+      continue;
+    }
     const std::optional<double> c = CovConstant_Answer(answer);
     if (!c) {
       Warn_InsufficientDF(app);
       continue;
     }
     fw.CovConstant = 1 / *c;
-    return;
+    return true;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "evaluation/profile_integration.h"
+#include "numerics/profile_integration.h"
 
 #include <cmath>
 
@@ -25,11 +25,11 @@ void Fill_Region(rt::Array<double>& region, const rt::Array<double>& C, long cen
 
 }  // namespace
 
-void Trim_ProfileToOdd(modOstrivel& fw) {
-  if (fw.NProfilePoints > 0 && fw.NProfilePoints % 2 == 0) --fw.NProfilePoints;
+void Trim_ProfileToOdd(int16_t& NProfilePoints) {
+  if (NProfilePoints > 0 && NProfilePoints % 2 == 0) --NProfilePoints;
 }
 
-void Integrate_Profile(modOstrivel& fw, double& ExpectedValue, double& EstimateDiff,
+void Integrate_Profile(const ProfileArrays& fw, double& ExpectedValue, double& EstimateDiff,
                        double& EstimatedSE, int16_t ModeIndex, double PointStep) {
   const long total = fw.NProfilePoints;
   const long n = total % 2 == 0 ? total - 1 : total;  // the points Simpson's rule can use

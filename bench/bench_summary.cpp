@@ -1,0 +1,64 @@
+// The results summary's goodness-of-fit randomisation test on generated
+// nest-visit data (1,000 broods of six visits, bench/generated_broods.h):
+// 1,000 randomisations, each drawing every evaluated visit's count anew from
+// the fitted model. Counters: per_randomisation (seconds) and
+// objectives_per_randomisation, the cost of one randomisation in
+// evaluations of the objective on the same data (the goal: at most 2).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/application.h"
+#include "app/wiring.h"
+#include "bench/console_ports.h"
+#include "bench/generated_broods.h"
+#include "framework/evaluation.h"
+#include "model/summary/install.h"
+#include "model/summary/summary.h"
+
+namespace ostrivel::bench {
+namespace {
+
+void BM_GofRandomizations(benchmark::State& state) {
+  ConsolePorts ports(true);
+  rt::HeadlessHost host;
+  Application app{ports, host};
+  Wire(app);
+  Generate_Broods(app, 1000);
+  Set_BenchVector(app.fw.ParValue, BenchVector::BetaMixture);
+  EvaluationSequence eval(app);
+  eval.In_Place(app.fw.ParValue, 1);
+  // The objective's time on the same data (a minimiser's call).
+  const int calls = 20;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) eval.In_Place(app.fw.ParValue, 2);
+  const double perObjective =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  eval.In_Place(app.fw.ParValue, 1);
+
+  const CountDraw draw = Summary_CountDraw(app);
+  if (!draw) {
+    state.SkipWithError("the count draw of the simulation is not available yet");
+    return;
+  }
+  const long n = state.range(0);
+  GofRun run{draw, [](const std::string&) {}, [&ports] { ports.DoEvents(); },
+             [] { return false; }};
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto s0 = std::chrono::steady_clock::now();
+    const auto r = Run_GOF_Randomization(app.tal, app.random, n, run);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+    benchmark::DoNotOptimize(r);
+  }
+  const double perRandomisation = seconds / static_cast<double>(state.iterations()) / n;
+  state.counters["per_randomisation"] = perRandomisation;
+  state.counters["objectives_per_randomisation"] = perRandomisation / perObjective;
+  state.counters["visits"] = static_cast<double>(app.tal.EvalEggs + app.tal.EvalJuveniles);
+}
+BENCHMARK(BM_GofRandomizations)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace ostrivel::bench
+
+BENCHMARK_MAIN();

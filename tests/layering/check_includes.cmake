@@ -1,0 +1,83 @@
+# The layering of the source tree, checked on every test run:
+#   cmake -DROOT=<source folder> -P check_includes.cmake
+# Fails, naming each file and include, when
+# - a subsystem folder includes another subsystem's files other than its
+#   public interface (the subsystems reach each other through
+#   framework/services.h and the headers listed below),
+# - the framework includes a subsystem or the model,
+# - the numerics library includes anything above the run time,
+# - a folder outside the model includes the model's shared headers.
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT not set")
+endif()
+
+set(subsystems
+  model/data model/likelihood model/simulation model/summary
+  minimisers plots evaluation priors multimodel)
+
+# The public interface of a subsystem: what another subsystem may include.
+set(public_model/data model/data/model_data.h model/data/hypotheses.h)
+# The goodness-of-fit randomisation draws counts as the simulator does.
+set(public_model/simulation model/simulation/design.h model/simulation/simulate.h)
+set(public_minimisers minimisers/search_core.h minimisers/state.h minimisers/objective.h)
+# The simulator walks the broods as the likelihood's passes do.
+set(public_model/likelihood model/likelihood/likelihood.h model/likelihood/passes.h
+  model/likelihood/caches.h model/likelihood/visit_run.h)
+
+function(owner_of path out)
+  set(found "")
+  foreach(s ${subsystems} framework numerics)
+    string(FIND "${path}" "${s}/" at)
+    if(at EQUAL 0)
+      set(found ${s})
+      break()
+    endif()
+  endforeach()
+  if(NOT found)
+    string(REGEX MATCH "^model/[^/]+$" modelShared "${path}")
+    if(modelShared)
+      set(found model)
+    endif()
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(problems "")
+foreach(folder ${subsystems} framework numerics)
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" inc "${line}")
+      owner_of("${inc}" target)
+      set(bad FALSE)
+      if(folder STREQUAL "numerics")
+        if(NOT target STREQUAL "numerics" AND NOT inc MATCHES "^platform/runtime/")
+          set(bad TRUE)
+        endif()
+      elseif(folder STREQUAL "framework")
+        if(target AND NOT target STREQUAL "framework" AND NOT target STREQUAL "numerics")
+          set(bad TRUE)
+        endif()
+      elseif(target STREQUAL "model")
+        if(NOT folder MATCHES "^model/")
+          set(bad TRUE)
+        endif()
+      elseif(target AND NOT target STREQUAL folder AND NOT target STREQUAL "framework"
+             AND NOT target STREQUAL "numerics")
+        list(FIND public_${target} "${inc}" listed)
+        if(listed EQUAL -1)
+          set(bad TRUE)
+        endif()
+      endif()
+      if(bad)
+        list(APPEND problems "${file} includes ${inc}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "Includes across the layers:\n  ${text}")
+endif()
