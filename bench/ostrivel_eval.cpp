@@ -91,6 +91,7 @@
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
 #include "bench/eval_rank.h"
+#include "bench/eval_bootstrap.h"
 #include "bench/eval_summary.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
@@ -105,6 +106,7 @@
 #include "framework/frmMenu.h"
 #include "framework/model_entry.h"
 #include "minimisers/install.h"
+#include "minimisers/simplex.h"
 #include "minimisers/state.h"
 #include "model/data/model_data.h"
 #include "platform/runtime/convert.h"
@@ -121,11 +123,12 @@ constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
-                     "                     [--summary FILE [--randomizations R]]\n"
+    "                     [--summary FILE [--randomizations R]]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
     "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n"
-    "                     [--rank A.alg B.alg ... [--mms FILE]]\n";
+    "                     [--rank A.alg B.alg ... [--mms FILE]]\n"
+    "                     [--bootstrap NB [--minimiser simplex|marquardt] [--folder DIR]]\n";
 
 struct Options {
   std::string data, alg;
@@ -143,14 +146,11 @@ struct Options {
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
+  ostrivel::bench::BootstrapOptions bootstrap;
   std::string summaryFile;
   int randomizations = 1;
   std::string simulate;
 };
-
-// The question the Simplex search asks when it reaches the function-call limit.
-constexpr const char* kLimitQuestion =
-    "Maximum number of function calls reached, do you want to continue?";
 
 [[noreturn]] void Fail(int status, const std::string& message) {
   std::cerr << "ostrivel-eval: " << message << "\n";
@@ -237,6 +237,7 @@ Options Parse(int argc, char** argv) {
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
     } else if (ostrivel::bench::Parse_RankOption(argc, argv, i, o.rank)) {
+    } else if (ostrivel::bench::Parse_BootstrapOption(argc, argv, i, o.bootstrap)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -253,6 +254,12 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
+  // Without a profile, --minimiser chooses the bootstrap's search.
+  if (o.bootstrap.nBoot > 0 && o.profile.parameter == 0) {
+    o.bootstrap.marquardt = o.profile.marquardt;
+    o.profile.marquardt = false;
+  }
+  if (o.bootstrap.nBoot == 0 && !o.bootstrap.folder.empty()) Fail(1, "--folder goes with --bootstrap");
   if (o.profile.parameter == 0 && o.profile.marquardt)
     Fail(1, "--points and --minimiser go with --ml-profile");
   if (o.profile.parameter == 0 && o.profile.stepsFrom != "N")
@@ -412,6 +419,10 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     if (status != 0) std::exit(status);
   }
+  if (o.bootstrap.nBoot > 0) {
+    std::fflush(stdout);
+    if (const int status = ostrivel::bench::Run_Bootstrap(app, o.bootstrap)) std::exit(status);
+  }
 }
 
 }  // namespace
@@ -419,20 +430,22 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
 int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
   ostrivel::bench::ConsolePorts ports;
-  bool limitReached = false;
-  ports.answerFor = [&](const std::string& prompt, int style,
-                         const std::string& title) -> std::optional<int> {
-    if (auto a = ostrivel::bench::Marquardt_Answer(prompt, style, title)) return a;
-    if (prompt != kLimitQuestion) return std::nullopt;
-    limitReached = true;
-    return rt::vbNo;
-  };
+  ports.answerFor = ostrivel::bench::Marquardt_Answer;
   rt::HeadlessHost host;
   Application app{ports, host};
   ostrivel::Wire(app);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();
   ostrivel::Install_Minimisers(app, state);
+  // At the function-call limit the fit ends (reported as the window's
+  // question answered No).
+  bool limitReached = false;
+  state->CallLimitAnswer = [&] {
+    limitReached = true;
+    ports.Report(ostrivel::kCallLimitQuestion, ostrivel::kCallLimitStyle,
+                 ostrivel::kCallLimitTitle, rt::vbNo);
+    return false;
+  };
   try {
     Run(app, options, *state, limitReached);
   } catch (const ostrivel::bench::ConsoleEnded&) {
