@@ -85,6 +85,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
+#include "bench/eval_bootstrap.h"
 #include "bench/eval_summary.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
@@ -119,7 +120,8 @@ constexpr const char* kUsage =
                      "                     [--summary FILE [--randomizations R]]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
-    "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n";
+    "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n"
+    "                     [--bootstrap NB [--minimiser simplex|marquardt] [--folder DIR]]\n";
 
 struct Options {
   std::string data, alg;
@@ -136,6 +138,7 @@ struct Options {
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
+  ostrivel::bench::BootstrapOptions bootstrap;
   std::string summaryFile;
   int randomizations = 1;
   std::string simulate;
@@ -225,6 +228,7 @@ Options Parse(int argc, char** argv) {
         Fail(1, "--repeat wants a whole number from 5 to 100000000");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
+    } else if (ostrivel::bench::Parse_BootstrapOption(argc, argv, i, o.bootstrap)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -241,6 +245,12 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
+  // Without a profile, --minimiser chooses the bootstrap's search.
+  if (o.bootstrap.nBoot > 0 && o.profile.parameter == 0) {
+    o.bootstrap.marquardt = o.profile.marquardt;
+    o.profile.marquardt = false;
+  }
+  if (o.bootstrap.nBoot == 0 && !o.bootstrap.folder.empty()) Fail(1, "--folder goes with --bootstrap");
   if (o.profile.parameter == 0 && o.profile.marquardt)
     Fail(1, "--points and --minimiser go with --ml-profile");
   if (o.profile.parameter == 0 && o.profile.stepsFrom != "N")
@@ -392,6 +402,10 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
         app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.bayes, o.profile.points);
     std::fflush(stdout);
     if (status != 0) std::exit(status);
+  }
+  if (o.bootstrap.nBoot > 0) {
+    std::fflush(stdout);
+    if (const int status = ostrivel::bench::Run_Bootstrap(app, o.bootstrap)) std::exit(status);
   }
 }
 

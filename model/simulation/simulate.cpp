@@ -430,8 +430,8 @@ class BroodSim {
   }
 
   // A first visit on the hatch day gives the brood's hatch sizes.
-  void FirstCount(int16_t count) {
-    if (age_[1] == 0) {
+  void FirstCount(long v, int16_t count) {
+    if (age_[v] == 0) {
       hR_ = hC_ = hM_ = count;
       termsFormed_ = false;
     }
@@ -540,10 +540,15 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
         const VisitRun<int16_t> sim = RunOf(m.SimCount, place);
         const VisitRun<double> pred = RunOf(m.BestVisitPred, place);
         const VisitRun<double> var = RunOf(m.BestVisitVar, place);
-        const int16_t first = m.ObsCount(b, 1, y);
-        sim[1] = first;
-        brood.FirstCount(first);
-        for (long v = 2; v <= nv; ++v) {
+        const VisitRun<int16_t> obs = RunOf(m.ObsCount, place);
+        // The chain starts at the brood's first observed count: counts
+        // missing before it are not simulated.
+        long v0 = 1;
+        while (v0 < nv && obs[v0] == kMissing) ++v0;
+        const int16_t first = obs[v0];
+        sim[v0] = first;
+        brood.FirstCount(v0, first);
+        for (long v = v0 + 1; v <= nv; ++v) {
           st.s.ports.DoEvents();
           if (every || pred[v] != kMissing) {
             const int16_t n = sim[v - 1];
