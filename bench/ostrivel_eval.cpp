@@ -85,6 +85,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
+#include "bench/eval_bootstrap.h"
 #include "bench/eval_summary.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
@@ -99,6 +100,7 @@
 #include "framework/frmMenu.h"
 #include "framework/model_entry.h"
 #include "minimisers/install.h"
+#include "minimisers/simplex.h"
 #include "minimisers/state.h"
 #include "model/data/model_data.h"
 #include "platform/runtime/convert.h"
@@ -118,7 +120,8 @@ constexpr const char* kUsage =
                      "                     [--summary FILE [--randomizations R]]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
-    "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n";
+    "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n"
+    "                     [--bootstrap NB [--minimiser simplex|marquardt] [--folder DIR]]\n";
 
 struct Options {
   std::string data, alg;
@@ -135,14 +138,11 @@ struct Options {
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
+  ostrivel::bench::BootstrapOptions bootstrap;
   std::string summaryFile;
   int randomizations = 1;
   std::string simulate;
 };
-
-// The question the Simplex search asks when it reaches the function-call limit.
-constexpr const char* kLimitQuestion =
-    "Maximum number of function calls reached, do you want to continue?";
 
 [[noreturn]] void Fail(int status, const std::string& message) {
   std::cerr << "ostrivel-eval: " << message << "\n";
@@ -228,6 +228,7 @@ Options Parse(int argc, char** argv) {
         Fail(1, "--repeat wants a whole number from 5 to 100000000");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
+    } else if (ostrivel::bench::Parse_BootstrapOption(argc, argv, i, o.bootstrap)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -244,6 +245,12 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
+  // Without a profile, --minimiser chooses the bootstrap's search.
+  if (o.bootstrap.nBoot > 0 && o.profile.parameter == 0) {
+    o.bootstrap.marquardt = o.profile.marquardt;
+    o.profile.marquardt = false;
+  }
+  if (o.bootstrap.nBoot == 0 && !o.bootstrap.folder.empty()) Fail(1, "--folder goes with --bootstrap");
   if (o.profile.parameter == 0 && o.profile.marquardt)
     Fail(1, "--points and --minimiser go with --ml-profile");
   if (o.profile.parameter == 0 && o.profile.stepsFrom != "N")
@@ -396,6 +403,10 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     if (status != 0) std::exit(status);
   }
+  if (o.bootstrap.nBoot > 0) {
+    std::fflush(stdout);
+    if (const int status = ostrivel::bench::Run_Bootstrap(app, o.bootstrap)) std::exit(status);
+  }
 }
 
 }  // namespace
@@ -403,20 +414,22 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
 int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
   ostrivel::bench::ConsolePorts ports;
-  bool limitReached = false;
-  ports.answerFor = [&](const std::string& prompt, int style,
-                         const std::string& title) -> std::optional<int> {
-    if (auto a = ostrivel::bench::Marquardt_Answer(prompt, style, title)) return a;
-    if (prompt != kLimitQuestion) return std::nullopt;
-    limitReached = true;
-    return rt::vbNo;
-  };
+  ports.answerFor = ostrivel::bench::Marquardt_Answer;
   rt::HeadlessHost host;
   Application app{ports, host};
   ostrivel::Wire(app);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();
   ostrivel::Install_Minimisers(app, state);
+  // At the function-call limit the fit ends (reported as the window's
+  // question answered No).
+  bool limitReached = false;
+  state->CallLimitAnswer = [&] {
+    limitReached = true;
+    ports.Report(ostrivel::kCallLimitQuestion, ostrivel::kCallLimitStyle,
+                 ostrivel::kCallLimitTitle, rt::vbNo);
+    return false;
+  };
   try {
     Run(app, options, *state, limitReached);
   } catch (const ostrivel::bench::ConsoleEnded&) {

@@ -264,6 +264,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
     ports.Msg("View plots?", std::string("Do you want to see plots for year ") + year + "?",
               rt::vbNo);
   ports.Msg("View plots?", "Do you want to see detailed data plots for each brood?", rt::vbNo)
+      .Input("Parametric Bootstraps for GOF etc.", "0")
       .Msg("Results Summary", "Summary complete", rt::vbOK);
   menu().cmdUserSummary.Click();
   ASSERT_TRUE(ports.Done());
