@@ -4,6 +4,7 @@
 #include "framework/profile.h"
 #include "framework/algo_editor.h"
 #include "minimisers/install.h"
+#include "model/bootstrap/install.h"
 #include "model/data/install.h"
 #include "model/likelihood/install.h"
 #include "model/simulation/install.h"
@@ -20,6 +21,7 @@ void Wire(App& app) {
   Install_Likelihood(app);
   Install_Simulation(app);
   Install_Summary(app);
+  Install_Bootstrap(app);
   Install_Minimisers(app);
   Install_Evaluation(app);
   Install_Priors(app);

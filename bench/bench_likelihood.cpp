@@ -121,16 +121,12 @@ BENCHMARK(BM_Objective)
 // of 0.1. Counters: calls; ms_per_call = the fit's time per call.
 void BM_SimplexFit4(benchmark::State& state) {
   ConsolePorts ports(true);
-  ports.answerFor = [](const std::string& prompt, int, const std::string&) -> std::optional<int> {
-    if (prompt != "Maximum number of function calls reached, do you want to continue?")
-      return std::nullopt;
-    return rt::vbNo;
-  };
   rt::HeadlessHost host;
   Application app{ports, host};
   Wire(app);
   auto st = std::make_shared<MinimiserState>();
   Install_Minimisers(app, st);
+  st->CallLimitAnswer = [] { return false; };  // the fit ends at the call limit
   Generate_Broods(app, static_cast<int>(state.range(0)));
   app.Form<frmMain>().Load();
   auto& fw = app.fw;

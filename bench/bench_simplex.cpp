@@ -146,18 +146,16 @@ void BM_SimplexFitModel(benchmark::State& state) {
   const int broods = static_cast<int>(state.range(0));
   const int set = static_cast<int>(state.range(1));
   ostrivel::bench::ConsolePorts ports(true);
-  bool limitReached = false;
-  ports.answerFor = [&](const std::string& prompt, int, const std::string&) -> std::optional<int> {
-    if (prompt != "Maximum number of function calls reached, do you want to continue?")
-      return std::nullopt;
-    limitReached = true;
-    return rt::vbNo;
-  };
   rt::HeadlessHost host;
   Application app{ports, host};
   Wire(app);
   auto st = std::make_shared<MinimiserState>();
   Install_Minimisers(app, st);
+  bool limitReached = false;
+  st->CallLimitAnswer = [&] {
+    limitReached = true;
+    return false;
+  };
   ostrivel::bench::Generate_Broods(app, broods);
   double inside = 0;
   app.services.likelihood =

@@ -32,14 +32,18 @@ class ConsolePorts : public rt::Ports {
       if (const std::optional<int> a = answerFor(prompt, style, title)) answer = *a;
     }
     ++messages;
-    if (!quiet_) {
-      std::string text = prompt;
-      std::size_t i = 0;
-      while ((i = text.find("\r\n", i)) != std::string::npos) text.replace(i, 2, " / ");
-      std::cerr << "message box \"" << title << "\" (style " << style << "): " << text
-                << " -> answer " << answer << "\n";
-    }
+    Report(prompt, style, title, answer);
     return answer;
+  }
+  // The report of a message box and its answer on standard error (unless
+  // quiet); also for a question the program answered itself without a box.
+  void Report(const std::string& prompt, int style, const std::string& title, int answer) const {
+    if (quiet_) return;
+    std::string text = prompt;
+    std::size_t i = 0;
+    while ((i = text.find("\r\n", i)) != std::string::npos) text.replace(i, 2, " / ");
+    std::cerr << "message box \"" << title << "\" (style " << style << "): " << text
+              << " -> answer " << answer << "\n";
   }
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string&) override {

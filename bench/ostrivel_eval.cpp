@@ -60,6 +60,11 @@
 // profile when asked for), every other parameter with a step integrated;
 // see bench/bayes_eval.h.
 //
+// --rank A.alg B.alg ... [--mms FILE] opens the ranking window with A.alg and
+// adds each further file as a model (after what was asked before it), ranks
+// by AICc and prints aicc.<m>=, weight.<m>=, k.<m>= and n.<m>= per model;
+// --mms writes the multi-model statistics file; see bench/eval_rank.h.
+//
 // --priors FILE reads a Bayesian priors file after the algorithm data, with
 // the covariance constant 2: the objective (and the fit's) then includes the
 // prior penalty, printed as prior_penalty=...; a file that cannot be used
@@ -85,6 +90,8 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
+#include "bench/eval_rank.h"
+#include "bench/eval_bootstrap.h"
 #include "bench/eval_summary.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
@@ -99,6 +106,7 @@
 #include "framework/frmMenu.h"
 #include "framework/model_entry.h"
 #include "minimisers/install.h"
+#include "minimisers/simplex.h"
 #include "minimisers/state.h"
 #include "model/data/model_data.h"
 #include "platform/runtime/convert.h"
@@ -115,10 +123,12 @@ constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
-                     "                     [--summary FILE [--randomizations R]]\n"
+    "                     [--summary FILE [--randomizations R]]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
-    "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n";
+    "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n"
+    "                     [--rank A.alg B.alg ... [--mms FILE]]\n"
+    "                     [--bootstrap NB [--minimiser simplex|marquardt] [--folder DIR]]\n";
 
 struct Options {
   std::string data, alg;
@@ -131,18 +141,16 @@ struct Options {
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
   std::string covarianceFile;
+  ostrivel::bench::RankOptions rank;
   std::string priors;
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
+  ostrivel::bench::BootstrapOptions bootstrap;
   std::string summaryFile;
   int randomizations = 1;
   std::string simulate;
 };
-
-// The question the Simplex search asks when it reaches the function-call limit.
-constexpr const char* kLimitQuestion =
-    "Maximum number of function calls reached, do you want to continue?";
 
 [[noreturn]] void Fail(int status, const std::string& message) {
   std::cerr << "ostrivel-eval: " << message << "\n";
@@ -228,6 +236,8 @@ Options Parse(int argc, char** argv) {
         Fail(1, "--repeat wants a whole number from 5 to 100000000");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
+    } else if (ostrivel::bench::Parse_RankOption(argc, argv, i, o.rank)) {
+    } else if (ostrivel::bench::Parse_BootstrapOption(argc, argv, i, o.bootstrap)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -244,6 +254,12 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (positional < 2) Fail(1, std::string("DATA and ALG are needed\n") + kUsage);
+  // Without a profile, --minimiser chooses the bootstrap's search.
+  if (o.bootstrap.nBoot > 0 && o.profile.parameter == 0) {
+    o.bootstrap.marquardt = o.profile.marquardt;
+    o.profile.marquardt = false;
+  }
+  if (o.bootstrap.nBoot == 0 && !o.bootstrap.folder.empty()) Fail(1, "--folder goes with --bootstrap");
   if (o.profile.parameter == 0 && o.profile.marquardt)
     Fail(1, "--points and --minimiser go with --ml-profile");
   if (o.profile.parameter == 0 && o.profile.stepsFrom != "N")
@@ -389,12 +405,23 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     if (status != 0) std::exit(status);
   }
+  if (!o.rank.algs.empty()) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_Rank(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.rank);
+    std::fflush(stdout);
+    if (status != 0) std::exit(status);
+  }
   if (o.bayes.parameter > 0) {
     std::fflush(stdout);
     const int status = ostrivel::bench::Run_Bayes(
         app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.bayes, o.profile.points);
     std::fflush(stdout);
     if (status != 0) std::exit(status);
+  }
+  if (o.bootstrap.nBoot > 0) {
+    std::fflush(stdout);
+    if (const int status = ostrivel::bench::Run_Bootstrap(app, o.bootstrap)) std::exit(status);
   }
 }
 
@@ -403,20 +430,22 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
 int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
   ostrivel::bench::ConsolePorts ports;
-  bool limitReached = false;
-  ports.answerFor = [&](const std::string& prompt, int style,
-                         const std::string& title) -> std::optional<int> {
-    if (auto a = ostrivel::bench::Marquardt_Answer(prompt, style, title)) return a;
-    if (prompt != kLimitQuestion) return std::nullopt;
-    limitReached = true;
-    return rt::vbNo;
-  };
+  ports.answerFor = ostrivel::bench::Marquardt_Answer;
   rt::HeadlessHost host;
   Application app{ports, host};
   ostrivel::Wire(app);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();
   ostrivel::Install_Minimisers(app, state);
+  // At the function-call limit the fit ends (reported as the window's
+  // question answered No).
+  bool limitReached = false;
+  state->CallLimitAnswer = [&] {
+    limitReached = true;
+    ports.Report(ostrivel::kCallLimitQuestion, ostrivel::kCallLimitStyle,
+                 ostrivel::kCallLimitTitle, rt::vbNo);
+    return false;
+  };
   try {
     Run(app, options, *state, limitReached);
   } catch (const ostrivel::bench::ConsoleEnded&) {

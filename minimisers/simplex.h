@@ -60,6 +60,13 @@ inline constexpr const char* kContraction = "Contraction           ";
 inline constexpr const char* kReflectionReduction = "Reflection-Reduction  ";
 inline constexpr const char* kReduction = "Reduction             ";
 
+// The question the window asks at the function-call limit (Yes: go on with
+// a fresh count), its title and its style.
+inline constexpr const char* kCallLimitQuestion =
+    "Maximum number of function calls reached, do you want to continue?";
+inline constexpr const char* kCallLimitTitle = "Simplex minimization";
+inline constexpr int kCallLimitStyle = 36;
+
 // ---------------------------------------------------------------- search
 
 // The search in its progress window, over the core Simplex_Search

@@ -205,9 +205,9 @@ SearchCallbacks Simplex_WindowCallbacks(App& app, MinimiserState& st) {
   SearchCallbacks cb;
   cb.panel = [&app](int i, const std::string& text) { Set_ProgressPanel(app, i, text); };
   cb.yield = [&app] { app.ports.DoEvents(); };
-  cb.continuePastCallLimit = [&app] {
-    return Ask(app, "Maximum number of function calls reached, do you want to continue?",
-               "Simplex minimization", 36) == rt::vbYes;
+  cb.continuePastCallLimit = [&app, &st] {
+    if (st.CallLimitAnswer) return st.CallLimitAnswer();
+    return Ask(app, kCallLimitQuestion, kCallLimitTitle, kCallLimitStyle) == rt::vbYes;
   };
   cb.interrupt = [&app, &st] {
     auto& fw = app.fw;

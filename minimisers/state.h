@@ -9,6 +9,7 @@
 // One instance belongs to each application: Install_Minimisers creates it and
 // the installed services keep it alive.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,12 @@ struct MinimiserState {
   // True when the last run was abandoned because the model raised a run-time
   // error during an evaluation (reset at every start).
   bool EvaluationFailed = false;
+
+  // The Simplex window's answer at the function-call limit for a caller
+  // without a user (ostrivel-eval, the benchmarks): when set, the window asks
+  // it instead of the user (true: go on with a fresh count). Left empty, the
+  // window asks in a message box.
+  std::function<bool()> CallLimitAnswer;
 
   // The Marquardt search.
   MarquardtState mq;

@@ -201,6 +201,28 @@ TEST_F(SimplexRunTest, FunctionCallLimitAsksAndCountsAfreshAfterYes) {
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(Panel(i), "");
 }
 
+// A caller without a user answers the call-limit question through the
+// state's CallLimitAnswer: no message box, and the run goes on or ends as
+// after the window's Yes or No.
+TEST_F(SimplexRunTest, AGivenCallLimitAnswerIsAskedInsteadOfTheUser) {
+  for (const bool goOn : {true, false}) {
+    SCOPED_TRACE(goOn ? "go on once" : "end at the limit");
+    objective = Bowl;
+    Parameters({0, 0}, {0.5, 0.5});
+    app.fw.ConvergenceTC = 0;  // never passes: only the limit ends the run
+    app.fw.MaxIterations = 20;
+    ports.transcript.clear();
+    int asked = 0;
+    state->CallLimitAnswer = [&] { return goOn && ++asked == 1; };
+    const SearchOutcome outcome = Run();
+    EXPECT_TRUE(ports.transcript.empty());
+    EXPECT_EQ(outcome, SearchOutcome::Stopped);
+    EXPECT_EQ(state->Iterations, goOn ? 21 : 10);
+    EXPECT_EQ(Values(), Best());
+  }
+  state->CallLimitAnswer = nullptr;
+}
+
 // An interrupt left over from before (the stop button pressed while no run
 // was going on, or the flag left set) does not stop the next run.
 TEST_F(SimplexRunTest, ARunStartsWithNoInterruptPending) {

@@ -63,6 +63,37 @@ struct SummaryHook final : HookBase<SummaryService> {
   }
 };
 
+struct SimulationHook final : HookBase<SimulationService> {
+  static auto& Slot(Services& s) { return s.simulation; }
+  struct {
+    std::function<void(const std::string&)> ShowAbortWindow;
+    std::function<void()> CloseAbortWindow, Write_Simulated_Data;
+    std::function<SimulationOutcome()> Simulate_Data;
+  } on;
+  void ShowAbortWindow(const std::string& caption) override {
+    on.ShowAbortWindow ? on.ShowAbortWindow(caption) : real->ShowAbortWindow(caption);
+  }
+  void CloseAbortWindow() override {
+    on.CloseAbortWindow ? on.CloseAbortWindow() : real->CloseAbortWindow();
+  }
+  SimulationOutcome Simulate_Data() override {
+    return on.Simulate_Data ? on.Simulate_Data() : real->Simulate_Data();
+  }
+  void Write_Simulated_Data() override {
+    on.Write_Simulated_Data ? on.Write_Simulated_Data() : real->Write_Simulated_Data();
+  }
+};
+
+struct BootstrapHook final : HookBase<BootstrapService> {
+  static auto& Slot(Services& s) { return s.bootstrap; }
+  struct {
+    std::function<void(const ModelTask&)> Bootstrap_Dialogue;
+  } on;
+  void Bootstrap_Dialogue(const ModelTask& t) override {
+    on.Bootstrap_Dialogue ? on.Bootstrap_Dialogue(t) : real->Bootstrap_Dialogue(t);
+  }
+};
+
 struct EditorHook final : HookBase<EditorService> {
   static auto& Slot(Services& s) { return s.editor; }
   struct {
@@ -106,12 +137,16 @@ struct EvaluationHook final : HookBase<EvaluationService> {
   struct {
     std::function<bool()> Calc_Covariance;
     std::function<void()> ShowCovDisplay, ShowParEvals;
+    std::function<bool()> Enter_CovConstant;
   } on;
   bool Calc_Covariance() override {
     return on.Calc_Covariance ? on.Calc_Covariance() : real->Calc_Covariance();
   }
   void ShowCovDisplay() override { on.ShowCovDisplay ? on.ShowCovDisplay() : real->ShowCovDisplay(); }
   void ShowParEvals() override { on.ShowParEvals ? on.ShowParEvals() : real->ShowParEvals(); }
+  bool Enter_CovConstant() override {
+    return on.Enter_CovConstant ? on.Enter_CovConstant() : real->Enter_CovConstant();
+  }
 };
 
 struct PriorsHook final : HookBase<PriorsService> {

@@ -38,6 +38,8 @@ constexpr const char* kRand = "More simulations improve the goodness-of-fit (GOF
 constexpr const char* kOptions = "Choose among output options";
 constexpr const char* kPlots = "View plots?";
 constexpr const char* kDone = "Results Summary";
+// The bootstrap the summary offers at its end; "0" declines it.
+constexpr const char* kBoot = "Parametric Bootstraps for GOF etc.";
 
 class SummaryDialogue : public LikelihoodFixture {
  protected:
@@ -99,7 +101,7 @@ TEST_F(SummaryDialogue, NoParametersGivesTextAndSummaryComplete) {
 
 TEST_F(SummaryDialogue, CancelAtTheOptionsGoesToThePlots) {
   ports.Input(kRand, "2").Msg(kOptions, rt::vbCancel).Msg(kPlots, rt::vbNo).Msg(kPlots, rt::vbNo);
-  ports.Msg(kDone, "Summary complete", rt::vbOK);
+  ports.Input(kBoot, "0").Msg(kDone, "Summary complete", rt::vbOK);
   Run();
   EXPECT_TRUE(ports.Done());
   EXPECT_EQ(app.Form<frmMain>().stbMain5.Props().panels[0], "");
@@ -110,7 +112,7 @@ TEST_F(SummaryDialogue, CancelAtTheOptionsGoesToThePlots) {
 
 TEST_F(SummaryDialogue, ListingFormsAndTheirOrder) {
   ports.Input(kRand, "1").Msg(kOptions, rt::vbYes).Msg(kPlots, rt::vbNo).Msg(kPlots, rt::vbNo);
-  ports.Msg(kDone, "Summary complete", rt::vbOK);
+  ports.Input(kBoot, "0").Msg(kDone, "Summary complete", rt::vbOK);
   Run();
   EXPECT_TRUE(ports.Done());
   const std::string t = Text();
@@ -125,7 +127,7 @@ TEST_F(SummaryDialogue, ListingFormsAndTheirOrder) {
   EXPECT_EQ(m.RecordCount, 10);
 
   ports.Input(kRand, "1").Msg(kOptions, rt::vbNo).Msg(kPlots, rt::vbNo).Msg(kPlots, rt::vbNo);
-  ports.Msg(kDone, "Summary complete", rt::vbOK);
+  ports.Input(kBoot, "0").Msg(kDone, "Summary complete", rt::vbOK);
   Run();
   EXPECT_NE(Text().find("p[live], p[Fledge], p[Fledge],   p[live],       EIU"),
             std::string::npos);
@@ -182,7 +184,7 @@ TEST_F(SummaryDialogue, PlotQuestions) {
     plots->quitAt = c.quitAt;
     ports.Input(kRand, "1").Msg(kOptions, rt::vbCancel);
     for (const auto& [text, answer] : c.answers) ports.Msg(kPlots, answer);
-    ports.Msg(kDone, "Summary complete", rt::vbOK);
+    ports.Input(kBoot, "0").Msg(kDone, "Summary complete", rt::vbOK);
     const std::size_t before = ports.transcript.size();
     Run();
     EXPECT_TRUE(ports.Done()) << c.what;
@@ -206,7 +208,7 @@ TEST_F(SummaryDialogue, NothingEvaluatedRunsNoTest) {
   m.BroodCode(1, 2000) = "X";
   ExampleParameters(fw.ParValue);
   ports.Input(kRand, "4").Msg(kOptions, rt::vbCancel).Msg(kPlots, rt::vbNo).Msg(kPlots, rt::vbNo);
-  ports.Msg(kDone, "Summary complete", rt::vbOK);
+  ports.Input(kBoot, "0").Msg(kDone, "Summary complete", rt::vbOK);
   Run();
   EXPECT_TRUE(ports.Done());
   EXPECT_EQ(Text().find("goodness-of-fit"), std::string::npos);
@@ -216,7 +218,7 @@ TEST_F(SummaryDialogue, TheMenuStaysAwayUntilTheSummaryEnds) {
   app.Form<frmMain>().Load();
   app.Form<frmMenu>().Unload();
   ports.Input(kRand, "1").Msg(kOptions, rt::vbCancel).Msg(kPlots, rt::vbNo).Msg(kPlots, rt::vbNo);
-  ports.Msg(kDone, "Summary complete", rt::vbOK);
+  ports.Input(kBoot, "0").Msg(kDone, "Summary complete", rt::vbOK);
   bool menuDuringRun = true;
   const std::size_t start = ports.transcript.size();
   ports.onPrompt = [&] {

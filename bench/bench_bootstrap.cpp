@@ -1,0 +1,134 @@
+// The parametric bootstrap: 100 replicates refitted with the Simplex search
+// on generated data of 1,000 broods (random mortality only, its four Weibull
+// terms free). The goal: the time spent outside the objective (simulating,
+// writing and reading the data sets, re-loading) is at most a tenth of the
+// run; the counter outside_share is that share, seconds_per_replicate the
+// run's time over the replicates accepted.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "app/application.h"
+#include "app/wiring.h"
+#include "bench/console_ports.h"
+#include "bench/generated_broods.h"
+#include "bench/stand_ins.h"
+#include "framework/evaluation.h"
+#include "framework/fuses.h"
+#include "model/bootstrap/boot_files.h"
+#include "model/bootstrap/driver.h"
+#include "model/data/model_data.h"
+#include "platform/runtime/format.h"
+
+namespace ostrivel::bench {
+namespace {
+
+std::string Field(const std::string& s, std::size_t w) {
+  return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
+}
+
+// The parameter set as an algorithm data file.
+void Write_Alg(const modOstrivel& fw, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << Field(std::to_string(fw.NPar), 14) << "  Number of parameters\r\n";
+  for (long i = 1; i <= fw.NPar; ++i)
+    out << Field(rt::Format(fw.ParValue(i), "0.0000000E+00"), 14)
+        << Field(rt::Format(fw.ParStep(i), "0.0000000E+00"), 16) << "  ~~  Value\r\n";
+  out << Field(rt::Format(fw.ConvergenceTC, "0.0000000E+00"), 14) << "  tolerance\r\n"
+      << Field(std::to_string(fw.MaxIterations), 14) << "  calls\r\n"
+      << Field("32000", 14) << "  terminal\r\n"
+      << Field("0", 14) << "  file\r\n"
+      << Field("log.txt", 14) << "  log\r\n"
+      << Field("5.0000000E-01", 14) << "  reduction\r\n";
+}
+
+void BM_Bootstrap(benchmark::State& state) {
+  ConsolePorts ports(true);
+  rt::HeadlessHost host;
+  Application app(ports, host);
+  Wire(app);
+  auto& fw = app.fw;
+  auto& m = app.tal;
+  const auto folder = std::filesystem::temp_directory_path() / "ostrivel_bench_bootstrap";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+
+  // The generated data as a data file, read as the original data.
+  Generate_Broods(app, static_cast<int>(state.range(1)));
+  // Each brood its own code: the reader tells broods apart by their codes.
+  for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b) {
+    m.BroodCode(b, kGeneratedYear) = "N" + std::to_string(b);
+    for (long v = 1; v <= kGeneratedVisits; ++v)
+      m.SimCount(b, v, kGeneratedYear) = m.ObsCount(b, v, kGeneratedYear);
+  }
+  const std::string data = (folder / "broods.dat").string();
+  std::ofstream(data, std::ios::binary) << BootData_Text(m);
+  fw.DataFileName = data;
+  m.TextDataFile = data;
+  m.DataFileExt = "dat";
+  m.CovFormat = "O";
+  m.ReadOriginalData = true;
+  m.ReadBootData = false;
+  bool ok = false;
+  Read_Data_File(app, ok, DataReadOptions{});
+  if (!ok) {
+    state.SkipWithError("the generated data could not be read");
+    return;
+  }
+
+  Set_BenchVector(fw.ParValue, BenchVector::RandomOnly);
+  for (const auto& [i, step] : {std::pair{15L, 0.002}, {16L, 0.1}, {17L, 0.003}, {18L, 0.1}})
+    fw.ParStep(i) = step;
+  fw.ConvergenceTC = -1E-06;
+  fw.MaxIterations = 20000;
+  fw.TerminalFreq = 32000;
+  fw.AlgFileName = (folder / "fit.alg").string();
+  Write_Alg(fw, fw.AlgFileName);
+  Setup_Fuses(app);
+  EvaluationSequence(app).In_Place(fw.ParValue, 1);
+
+  long calls = 0;
+  double inside = 0;
+  app.services.likelihood = MeteredModel::Around(std::move(app.services.likelihood), &calls, &inside);
+  app.random.FixSeed(20261215);
+
+  for (auto _ : state) {
+    BootstrapState st;
+    st.NBoot = static_cast<int16_t>(state.range(0));
+    st.BootFledgeAge = 20;
+    st.OrigDeviance = m.BestObjective;
+    BootstrapHooks hooks;
+    hooks.ChooseMarquardt = [](App&) { return false; };
+    hooks.Folder = (folder / "replicates").string();
+    double objective = 0;
+    int32_t nf = -1;
+    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+    calls = 0;
+    inside = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const BootEnding ending = Run_Bootstraps(app, st, hooks, t);
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (ending != BootEnding::Completed) state.SkipWithError("the bootstrap did not complete");
+    state.counters["accepted"] = st.NBoot;
+    state.counters["rejected"] = st.PenaltyRejects + st.InversionRejects + st.SimulationRejects +
+                                 st.SearchRejects;
+    state.counters["evaluations"] = static_cast<double>(calls);
+    state.counters["seconds_per_replicate"] = total / std::max<int>(1, st.NBoot);
+    state.counters["outside_share"] = (total - inside) / total;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_Bootstrap)
+    ->ArgNames({"replicates", "broods"})
+    ->Args({100, 1000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace ostrivel::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,212 @@
+#include "model/bootstrap/boot_files.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "framework/numeric.h"
+#include "model/layout.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/format.h"
+
+namespace ostrivel {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kDataHeader = "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ";
+
+std::string Field8(const std::string& s) { return RJust(s, 8); }
+
+// A visit's age as the reader reads it back: a whole age as a whole number,
+// another with its decimals (as many as fit the field); -999 as "-?" for an
+// egg visit and "?" for a juvenile visit.
+std::string AgeText(double age, int16_t stage) {
+  if (age == kMissing) return stage == -1 ? "-?" : "?";
+  if (age == std::floor(age)) return rt::Format(age, "###0");
+  return rt::Format(age, "0.#####");
+}
+
+std::string HatchText(int16_t hatch) { return hatch == 0 ? "?" : rt::Format(hatch, "###0"); }
+
+// The first six fields of a line (without the count) and the separators.
+std::string VisitFields(const modTALIV& m, long b, long v, long y) {
+  std::string s;
+  s.reserve(64);
+  s += Field8(rt::Format(m.VisitYear(b, v, y), "###0"));
+  s += ',';
+  s += Field8(m.BroodCode(b, y));
+  s += ',';
+  s += Field8(rt::Format(m.VisitDay(b, v, y), "###0"));
+  s += ',';
+  s += Field8(HatchText(m.BroodHatchDay(b, y)));
+  s += ',';
+  s += Field8(AgeText(m.VisitAge(b, v, y), m.Stage(b, v, y)));
+  s += ',';
+  return s;
+}
+
+bool Writable(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) return false;
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::string BootData_Text(const modTALIV& m) {
+  std::string out = kDataHeader;
+  for (long k = 1; k <= m.NCov; ++k) out += "," + RJust(rt::Format(m.CovName(k), "####0"), 12);
+  out += kCrLf;
+  bool first = true;
+  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
+    const long nb = m.NBroodsInYear(y);
+    for (long b = 1; b <= nb; ++b) {
+      if (!first) out += kCrLf;
+      first = false;
+      // The chain of simulated counts: 0 once the brood has died out.
+      int last = kMissing;
+      const long nv = m.Stage.VisitHi(b, y);
+      for (long v = 1; v <= nv; ++v) {
+        const int16_t sim = m.SimCount(b, v, y);
+        if (sim != kMissing) last = sim;
+        if (m.Stage(b, v, y) == 0) continue;
+        int count;
+        if (m.ObsCount(b, v, y) == kMissing)
+          count = kMissing;
+        else if (sim != kMissing)
+          count = sim;
+        else
+          count = last == 0 ? 0 : kMissing;
+        out += VisitFields(m, b, v, y);
+        out += Field8(rt::Format(count, "####0"));
+        for (long k = 1; k <= m.NCov; ++k)
+          out += "," + RJust(rt::Format(m.CovValue(b, y, k), "0.0000E+00"), 12);
+        out += kCrLf;
+      }
+    }
+  }
+  return out;
+}
+
+std::string BootParams_Text(const BootAccumulators& acc, int nBoot,
+                            const rt::Array<int16_t>& adjMap) {
+  const int nAdj = acc.NAdj();
+  std::string out = "Parameter # etc. >," + RJust("-2ln[L]", 14);
+  for (int k = 1; k <= nAdj; ++k) out += "," + RJust(rt::Format(adjMap(k), "000"), 14);
+  out += kCrLf;
+  for (int b = 1; b <= nBoot && b <= acc.NBoot(); ++b) {
+    out += "Bootstrap #" + RJust(rt::Format(b, "00000"), 6) + "," +
+           RJust(rt::Format(acc.BootDeviance(b), "0.0000"), 14);
+    for (int k = 1; k <= nAdj; ++k)
+      out += "," + RJust(rt::Format(acc.BootParamValues(k, b), "0.000000E+00"), 14);
+    out += kCrLf;
+  }
+  return out;
+}
+
+std::string BootSurvival_Header(int bootFledgeAge) {
+  const std::string d = rt::Format(bootFledgeAge, "000");
+  std::string h = "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ,";
+  h += "   Mean p[Live 1 Day],     SE p[Live 1 Day],    Min p[Live 1 Day],    Max p[Live 1 Day],";
+  h += " Mean p[Live 1 Day]_R,   SE p[Live 1 Day]_R,  Min p[Live 1 Day]_R,  Max p[Live 1 Day]_R,";
+  h += " Mean p[Live 1 Day]_C,   SE p[Live 1 Day]_C,  Min p[Live 1 Day]_C,  Max p[Live 1 Day]_C,";
+  const char* groups[6][5] = {
+      {"  Mean p[Fledge(a;", ")],    SE p[Fledge(a;", ")],   Min p[Fledge(a;", ")],   Max p[Fledge(a;", ")],"},
+      {"Mean p[Fledge(a;", ")]_R,  SE p[Fledge(a;", ")]_R, Min p[Fledge(a;", ")]_R, Max p[Fledge(a;", ")]_R,"},
+      {"Mean p[Fledge(a;", ")]_C,  SE p[Fledge(a;", ")]_C, Min p[Fledge(a;", ")]_C, Max p[Fledge(a;", ")]_C,"},
+      {"  Mean p[Fledge(0;", ")],    SE p[Fledge(0;", ")],   Min p[Fledge(0;", ")],   Max p[Fledge(0;", ")],"},
+      {"Mean p[Fledge(0;", ")]_R,  SE p[Fledge(0;", ")]_R, Min p[Fledge(0;", ")]_R, Max p[Fledge(0;", ")]_R,"},
+      {"Mean p[Fledge(0;", ")]_C,  SE p[Fledge(0;", ")]_C, Min p[Fledge(0;", ")]_C, Max p[Fledge(0;", ")]_C"},
+  };
+  for (const auto& g : groups) {
+    for (int i = 0; i < 4; ++i) h += std::string(g[i]) + d;
+    h += g[4];
+  }
+  return h;
+}
+
+std::string BootSurvival_Text(const modTALIV& m, const BootAccumulators& acc,
+                              int bootFledgeAge) {
+  std::string out = BootSurvival_Header(bootFledgeAge);
+  out += kCrLf;
+  // A statistic that nothing was accumulated for prints -999.
+  auto stat = [](double x) { return x == kMissing ? std::string("-999") : rt::Format(x, "0.0000"); };
+  bool first = true;
+  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
+    const long nb = m.NBroodsInYear(y);
+    for (long b = 1; b <= nb; ++b) {
+      if (!first) out += kCrLf;
+      first = false;
+      const long nv = m.Stage.VisitHi(b, y);
+      for (long v = 1; v <= nv; ++v) {
+        if (m.Stage(b, v, y) == 0) continue;
+        out += VisitFields(m, b, v, y);
+        out += Field8(rt::Format(m.ObsCount(b, v, y), "####0"));
+        out += ',';
+        const double age = m.VisitAge(b, v, y);
+        if (age != kMissing && age >= 0 && age <= bootFledgeAge) {
+          for (int s = 0; s < kBootStems; ++s) {
+            const BootCell& c = acc.Cell(s, b, v, y);
+            const long w = s < 3 ? 21 : 23;
+            const double values[4] = {c.Mean(), c.SE(), c.Min(), c.Max()};
+            for (int i = 0; i < 4; ++i) {
+              out += RJust(stat(values[i]), static_cast<double>(w));
+              if (s < kBootStems - 1 || i < 3) out += ',';
+            }
+          }
+        }
+        out += kCrLf;
+      }
+    }
+  }
+  return out;
+}
+
+std::string BootData_FileName(const std::string& folder, int b, long r) {
+  return folder + "/BootstrappedData" + RJust(rt::Format(b, "00000"), 5) + "_" +
+         RJust(rt::Format(static_cast<double>(r), "000000"), 6) + ".dat";
+}
+
+std::string Bootstrap_Folder(const std::string& dataFile, const std::string& fallback) {
+  namespace fs = std::filesystem;
+  if (!dataFile.empty()) {
+    fs::path beside = fs::path(dataFile).parent_path();
+    if (beside.empty()) beside = ".";
+    beside /= "bootstrap";
+    if (Writable(beside)) return beside.string();
+  }
+  if (!fallback.empty()) {
+    const fs::path own = fs::path(fallback) / "bootstrap";
+    if (Writable(own)) return own.string();
+  }
+  return "";
+}
+
+bool Writable_Folder(const std::string& dir) { return !dir.empty() && Writable(dir); }
+
+std::string User_DataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (xdg && *xdg) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    base = std::string(home) + "/.local/share";
+  }
+  return base + "/Ostrivel";
+}
+
+std::string With_Extension(const std::string& name, const std::string& ext) {
+  if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+    return name;
+  return name + ext;
+}
+
+}  // namespace ostrivel

@@ -1,0 +1,5 @@
+#pragma once
+#include "framework/app.h"
+namespace ostrivel {
+void Install_Bootstrap(App& app);
+}

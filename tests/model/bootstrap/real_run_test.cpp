@@ -1,0 +1,214 @@
+// A real bootstrap: the example data, the real likelihood, simulation and
+// Simplex search, a few replicates; it ends with the original data, the
+// parameter set and the best-so-far fit exactly as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include "framework/alg_file.h"
+#include "framework/evaluation.h"
+#include "framework/fuses.h"
+#include "model/bootstrap/boot_files.h"
+#include "model/bootstrap/driver.h"
+#include "model/summary/frmSummary.h"
+#include "tests/model/data/data_fixture.h"
+
+namespace ostrivel::testing {
+namespace {
+
+class BootRealRunTest : public DataFixture {
+ protected:
+  void SetUp() override {
+    // A folder of this test's own: tests run in parallel, also from other builds.
+    root_ = std::filesystem::path(::testing::TempDir()) /
+            ("ostrivel_boot_real_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  // The model initialised on a data file (no covariate) and the three-parameter
+  // algorithm data loaded and evaluated.
+  void Initialise(const std::string& data, int first, int last) {
+    app.random.FixSeed(20261215);
+    menu().cmdInitialize.Click();
+    frmInitialize& w = init();
+    w.txtDataInput.SetText(data);
+    w.cboStartYear.SetText(std::to_string(first));
+    w.cboEndYear.SetText(std::to_string(last));
+    w.cboBroodCovs.SetText("0");
+    ports.AnswerDefaults();
+    w.cmdDone.Click();
+    ASSERT_TRUE(app.tal.DataReadOK);
+    ASSERT_EQ(app.fw.NPar, 34);
+    app.fw.AlgFileName = std::string(OSTRIVEL_FIXTURES) + "/../bench/fit3.alg";
+    Load_Alg(app);
+    ASSERT_EQ(app.fw.InputFailed, 0);
+    Setup_Fuses(app);
+    EvaluationSequence(app).In_Place(app.fw.ParValue, 1);
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(BootRealRunTest, AFewReplicatesWithEachSearchRestoreEverything) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  Initialise(data, 1995, 1997);
+  // The Simplex, then the Marquardt search from what the first run restored.
+  for (const bool marquardt : {false, true}) {
+    SCOPED_TRACE(marquardt ? "Marquardt" : "Simplex");
+    std::filesystem::remove_all(root_ / "bootstrap");
+    auto& fw = app.fw;
+    auto& m = app.tal;
+    const auto values = fw.ParValue;
+    const auto steps = fw.ParStep;
+    const auto counts = m.ObsCount;
+    const double best = m.BestObjective;
+    const auto bestPred = m.BestVisitPred;
+
+    BootstrapState st;
+    st.NBoot = 3;
+    st.BootFledgeAge = 20;
+    st.OrigDeviance = best;
+    BootstrapHooks hooks;
+    hooks.ChooseMarquardt = [marquardt](App&) { return marquardt; };
+    double objective = 0;
+    int32_t nf = -1;
+    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+    ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
+    EXPECT_EQ(st.NBoot, 3);
+    EXPECT_EQ(st.BootUsesMarquardt, marquardt);
+    EXPECT_EQ(st.SearchRejects, 0);
+    EXPECT_EQ(st.Folder, (root_ / "bootstrap").string());
+    long files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(st.Folder))
+      files += e.is_regular_file();
+    EXPECT_EQ(files, st.AttemptsStarted - st.SimulationRejects);
+    EXPECT_EQ(st.acc.NAdj(), 3);
+    for (int b = 1; b <= 3; ++b) {
+      EXPECT_TRUE(std::isfinite(st.acc.BootDeviance(b)));
+      EXPECT_GT(st.acc.BootDeviance(b), 0);
+      // Each replicate's data differ, so its deviance differs from the original's.
+      EXPECT_NE(st.acc.BootDeviance(b), best);
+      // The refit moved every adjustable parameter away from the stored start.
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_NE(st.acc.BootParamValues(k, b), values(fw.AdjMap(k))) << k << " " << b;
+    }
+
+    // Exactly as before.
+    EXPECT_FALSE(fw.InBootstrap);
+    for (long i = 0; i <= fw.NPar; ++i) {
+      EXPECT_EQ(fw.ParValue(i), values(i)) << i;
+      EXPECT_EQ(fw.ParStep(i), steps(i)) << i;
+    }
+    for (long y = 1995; y <= 1997; ++y)
+      for (long b = 1; b <= m.NBroodsInYear(y); ++b)
+        for (long v = 1; v <= m.ObsCount.VisitHi(b, y); ++v) {
+          EXPECT_EQ(m.ObsCount(b, v, y), counts(b, v, y));
+          EXPECT_EQ(m.BestVisitPred(b, v, y), bestPred(b, v, y));
+        }
+    EXPECT_EQ(m.BestObjective, best);
+  }
+}
+
+// The bootstrap the summary offers, as installed: the minimiser question, the
+// per-visit survival probabilities of every replicate, the report in the
+// summary window and the saves.
+TEST_F(BootRealRunTest, TheInstalledDialogueGathersSurvivalAndReportsInTheSummaryWindow) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  // The algorithm data with a fledging age of 20 days (parameter 10).
+  std::ifstream in(std::string(OSTRIVEL_FIXTURES) + "/../bench/fit3.alg", std::ios::binary);
+  std::string alg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string fledge10 = " 0.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 10";
+  ASSERT_NE(alg.find(fledge10), std::string::npos);
+  alg.replace(alg.find(fledge10), 15, " 2.0000000E+01 ");
+  const std::string algPath = (root_ / "fit.alg").string();
+  std::ofstream(algPath, std::ios::binary) << alg;
+  Initialise(data, 1995, 1997);
+  auto& fw = app.fw;
+  auto& m = app.tal;
+  fw.AlgFileName = algPath;
+  Load_Alg(app);
+  Setup_Fuses(app);
+  EvaluationSequence(app).In_Place(fw.ParValue, 1);
+  ASSERT_EQ(m.FledgeAge, 20);
+  fw.ReportText = "The summary.\r\n";
+
+  ports.AnswerDefaults(false);
+  ports.Input("Parametric Bootstraps for GOF etc.", "2")
+      .Input("Choose a brood age for calculating survival", "15")
+      .Msg("Choose minimization algorithm", rt::vbYes)
+      .Msg("Save bootstrapped values?", rt::vbNo)
+      .Msg("Save bootstrapped survival estimates etc.?", rt::vbYes)
+      .Save((root_ / "survival").string())
+      .Msg("Confirmation request", rt::vbYes);
+  double objective = 0;
+  int32_t nf = -1;
+  ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+              fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+  app.services.bootstrap->Bootstrap_Dialogue(t);
+  EXPECT_TRUE(ports.Done());
+  const std::string shown = app.Form<frmSummary>().rtbOut.Text();
+  EXPECT_EQ(shown.rfind("The summary.\r\n", 0), 0u);
+  EXPECT_NE(shown.find("Results from execution of 2 parametric"), std::string::npos) << shown;
+  EXPECT_TRUE(app.Form<frmSummary>().EnabledState());
+
+  // The survival estimates hold both replicates' one-day survival and their
+  // survival to D' from hatch at the juvenile visits of known age below the
+  // fledging age: the means and standard errors are numbers, not -999.
+  std::ifstream bse(root_ / "survival.bse", std::ios::binary);
+  std::string line, text;
+  long oneDay = 0, fromHatch = 0;
+  while (std::getline(bse, line)) {
+    text += line + "\n";
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    for (std::string x; std::getline(ss, x, ',');) f.push_back(x.substr(x.find_first_not_of(' ')));
+    if (f.size() != 6 + 36 || f[0] == "Year") continue;
+    oneDay += f[6] != "-999" && f[7] != "-999";               // Mean, SE p[Live 1 Day]
+    fromHatch += f[6 + 24] != "-999" && f[6 + 25] != "-999";  // Mean, SE p[Fledge(0;D')]
+  }
+  EXPECT_GT(oneDay, 10) << text;
+  EXPECT_GT(fromHatch, 10) << text;
+}
+
+TEST_F(BootRealRunTest, ABroodsChainStartsAtItsFirstObservedCount) {
+  // Brood A's first count is missing; its later counts are observed.
+  const std::string data = (root_ / "first_missing.dat").string();
+  std::ofstream(data, std::ios::binary)
+      << Header() << "\r\n"
+      << Rec(1995, "A", 160, 170, -10, -999) << "\r\n"
+      << Rec(1995, "A", 165, 170, -5, 5) << "\r\n"
+      << Rec(1995, "A", 175, 170, 5, 4) << "\r\n"
+      << Rec(1995, "A", 180, 170, 10, 3) << "\r\n"
+      << Rec(1995, "B", 161, 171, -10, 4) << "\r\n"
+      << Rec(1995, "B", 171, 171, 0, 4) << "\r\n";
+  Initialise(data, 1995, 1995);
+  auto& m = app.tal;
+  app.fw.InBootstrap = true;
+  const SimulationOutcome sim = app.services.simulation->Simulate_Data();
+  app.fw.InBootstrap = false;
+  ASSERT_FALSE(sim.Failed);
+  EXPECT_EQ(m.SimCount(1, 1, 1995), -999);
+  EXPECT_EQ(m.SimCount(1, 2, 1995), 5);
+  EXPECT_NE(m.SimCount(1, 3, 1995), -999);
+  EXPECT_LE(m.SimCount(1, 3, 1995), 5);
+  // Written as a bootstrap data set: the missing count stays missing.
+  const std::string text = BootData_Text(m);
+  EXPECT_NE(text.find("     160,     170,     -10,    -999\r\n"), std::string::npos);
+  EXPECT_NE(text.find("     165,     170,      -5,       5\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrivel::testing
