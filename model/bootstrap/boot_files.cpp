@@ -22,26 +22,29 @@ constexpr const char* kDataHeader = "    Year,    Code,    DofY,HatchDay,BroodAg
 
 std::string Field8(const std::string& s) { return RJust(s, 8); }
 
+// A whole number's digits (with its sign), as the format "###0" gives them.
+std::string Whole(long x) { return std::to_string(x); }
+
 // A visit's age as the reader reads it back: a whole age as a whole number,
 // another with its decimals (as many as fit the field); -999 as "-?" for an
 // egg visit and "?" for a juvenile visit.
 std::string AgeText(double age, int16_t stage) {
   if (age == kMissing) return stage == -1 ? "-?" : "?";
-  if (age == std::floor(age)) return rt::Format(age, "###0");
+  if (age == std::floor(age) && std::fabs(age) < 1E+09) return Whole(static_cast<long>(age));
   return rt::Format(age, "0.#####");
 }
 
-std::string HatchText(int16_t hatch) { return hatch == 0 ? "?" : rt::Format(hatch, "###0"); }
+std::string HatchText(int16_t hatch) { return hatch == 0 ? "?" : Whole(hatch); }
 
 // The first six fields of a line (without the count) and the separators.
 std::string VisitFields(const modTALIV& m, long b, long v, long y) {
   std::string s;
   s.reserve(64);
-  s += Field8(rt::Format(m.VisitYear(b, v, y), "###0"));
+  s += Field8(Whole(m.VisitYear(b, v, y)));
   s += ',';
   s += Field8(m.BroodCode(b, y));
   s += ',';
-  s += Field8(rt::Format(m.VisitDay(b, v, y), "###0"));
+  s += Field8(Whole(m.VisitDay(b, v, y)));
   s += ',';
   s += Field8(HatchText(m.BroodHatchDay(b, y)));
   s += ',';
@@ -84,7 +87,7 @@ std::string BootData_Text(const modTALIV& m) {
         else
           count = last == 0 ? 0 : kMissing;
         out += VisitFields(m, b, v, y);
-        out += Field8(rt::Format(count, "####0"));
+        out += Field8(Whole(count));
         for (long k = 1; k <= m.NCov; ++k)
           out += "," + RJust(rt::Format(m.CovValue(b, y, k), "0.0000E+00"), 12);
         out += kCrLf;
