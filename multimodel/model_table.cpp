@@ -81,6 +81,7 @@ int ModelTable::Add(const NewModel& nm) {
   m.algFile = nm.algFile;
   m.covFile = nm.covFile;
   m.covPath = nm.covPath;
+  m.folder = nm.folder;
   m.priorsFile = nm.priorsFile;
   models_.push_back(std::move(m));
   ranked_ = false;

@@ -1,6 +1,7 @@
 // The single-model results summary (MODEL task -1 outside simulation mode):
 // the order of its steps and every question it asks.
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "framework/frmMain.h"
@@ -17,13 +18,15 @@
 namespace ostrivel {
 
 CountDraw Summary_CountDraw(App& app) {
-  return [&app](int16_t b, int16_t v, int16_t y, int16_t N, double predRandom, double predCorr,
-                double& pearson, double& deviance, int16_t& drawn, double hatchedRandom,
-                double hatchedCorr, double A, double B, double C, double D) {
-    const SimulationState s{{app.tal, Likelihood_Options(app.fw), app.ports, app.ModelMsg()},
-                            app.random};
-    Simulate_Pick_ChiSq(s, b, v, y, N, predRandom, predCorr, pearson, deviance, drawn,
-                        hatchedRandom, hatchedCorr, A, B, C, D);
+  // One test's draws share their distributions: the best-so-far copies stay
+  // as they are while the randomisations run.
+  auto draws = std::make_shared<RepeatedCountDraws>(SimulationState{
+      {app.tal, Likelihood_Options(app.fw), app.ports, app.ModelMsg()}, app.random});
+  return [draws](int16_t b, int16_t v, int16_t y, int16_t N, double predRandom, double predCorr,
+                 double& pearson, double& deviance, int16_t& drawn, double hatchedRandom,
+                 double hatchedCorr, double A, double B, double C, double D) {
+    draws->Pick_ChiSq(b, v, y, N, predRandom, predCorr, pearson, deviance, drawn, hatchedRandom,
+                      hatchedCorr, A, B, C, D);
   };
 }
 
