@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/alg_writer.h"
 #include "bench/generated_broods.h"
 #include "bench/stand_ins.h"
 #include "framework/evaluation.h"

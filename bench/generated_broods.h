@@ -4,15 +4,12 @@
 // egg stage into the juvenile stage; and the parameter vector the benchmarks
 // evaluate at.
 #include <cstdint>
-#include <fstream>
-#include <string>
 #include <random>
 
 #include "framework/app.h"
 #include "framework/parameter_set.h"
 #include "model/data/model_data.h"
 #include "model/layout.h"
-#include "platform/runtime/format.h"
 
 namespace ostrivel::bench {
 
@@ -126,24 +123,6 @@ inline void Set_BenchVector(rt::Array<double>& P, BenchVector v) {
   if (v == BenchVector::BetaMixture) return;
   set({{23, 0.03}, {24, 0.0005}, {25, 0.02}, {26, 0.0002}, {27, 0.04}, {28, -0.0005}, {29, 0.02},
        {30, 0.0001}});
-}
-
-// The parameter set and the minimiser options as an algorithm data file.
-inline void Write_AlgFile(const modOstrivel& fw, const std::string& path) {
-  auto field = [](const std::string& s, std::size_t w) {
-    return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-  };
-  std::ofstream out(path, std::ios::binary);
-  out << field(std::to_string(fw.NPar), 14) << "  Number of parameters\r\n";
-  for (long i = 1; i <= fw.NPar; ++i)
-    out << field(rt::Format(fw.ParValue(i), "0.0000000E+00"), 14)
-        << field(rt::Format(fw.ParStep(i), "0.0000000E+00"), 16) << "  ~~  Value\r\n";
-  out << field(rt::Format(fw.ConvergenceTC, "0.0000000E+00"), 14) << "  tolerance\r\n"
-      << field(std::to_string(fw.MaxIterations), 14) << "  calls\r\n"
-      << field("32000", 14) << "  terminal\r\n"
-      << field("0", 14) << "  file\r\n"
-      << field("log.txt", 14) << "  log\r\n"
-      << field(rt::Format(fw.StepReductionFraction, "0.0000000E+00"), 14) << "  reduction\r\n";
 }
 
 }  // namespace ostrivel::bench

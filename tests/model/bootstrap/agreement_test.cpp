@@ -17,6 +17,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/covariance_answers.h"
+#include "bench/alg_writer.h"
 #include "bench/generated_broods.h"
 #include "framework/evaluation.h"
 #include "framework/frmMenu.h"
