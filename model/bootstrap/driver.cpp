@@ -230,7 +230,8 @@ bool Run::Original_Data() {
   }
   if (!Read_Data(true)) return false;
   t_.Objective = EvaluationSequence(app_).In_Place(fw_.ParValue, 1);
-  constexpr double kMaxKeptSlots = 2E+06;
+  // About 300 bytes a visit slot: a copy of up to some 60 MB.
+  constexpr double kMaxKeptSlots = 2E+05;
   const NestLayout* layout = m_.ObsCount.Layout();
   if (!hooks_.RereadOriginal && layout &&
       static_cast<double>(layout->Broods()) * (layout->MaxVisits() + 1) <= kMaxKeptSlots) {
