@@ -27,6 +27,7 @@
 #include "plots/frmXYPlot.h"
 #include "model/simulation/frmAbort.h"
 #include "platform/testing/scripted_ports.h"
+#include "priors/frmLoadPriors.h"
 #include "tests/support/menu_states.h"
 
 namespace ostrivel::testing {
@@ -413,6 +414,12 @@ TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   rank.cmdEditAlg.Click();
   ports.Msg("Just so you know", rt::vbOK);
   app.Form<frmAlgo>().cmdFinish.Click();
+  EXPECT_TRUE(rank.EnabledState());
+  EXPECT_EQ(rank.ActiveControl(), "cmdAICc");
+  // So does "Set Bayesian priors" (here left with Cancel).
+  rank.cmdBayesian.Click();
+  EXPECT_FALSE(rank.EnabledState());
+  app.Form<frmLoadPriors>().cmdCancel.Click();
   EXPECT_TRUE(rank.EnabledState());
   EXPECT_EQ(rank.ActiveControl(), "cmdAICc");
   // The averaging was cleared by the edit: rank and average again, then save.

@@ -23,6 +23,7 @@
 #include "platform/runtime/palette.h"
 #include "platform/testing/scripted_ports.h"
 #include "priors/frmLoadPriors.h"
+#include "priors/frmSetPriors.h"
 #include "tests/support/service_hooks.h"
 
 namespace ostrivel::testing {
@@ -500,6 +501,29 @@ TEST_F(RankWindowTest, LoadingAFileAddsItAndTheEditorAndPriorsReturnHere) {
   EXPECT_EQ(app.fw.BayesFromRankOn, "off");
   EXPECT_TRUE(rank().EnabledState());
   EXPECT_EQ(rank().ActiveControl(), "cmdAICc");
+
+  // Every other way out of the priors windows comes back here as well: the
+  // uniform priors, and the priors grid window's close.
+  rank().cmdBayesian.Click();
+  ports.Msg("Default prior probabilities", 1);
+  app.Form<frmLoadPriors>().cmdUniform.Click();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.BayesFromRankOn, "off");
+  EXPECT_TRUE(rank().EnabledState());
+  EXPECT_EQ(rank().ActiveControl(), "cmdAICc");
+  rank().cmdBayesian.Click();
+  ports.Msg("Setting Bayesian Priors", rt::vbYes);
+  app.Form<frmLoadPriors>().cmdSet.Click();
+  ASSERT_TRUE(app.IsLoaded<frmSetPriors>());
+  EXPECT_FALSE(rank().EnabledState());
+  ports.Msg("Just so you know", 1);
+  app.Form<frmSetPriors>().Unload();
+  EXPECT_TRUE(ports.Done());
+  EXPECT_FALSE(app.IsLoaded<frmSetPriors>());
+  EXPECT_EQ(app.fw.BayesFromRankOn, "off");
+  EXPECT_TRUE(rank().EnabledState());
+  EXPECT_EQ(rank().ActiveControl(), "cmdAICc");
+  EXPECT_EQ(rank().Table().NModels(), 2);  // the priors add no model
 
   // Save: the rank window's writer, the focus back on cmdAICc.
   ports.Save(Path("saved.alg"));

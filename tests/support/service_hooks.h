@@ -124,6 +124,12 @@ struct MinimisersHook final : HookBase<MinimisersService> {
   SearchOutcome Run_Marquardt() override {
     return on.Run_Marquardt ? on.Run_Marquardt() : real->Run_Marquardt();
   }
+  // A hooked search is a point that never ends the profile.
+  PointSearch Run_PointSearch(bool simplex) override {
+    if (simplex && on.Run_Simplex) return {on.Run_Simplex(), false};
+    if (!simplex && on.Run_Marquardt) return {on.Run_Marquardt(), false};
+    return real->Run_PointSearch(simplex);
+  }
   void UnloadMinimiserWindows() override {
     on.UnloadMinimiserWindows ? on.UnloadMinimiserWindows() : real->UnloadMinimiserWindows();
   }
