@@ -25,10 +25,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/source_location.h"
 #include "platform/runtime/errors.h"
 
 namespace ostrivel {
@@ -213,7 +213,7 @@ class BroodArray {
     empty_ = x;
   }
 
-  using Where = std::source_location;
+  using Where = rt::SourceLocation;
   T& operator()(long b, long y, Where at = Where::current()) { return At(b, y, lo3_, at); }
   const T& operator()(long b, long y, Where at = Where::current()) const {
     return At(b, y, lo3_, at);
@@ -331,7 +331,7 @@ class VisitArray {
     empty_ = x;
   }
 
-  using Where = std::source_location;
+  using Where = rt::SourceLocation;
   T& operator()(long brood, long visit, long year, Where at = Where::current()) {
     const T* p = Find(brood, visit, year, at);
     return p ? const_cast<T&>(*p) : (scratch_ = empty_);

@@ -4,10 +4,11 @@
 // programming errors (an index out of range, a broken precondition), which
 // are a family of their own.
 #include <cmath>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/runtime/source_location.h"
 
 namespace rt {
 
@@ -94,7 +95,7 @@ struct PreconditionError : ProgrammingError {
 
 // "Set_Default_AlgValues (alg_file.cpp:88)": the routine and the place a
 // source location names, without the routine's return type and arguments.
-inline std::string PlaceOf(const std::source_location& at) {
+inline std::string PlaceOf(const rt::SourceLocation& at) {
   std::string_view f = at.function_name();
   const auto open = f.find('(');
   if (open != std::string_view::npos) f = f.substr(0, open);
@@ -112,11 +113,11 @@ inline std::string PlaceOf(const std::source_location& at) {
 // the array's bounds; `at` is the access.
 [[noreturn, gnu::cold, gnu::noinline]] inline void ThrowSubscript(const std::string& index,
                                                                   const std::string& bounds,
-                                                                  const std::source_location& at) {
+                                                                  const rt::SourceLocation& at) {
   throw SubscriptError("index " + index + " outside " + bounds + " in " + PlaceOf(at));
 }
 [[noreturn, gnu::cold, gnu::noinline]] inline void ThrowSubscript(long i, long lo, long hi,
-                                                                  const std::source_location& at) {
+                                                                  const rt::SourceLocation& at) {
   ThrowSubscript(std::to_string(i),
                  hi < lo ? std::string("an array with no elements")
                          : std::to_string(lo) + " to " + std::to_string(hi),

@@ -7,10 +7,10 @@
 // Elements are contiguous; the first index varies fastest.
 #include <algorithm>
 #include <cstddef>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/source_location.h"
 #include "errors.h"
 
 namespace rt {
@@ -34,7 +34,7 @@ class Array {
   void Erase() { v_.clear(); lo_ = 0; hi_ = -1; }
   void Fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
 
-  using Where = std::source_location;
+  using Where = rt::SourceLocation;
   T& operator()(long i, Where at = Where::current()) { return v_[Offset(i, at)]; }
   const T& operator()(long i, Where at = Where::current()) const { return v_[Offset(i, at)]; }
   T& operator[](long i) { return v_[Offset(i, Where::current())]; }
@@ -51,7 +51,7 @@ class Array {
   const std::vector<T>& vec() const { return v_; }
 
  private:
-  std::size_t Offset(long i, const std::source_location& at) const {
+  std::size_t Offset(long i, const rt::SourceLocation& at) const {
     if (i < lo_ || i > hi_ || v_.empty()) ThrowSubscript(i, lo_, v_.empty() ? lo_ - 1 : hi_, at);
     return static_cast<std::size_t>(i - lo_);
   }
@@ -69,7 +69,7 @@ class Array2 {
     v_.assign(static_cast<std::size_t>(n1_ * n2), fill);
   }
   void Fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
-  using Where = std::source_location;
+  using Where = rt::SourceLocation;
   T& operator()(long i, long j, Where at = Where::current()) { return v_[Offset(i, j, at)]; }
   const T& operator()(long i, long j, Where at = Where::current()) const {
     return v_[Offset(i, j, at)];
@@ -79,12 +79,12 @@ class Array2 {
   bool Empty() const { return v_.empty(); }
 
  private:
-  std::size_t Offset(long i, long j, const std::source_location& at) const {
+  std::size_t Offset(long i, long j, const rt::SourceLocation& at) const {
     if (i < lo1_ || i > hi1_ || j < lo2_ || j > hi2_ || v_.empty()) Throw(i, j, at);
     return static_cast<std::size_t>((j - lo2_) * n1_ + (i - lo1_));
   }
   [[noreturn, gnu::cold, gnu::noinline]] void Throw(long i, long j,
-                                                    const std::source_location& at) const {
+                                                    const rt::SourceLocation& at) const {
     ThrowSubscript("(" + std::to_string(i) + ", " + std::to_string(j) + ")",
                    v_.empty() ? std::string("an array with no elements")
                               : "(" + std::to_string(lo1_) + " to " + std::to_string(hi1_) +
@@ -107,7 +107,7 @@ class Array3 {
     v_.assign(static_cast<std::size_t>(n1_ * n2_ * n3), fill);
   }
   void Fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
-  using Where = std::source_location;
+  using Where = rt::SourceLocation;
   T& operator()(long i, long j, long k, Where at = Where::current()) {
     return v_[Offset(i, j, k, at)];
   }
@@ -120,13 +120,13 @@ class Array3 {
   std::size_t Size() const { return v_.size(); }
 
  private:
-  std::size_t Offset(long i, long j, long k, const std::source_location& at) const {
+  std::size_t Offset(long i, long j, long k, const rt::SourceLocation& at) const {
     if (i < lo1_ || i > hi1_ || j < lo2_ || j > hi2_ || k < lo3_ || k > hi3_ || v_.empty())
       Throw(i, j, k, at);
     return static_cast<std::size_t>(((k - lo3_) * n2_ + (j - lo2_)) * n1_ + (i - lo1_));
   }
   [[noreturn, gnu::cold, gnu::noinline]] void Throw(long i, long j, long k,
-                                                    const std::source_location& at) const {
+                                                    const rt::SourceLocation& at) const {
     const auto span = [](long lo, long hi) {
       return std::to_string(lo) + " to " + std::to_string(hi);
     };

@@ -315,8 +315,11 @@ namespace {
 TEST_F(SummaryStats, KeptDistributionsDrawAsFreshOnes) {
   const int kBroods = 30;
   Data(kBroods, 5);
-  for (int b = 0; b < kBroods; ++b)
-    Brood({{-8, 4}, {-4, 3 + b % 2}, {b % 3 == 0 ? 0 : 2, 3}, {6, 2 + b % 2}, {10, 2}});
+  for (int b = 0; b < kBroods; ++b) {
+    const int odd = b % 2;
+    const double hatched = b % 3 == 0 ? 0 : 2;
+    Brood({{-8, 4}, {-4, 3 + odd}, {hatched, 3}, {6, 2 + odd}, {10, 2}});
+  }
   rt::Array<double> P(0, fw.NPar);
   ExampleParameters(P);
   Evaluate(P, 1);
