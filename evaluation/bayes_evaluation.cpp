@@ -363,6 +363,7 @@ class Bayes {
     be_.ModeIndex = 0;
     total_ = nadj == 0 ? static_cast<double>(n) : PlanCalls(n, g, nadj);
 
+    quit_ = false;
     for (fw_.ProfilePoint = 1; fw_.ProfilePoint <= n; ++fw_.ProfilePoint) {
       const long k = fw_.ProfilePoint;
       const double v =
@@ -380,7 +381,7 @@ class Bayes {
                 "Bayesian calculations");
         Quit();
       }
-      if (fw_.ProfilePoint == n + 2) {
+      if (quit_) {
         fw_.NProfilePoints = static_cast<int16_t>(fw_.InterruptedPoint - 2);
         break;
       }
@@ -457,7 +458,7 @@ class Bayes {
   // The user's (or the model's) quit: the loop ends at this point.
   void Quit() {
     fw_.InterruptedPoint = fw_.ProfilePoint;
-    fw_.ProfilePoint = static_cast<int16_t>(fw_.NProfilePoints + 2);
+    quit_ = true;
   }
 
   // The interrupt dialogue; true when the user quits.
@@ -677,6 +678,8 @@ class Bayes {
   BayesEvaluation& be_;
   EvaluationSequence eval_;
   HeldParameterSet& hold_;
+  // The profile loop ends at the current point (Quit).
+  bool quit_ = false;
   std::array<double, 6> x_{};
   double total_ = 0;
   bool fixed_ = false, recreated_ = false, shown_ = false;

@@ -264,6 +264,8 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
     const double x = ml.CentreValue - (ml.CentreIndex - static_cast<double>(k)) * ml.ProfileStep;
     fw.ParValue(p) = x;
     fw.ProfileParValues(k) = x;
+    // The user quit the profile at this point, or the model failed here.
+    bool ends = false;
     try {
       if (fw.NAdj == 0) {
         main.stbMain5.SetPanel(1, ML_PointText(k, n, p, x));
@@ -271,43 +273,36 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
         Evaluate_Point(app, k);
         if (fw.InterruptML) {
           fw.InterruptML = false;
-          if (Message(app, "Interrupt received.  Quit calculations?", 36,
-                      "Maximum-likelihood calculations") == rt::vbYes) {
-            fw.InterruptedPoint = fw.ProfilePoint;
-            fw.ProfilePoint = static_cast<int16_t>(n + 2);
-          }
+          ends = Message(app, "Interrupt received.  Quit calculations?", 36,
+                         "Maximum-likelihood calculations") == rt::vbYes;
         }
       } else {
         if (simplex) {
           fw.MinArraysReady = 0;
           if (k == 1) app.services.minimisers->Size_SearchArrays(true);
-          fw.CovResultsOn = "off";
-          fw.OptimisticSEs = false;
-          app.services.minimisers->Run_Simplex();
-        } else {
-          if (k == 1) {
-            app.services.minimisers->Choose_Derivatives();
-            app.services.minimisers->Size_SearchArrays(false);
-            if (fw.DerivMode.empty()) return false;
-          }
-          fw.CovResultsOn = "off";
-          fw.OptimisticSEs = false;
-          app.services.minimisers->Run_Marquardt();
+        } else if (k == 1) {
+          app.services.minimisers->Choose_Derivatives();
+          app.services.minimisers->Size_SearchArrays(false);
+          if (fw.DerivMode.empty()) return false;
         }
-        if (fw.ProfilePoint <= n) Evaluate_Point(app, fw.ProfilePoint);
+        fw.CovResultsOn = "off";
+        fw.OptimisticSEs = false;
+        ends = app.services.minimisers->Run_PointSearch(simplex).endsProcedure;
+        if (!ends) Evaluate_Point(app, k);
       }
     } catch (const rt::RuntimeError& e) {
       // The model stopped at this point: the profile ends here as after a quit.
       Message(app, Evaluation_ErrorText(e, "the maximum-likelihood evaluation"), 48,
               "Maximum-likelihood calculations");
-      fw.InterruptedPoint = static_cast<int16_t>(k);
-      fw.ProfilePoint = static_cast<int16_t>(n + 2);
+      ends = true;
     }
-    if (fw.ProfilePoint == n + 2) {
-      n = fw.InterruptedPoint - 2;
+    if (ends) {
+      // The profile keeps its points 1 to k - 2.
+      fw.InterruptedPoint = static_cast<int16_t>(k);
+      n = k - 2;
       break;
     }
-    const long kk = fw.ProfilePoint;
+    const long kk = k;
     if (fw.ProfileLikelihood(kk) < ml.LowestValue) {
       fw.ProfiledEstimate = fw.ProfileParValues(kk);
       ml.LowestValue = fw.ProfileLikelihood(kk);

@@ -107,6 +107,14 @@ enum class SearchOutcome {
   Failed,     // the model failed, or the tolerance could not be formed
 };
 
+// How a search run as one point of a procedure (a profile) ended.
+struct PointSearch {
+  SearchOutcome outcome = SearchOutcome::Failed;
+  // The user quit the procedure, or the model failed at this point: the
+  // procedure ends here.
+  bool endsProcedure = false;
+};
+
 // The derivatives chosen for the Marquardt search.
 enum class DerivativeChoice { Numerical, Analytical, Cancelled };
 
@@ -119,6 +127,9 @@ class MinimisersService {
   // Sets DerivMode ("N", "A", or "" when cancelled) and says what was chosen.
   virtual DerivativeChoice Choose_Derivatives() = 0;
   virtual SearchOutcome Run_Marquardt() = 0;
+  // One point of a profile: the Simplex (simplex) or the Marquardt search as
+  // Run_Simplex or Run_Marquardt runs it, and whether it ends the profile.
+  virtual PointSearch Run_PointSearch(bool simplex) = 0;
   // Before the first of a series of profile searches: the work arrays of the
   // Simplex (simplex) or of the Marquardt search for NPar parameters, those
   // of the other search emptied.
@@ -140,6 +151,10 @@ class EvaluationService {
   virtual bool Calc_Covariance() = 0;
   virtual void ShowCovDisplay() = 0;
   virtual void ShowParEvals() = 0;
+  // Asks for the constant that makes the objective the -ln[likelihood] and
+  // sets CovConstant to its reciprocal; false when the user gave none
+  // (CovConstant unchanged).
+  virtual bool Enter_CovConstant() = 0;
 };
 
 // The Bayesian priors.

@@ -21,6 +21,16 @@ class Minimisers final : public MinimisersService {
     Size_MarquardtArrays(app_.fw);
     return ostrivel::Run_Marquardt(app_, state_->mq);
   }
+  PointSearch Run_PointSearch(bool simplex) override {
+    SearchResult r;
+    if (simplex) {
+      r = Simplex_InWindow(app_, *state_);
+    } else {
+      Size_MarquardtArrays(app_.fw);
+      r = Marquardt_InWindow(app_, state_->mq);
+    }
+    return {r.outcome, r.endsProcedure};
+  }
   void Size_SearchArrays(bool simplex) override {
     auto& fw = app_.fw;
     if (simplex) {

@@ -76,14 +76,18 @@ DerivativeChoice Choose_Derivatives(App& app);
 // evaluation ends the run as it does the Simplex's: ParValue is put back as
 // it was at the start, the status panels are cleared and a "Marquardt error"
 // message names the error and its likely cause (Ending ModelError). In the
-// maximum-likelihood evaluation it also ends the loop over the profile points.
+// maximum-likelihood evaluation it also ends the profile at this point.
 SearchOutcome Run_Marquardt(App& app, MarquardtState& mq);
+// The same, with the core's whole result: inside the maximum-likelihood
+// evaluation, endsProcedure says that the profile ends at this point (the
+// user quit it, or the model failed).
+SearchResult Marquardt_InWindow(App& app, MarquardtState& mq);
 
 // The callbacks by which the Marquardt core (search_core.h) shows its progress
 // in frmMarquardt and the status bar (pausing after a step while
 // MarquardtPause is "yes"), asks its questions in message boxes and hears the
 // window's stop button; inside a profile, the interrupt's "quit" ends the
-// profile loop (InterruptedPoint, ProfilePoint := NProfilePoints + 2).
+// profile (Interruption::QuitAll).
 SearchCallbacks Marquardt_WindowCallbacks(App& app, MarquardtState& mq, const SearchOptions& opts);
 
 // The axial verification: probes every parameter with a non-zero step a

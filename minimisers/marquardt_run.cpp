@@ -152,12 +152,8 @@ SearchCallbacks Marquardt_WindowCallbacks(App& app, MarquardtState& mq, const Se
                  ? Interruption::Quit
                  : Interruption::GoOn;
     if (Ask(app, "Interrupt received. Do you want to quit the ML procedure?", title, 36) ==
-        rt::vbYes) {
-      // The profile loop ends at this point.
-      fw.InterruptedPoint = fw.ProfilePoint;
-      fw.ProfilePoint = static_cast<int16_t>(fw.NProfilePoints + 2);
-      return Interruption::QuitAll;
-    }
+        rt::vbYes)
+      return Interruption::QuitAll;  // the profile ends at this point
     if (Ask(app, "Do you want to continue starting with the NEXT point?", title, 292) ==
         rt::vbYes)
       return Interruption::NextPoint;
@@ -223,6 +219,10 @@ SearchCallbacks Marquardt_WindowCallbacks(App& app, MarquardtState& mq, const Se
 }
 
 SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
+  return Marquardt_InWindow(app, mq).outcome;
+}
+
+SearchResult Marquardt_InWindow(App& app, MarquardtState& mq) {
   auto& fw = app.fw;
   struct Searching {
     frmMarquardt& w;
@@ -240,20 +240,16 @@ SearchOutcome Run_Marquardt(App& app, MarquardtState& mq) {
                                           Marquardt_WindowCallbacks(app, mq, opts));
   if (r.modelError) {
     // The core has put the parameter set back; the window's protocol is
-    // reset and the user is told what happened. Inside a profile the loop
-    // over its points ends here.
+    // reset and the user is told what happened (inside a profile the result
+    // ends it).
     fw.InterruptMarquardt = false;
     fw.MarquardtProceed = 1;
     fw.MarquardtPause = "no";
     if (app.IsLoaded<frmMarquardt>()) app.Form<frmMarquardt>().cmdStop.SetEnabled(true);
-    if (r.endsProcedure) {
-      fw.InterruptedPoint = fw.ProfilePoint;
-      fw.ProfilePoint = static_cast<int16_t>(fw.NProfilePoints + 2);
-    }
     Ask(app, Evaluation_ErrorText(*r.modelError, "the Marquardt minimization"), "Marquardt error",
         48);
   }
-  return r.outcome;
+  return r;
 }
 
 }  // namespace ostrivel

@@ -78,11 +78,13 @@ inline constexpr int kCallLimitStyle = 36;
 // evaluation ends the run: ParValue is put back as it was at the start, the
 // simplex is dropped (MinArraysReady 0), the status panels are cleared, a
 // "Simplex error" message names the error and its likely cause, and
-// EvaluationFailed is set. In the maximum-likelihood evaluation it also ends
-// the loop over the profile points (InterruptedPoint := ProfilePoint,
-// ProfilePoint := NProfilePoints + 2). Returns how the search ended: Failed
-// after such an error (or a relative tolerance at a best value of 0).
+// EvaluationFailed is set. Returns how the search ended: Failed after such an
+// error (or a relative tolerance at a best value of 0).
 SearchOutcome Run_Simplex(App& app, MinimiserState& st);
+// The same, with the core's whole result: inside the maximum-likelihood
+// evaluation, endsProcedure says that the profile ends at this point (the
+// user quit it, or the model failed).
+SearchResult Simplex_InWindow(App& app, MinimiserState& st);
 
 // While a run is going on: the best vertex so far written into ParValue (the
 // fuse groups applied), as an interrupt would leave it. Nothing happens
@@ -96,7 +98,7 @@ void Report_SimplexMinimum(App& app, MinimiserState& st);
 // The callbacks by which the Simplex core (search_core.h) shows its progress
 // in frmSimplex and the status bar, asks its questions in message boxes and
 // hears the window's stop button; inside a profile, the interrupt's "quit"
-// ends the profile loop (InterruptedPoint, ProfilePoint := NProfilePoints + 2).
+// ends the profile (Interruption::QuitAll).
 SearchCallbacks Simplex_WindowCallbacks(App& app, MinimiserState& st);
 // Probes every adjustable parameter a reduced step either side of vertex ILo;
 // stops at the first probe better than BestValue by more than the threshold.

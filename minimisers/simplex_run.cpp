@@ -221,12 +221,8 @@ SearchCallbacks Simplex_WindowCallbacks(App& app, MinimiserState& st) {
                  ? Interruption::Quit
                  : Interruption::GoOn;
     if (Ask(app, "Interrupt received. Do you want to quit the ML procedure?", "Simplex interrupt",
-            36) == rt::vbYes) {
-      // The profile loop ends at this point.
-      fw.InterruptedPoint = fw.ProfilePoint;
-      fw.ProfilePoint = static_cast<int16_t>(fw.NProfilePoints + 2);
-      return Interruption::QuitAll;
-    }
+            36) == rt::vbYes)
+      return Interruption::QuitAll;  // the profile ends at this point
     if (Ask(app, "Do you want to continue starting with the NEXT point?", "Simplex interrupt",
             292) == rt::vbYes)
       return Interruption::NextPoint;
@@ -262,7 +258,9 @@ SearchCallbacks Simplex_WindowCallbacks(App& app, MinimiserState& st) {
   return cb;
 }
 
-SearchOutcome Run_Simplex(App& app, MinimiserState& st) {
+SearchOutcome Run_Simplex(App& app, MinimiserState& st) { return Simplex_InWindow(app, st).outcome; }
+
+SearchResult Simplex_InWindow(App& app, MinimiserState& st) {
   auto& fw = app.fw;
   st.EvaluationFailed = false;
   frmSimplex& win = app.Form<frmSimplex>();
@@ -291,17 +289,12 @@ SearchOutcome Run_Simplex(App& app, MinimiserState& st) {
                                         st.Options, Simplex_WindowCallbacks(app, st));
   if (r.modelError) {
     // The core has put the parameter set back and dropped the simplex; the
-    // user is told what happened. Inside a profile the loop over its points
-    // ends here.
+    // user is told what happened (inside a profile the result ends it).
     fw.InterruptSimplex = false;
     if (app.IsLoaded<frmSimplex>()) app.Form<frmSimplex>().cmdStop.SetEnabled(true);
-    if (r.endsProcedure) {
-      fw.InterruptedPoint = fw.ProfilePoint;
-      fw.ProfilePoint = static_cast<int16_t>(fw.NProfilePoints + 2);
-    }
     Ask(app, Evaluation_ErrorText(*r.modelError, "the Simplex minimization"), "Simplex error", 48);
   }
-  return r.outcome;
+  return r;
 }
 
 void Store_SimplexBest(App& app, const MinimiserState& st) {

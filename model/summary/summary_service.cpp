@@ -273,21 +273,14 @@ void Summary::Build_Results_Summary(const ModelTask& t) {
   app_.services.simulation->CloseAbortWindow();
   Status("");
   Plots();
-  app_.services.bootstrap->Bootstrap_Dialogue(t);
+  if (app_.services.bootstrap) app_.services.bootstrap->Bootstrap_Dialogue(t);
   Ask("Summary complete", rt::vbInformation, "Results Summary");
 }
-
-// Until the bootstrap is built: the summary offers none.
-class BootstrapStandIn final : public BootstrapService {
- public:
-  void Bootstrap_Dialogue(const ModelTask&) override {}
-};
 
 }  // namespace
 
 void Install_Summary(App& app) {
   app.services.summary = std::make_unique<Summary>(app);
-  if (!app.services.bootstrap) app.services.bootstrap = std::make_unique<BootstrapStandIn>();
 }
 
 }  // namespace ostrivel

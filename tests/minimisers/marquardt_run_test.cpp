@@ -399,19 +399,18 @@ TEST_F(MarquardtProfileTest, StopDialogue) {
     const char* name;
     std::vector<int> answers;
     MarquardtEnding ending;
-    int16_t point, interrupted;
+    bool endsProfile;
     bool stored;
   } cases[] = {
-      {"quit the evaluation", {rt::vbYes}, MarquardtEnding::Interrupted, 7, 3, false},
-      {"next point", {rt::vbNo, rt::vbYes}, MarquardtEnding::NextPoint, 3, 0, false},
-      {"go on", {rt::vbNo, rt::vbNo}, MarquardtEnding::Converged, 3, 0, true},
+      {"quit the evaluation", {rt::vbYes}, MarquardtEnding::Interrupted, true, false},
+      {"next point", {rt::vbNo, rt::vbYes}, MarquardtEnding::NextPoint, false, false},
+      {"go on", {rt::vbNo, rt::vbNo}, MarquardtEnding::Converged, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     objective = Quadratic{};
     Marquardt({0, 0, 0.25}, {1, 1, 0});
     Profile();
-    app.fw.InterruptedPoint = 0;
     bool clicked = false;
     ports.onYield = [&] {
       if (!clicked && window().cmdStop.Enabled()) {
@@ -425,14 +424,17 @@ TEST_F(MarquardtProfileTest, StopDialogue) {
     if (c.answers.size() > 1)
       ports.Msg("Marquardt interrupt", "Do you want to continue starting with the NEXT point?",
                 c.answers[1]);
-    RunMarquardt();
+    app.fw.MarquardtRunning = true;
+    const SearchResult r = Marquardt_InWindow(app, mq());
+    app.fw.MarquardtRunning = false;
     EXPECT_TRUE(ports.Done());
     if (c.answers.size() > 1) {
       EXPECT_EQ(ports.transcript[1].style, 292);
     }
     EXPECT_EQ(mq().Ending, c.ending);
-    EXPECT_EQ(app.fw.ProfilePoint, c.point);
-    EXPECT_EQ(app.fw.InterruptedPoint, c.interrupted);
+    // The result says whether the profile ends; the point is left as it was.
+    EXPECT_EQ(r.endsProcedure, c.endsProfile);
+    EXPECT_EQ(app.fw.ProfilePoint, 3);
     EXPECT_EQ(app.fw.ProfileLikelihood(3) != -7, c.stored);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(Panel(i), "") << i;
   }

@@ -284,7 +284,6 @@ TEST_F(ModelErrorTest, InTheMaximumLikelihoodEvaluationAFailureEndsTheLoopOverTh
   fw.MLModeOn = "on";
   fw.ProfiledPar = 2;
   fw.NProfilePoints = n;
-  fw.InterruptedPoint = 0;
   fw.ProfileLikelihood.ReDim(0, n, -1);
   fw.ProfileParValues.ReDim(0, n, -1);
   FailWhen([this] { return app.fw.ProfilePoint == 2 && evaluations > 30; }, kOverflow);
@@ -297,13 +296,17 @@ TEST_F(ModelErrorTest, InTheMaximumLikelihoodEvaluationAFailureEndsTheLoopOverTh
     Pack_Adjustable(app);
     fw.MinArraysReady = 0;
     evaluations = 0;
-    app.services.minimisers->Run_Simplex();
+    const PointSearch r = app.services.minimisers->Run_PointSearch(true);
     ++runs;
+    if (r.endsProcedure) {
+      EXPECT_EQ(r.outcome, SearchOutcome::Failed);
+      break;
+    }
   }
   fw.MLModeOn = "off";
   EXPECT_TRUE(ports.Done());
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(fw.InterruptedPoint, 2);
+  EXPECT_EQ(fw.ProfilePoint, 2);
   EXPECT_NEAR(fw.ProfileLikelihood(1), 0, 1e-6);
   EXPECT_EQ(fw.ProfileLikelihood(2), -1);  // no value for the failed point
   EXPECT_EQ(fw.ParValue(2), -1);           // the profiled value the evaluation set

@@ -354,7 +354,7 @@ class ProfileDriverTest : public SimplexRunTest {
     fw.MLModeOn = "on";
     fw.ProfiledPar = static_cast<int16_t>(profiled);
     fw.NProfilePoints = n;
-    fw.InterruptedPoint = 0;
+    endedAt = 0;
     fw.ProfileLikelihood.ReDim(0, n, -1);
     fw.ProfileParValues.ReDim(0, n, -1);
     for (fw.ProfilePoint = 1; fw.ProfilePoint <= fw.NProfilePoints; ++fw.ProfilePoint) {
@@ -363,8 +363,13 @@ class ProfileDriverTest : public SimplexRunTest {
       Setup_Fuses(app);
       Pack_Adjustable(app);
       fw.MinArraysReady = 0;
-      outcomes.push_back(app.services.minimisers->Run_Simplex());
+      const PointSearch r = app.services.minimisers->Run_PointSearch(true);
+      outcomes.push_back(r.outcome);
       ++runs;
+      if (r.endsProcedure) {
+        endedAt = fw.ProfilePoint;
+        break;
+      }
     }
     fw.MLModeOn = "off";
   }
@@ -376,6 +381,7 @@ class ProfileDriverTest : public SimplexRunTest {
   }
   int runs = 0;
   std::vector<SearchOutcome> outcomes;
+  long endedAt = 0;  // the point whose search ended the profile
 };
 
 TEST_F(ProfileDriverTest, EachPointStoresItsMinimumSilently) {
@@ -421,7 +427,7 @@ TEST_F(ProfileDriverTest, StopAnsweredNoThenYesEndsOnlyThisPoint) {
   EXPECT_NEAR(L[0], 2, 1e-6);
   EXPECT_EQ(L[1], -1);  // this point ended without a minimum
   EXPECT_NEAR(L[2], 2, 1e-6);
-  EXPECT_EQ(app.fw.InterruptedPoint, 0);
+  EXPECT_EQ(endedAt, 0);
   EXPECT_EQ(outcomes, (std::vector<SearchOutcome>{SearchOutcome::Minimum, SearchOutcome::NextPoint,
                                                   SearchOutcome::Minimum}));
 }
@@ -439,7 +445,7 @@ TEST_F(ProfileDriverTest, StopAnsweredYesEndsTheWholeEvaluation) {
             rt::vbYes);
   Evaluate(2, {-3, -2, -1});
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(app.fw.InterruptedPoint, 2);
+  EXPECT_EQ(endedAt, 2);
   EXPECT_EQ(outcomes,
             (std::vector<SearchOutcome>{SearchOutcome::Minimum, SearchOutcome::Stopped}));
   const auto L = Likelihoods();

@@ -124,6 +124,12 @@ struct MinimisersHook final : HookBase<MinimisersService> {
   SearchOutcome Run_Marquardt() override {
     return on.Run_Marquardt ? on.Run_Marquardt() : real->Run_Marquardt();
   }
+  // A hooked search is a point that never ends the profile.
+  PointSearch Run_PointSearch(bool simplex) override {
+    if (simplex && on.Run_Simplex) return {on.Run_Simplex(), false};
+    if (!simplex && on.Run_Marquardt) return {on.Run_Marquardt(), false};
+    return real->Run_PointSearch(simplex);
+  }
   void UnloadMinimiserWindows() override {
     on.UnloadMinimiserWindows ? on.UnloadMinimiserWindows() : real->UnloadMinimiserWindows();
   }
@@ -137,12 +143,16 @@ struct EvaluationHook final : HookBase<EvaluationService> {
   struct {
     std::function<bool()> Calc_Covariance;
     std::function<void()> ShowCovDisplay, ShowParEvals;
+    std::function<bool()> Enter_CovConstant;
   } on;
   bool Calc_Covariance() override {
     return on.Calc_Covariance ? on.Calc_Covariance() : real->Calc_Covariance();
   }
   void ShowCovDisplay() override { on.ShowCovDisplay ? on.ShowCovDisplay() : real->ShowCovDisplay(); }
   void ShowParEvals() override { on.ShowParEvals ? on.ShowParEvals() : real->ShowParEvals(); }
+  bool Enter_CovConstant() override {
+    return on.Enter_CovConstant ? on.Enter_CovConstant() : real->Enter_CovConstant();
+  }
 };
 
 struct PriorsHook final : HookBase<PriorsService> {
