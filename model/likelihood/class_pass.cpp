@@ -26,8 +26,8 @@ struct PairResult {
 
 // One pair of a covered brood through the clutch stage, the juvenile stage
 // and the likelihood, as the brood-by-brood passes take it (see
-// Clutch_KnownAge, Brood_KnownAge and LikelihoodPass::Brood); false when a
-// penalty would be charged.
+// Clutch_KnownAge, Clutch_UnknownAge, Brood_KnownAge, Brood_UnknownAge and
+// LikelihoodPass::Brood); false when a penalty would be charged.
 class PairPass {
  public:
   explicit PairPass(LikelihoodState s)
@@ -35,6 +35,7 @@ class PairPass {
         m_(s.m),
         plan_(s.m.Caches.plan),
         clutch_{&m_.Caches.clutchKnown, m_.AlphaNR, m_.BetaNR, m_.AlphaNC, m_.BetaNC, m_.CN, m_.FN},
+        clutchDays_{&m_.Caches.clutchUnknown, m_.AlphaNR, 1, m_.AlphaNC, 1, m_.CN, m_.FN},
         egg_(Egg_Stage(m_)),
         juvenile_(Juvenile_Stage(m_)),
         span_(Span_Cases(m_)) {
@@ -50,53 +51,69 @@ class PairPass {
       termsCapped_ = termsCapped_ || a.capped;
     }
     young_ = {&m_.Caches.youngKnown, t[0], t[1], t[2], t[3], m_.CB, m_.FB};
+    youngDays_ = {&m_.Caches.youngUnknown, t[0], 1, t[2], 1, m_.CB, m_.FB};
   }
 
   bool Evaluate(const IntervalPlan::VisitPair& p, PairResult& r) {
     constexpr double M = kMissing;
     const double a0 = p.a0, a = p.a1, laying = m_.LayingAge;
+    const int s0 = p.s0, s1 = p.s1;
     double pr = M, pc = M, pred = M, cw = M, cw2 = M;
     double hatched = M, hatchedR = M, hatchedC = M, wE = M;
     double spanA = M, spanB = M, spanC = M, spanD = M;
     r = PairResult{};
 
-    // The clutch stage: ages before 0 up to the laying age and on.
-    if (a >= laying && a0 < 0) {
-      if (a >= 0) {
-        // The hatch lies in the interval: the clutch stage runs up to hatch.
-        if (!Survival(p.slot.clutch, clutch_, a0 - laying, -laying, p.n0, wE, hatchedR, hatchedC,
-                      hatched))
+    if (p.clutchKnown) {
+      // The clutch stage: ages before 0 up to the laying age and on.
+      if (a != M && a >= laying && a0 != M && a0 < 0) {
+        if (a >= 0) {
+          // The hatch lies in the interval: the clutch stage runs up to hatch.
+          if (!Survival(p.slot.clutch, clutch_, a0 - laying, -laying, p.n0, wE, hatchedR,
+                        hatchedC, hatched))
+            return false;
+          pr = hatchedR;
+          pc = hatchedC;
+          pred = hatched;
+          cw = wE;
+        } else if (!Survival(p.slot.clutch, clutch_, a0 - laying, a - laying, p.n0, cw, pr, pc,
+                             pred)) {
           return false;
-        pr = hatchedR;
-        pc = hatchedC;
-        pred = hatched;
-        cw = wE;
-      } else if (!Survival(p.slot.clutch, clutch_, a0 - laying, a - laying, p.n0, cw, pr, pc,
-                           pred)) {
-        return false;
+        }
+        ++r.clutchPredictions;
       }
+    } else if (s0 == -1 && s1 == -1 && p.n1 != M) {
+      // Unknown ages: from day to day.
+      if (!Survival(p.slot.clutch, clutchDays_, p.d0, p.d1, p.n0, cw, pr, pc, pred)) return false;
       ++r.clutchPredictions;
     }
 
-    // The juvenile stage: after the hatch day and before fledging.
-    if ((a < m_.FledgeAge || m_.FledgeAge == 0) && a > 0) {
-      if (termsCapped_) return false;
-      if (a0 < 0) {
-        if (hatched != M) {
-          const double hr = hatchedR, hc = hatchedC;
-          if (hr != M && !Survival(p.slot.young, young_, 0, a, hr, cw2, spanA, spanC, pr))
-            return false;
-          if (hc != M && !Survival(p.slot.youngC, young_, 0, a, hc, cw2, spanB, spanD, pc))
-            return false;
-          pr = (1 - wE) * spanA + wE * spanB;
-          pc = (1 - wE) * spanC + wE * spanD;
-          pred = (1 - cw2) * pr + cw2 * pc;
-          ++r.clutchPredictions;
+    if (p.broodKnown) {
+      // The juvenile stage: after the hatch day and before fledging.
+      if ((a < m_.FledgeAge || m_.FledgeAge == 0) && a > 0 && a != M) {
+        if (termsCapped_) return false;
+        if (a0 == M) {
+          // No age to start from.
+        } else if (a0 < 0) {
+          if (hatched != M) {
+            const double hr = hatchedR, hc = hatchedC;
+            if (hr != M && !Survival(p.slot.young, young_, 0, a, hr, cw2, spanA, spanC, pr))
+              return false;
+            if (hc != M && !Survival(p.slot.youngC, young_, 0, a, hc, cw2, spanB, spanD, pc))
+              return false;
+            pr = (1 - wE) * spanA + wE * spanB;
+            pc = (1 - wE) * spanC + wE * spanD;
+            pred = (1 - cw2) * pr + cw2 * pc;
+            ++r.clutchPredictions;
+          }
+        } else {
+          if (!Survival(p.slot.young, young_, a0, a, p.n0, cw2, pr, pc, pred)) return false;
+          ++r.broodPredictions;
         }
-      } else {
-        if (!Survival(p.slot.young, young_, a0, a, p.n0, cw2, pr, pc, pred)) return false;
-        ++r.broodPredictions;
       }
+    } else if (s0 == 1 && s1 == 1 && p.n1 != M) {
+      if (termsCapped_) return false;
+      if (!Survival(p.slot.young, youngDays_, p.d0, p.d1, p.n0, cw2, pr, pc, pred)) return false;
+      ++r.broodPredictions;
     }
 
     // The likelihood: a pair with an expectation starts from count j-1; one
@@ -104,8 +121,7 @@ class PairPass {
     const bool expected = pr != M || pc != M;
     if (!expected) return pred == M;  // (else the count would be carried over)
     const std::int16_t N = p.n0, K = p.n1;
-    if (N < 1) return true;
-    const int s0 = a0 < 0 ? -1 : 1, s1 = a < 0 ? -1 : 1;
+    if (N < 1 || K == M) return true;
     double deviance = 0;
     if (s0 == -1 && (s1 == -1 || a == 0)) {
       const SingleOutcome o = Single_Interval(egg_, N, K, pr, pc, a0, a == 0 ? wE : cw);
@@ -144,7 +160,7 @@ class PairPass {
   LikelihoodState s_;
   modTALIV& m_;
   IntervalPlan& plan_;
-  SurvivalCurve clutch_, young_{};
+  SurvivalCurve clutch_, clutchDays_, young_{}, youngDays_{};
   SingleStage egg_, juvenile_;
   SpanCases span_;
   bool termsCapped_ = false;

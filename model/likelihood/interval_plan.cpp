@@ -78,26 +78,40 @@ void ForEach_DataPiece(const modTALIV& m, F&& f) {
 }
 
 // The visits of brood b of year y the class-wise pass covers (see the rule
-// in interval_plan.h), 1 To the last of known age, or -1 when it does not
-// cover the brood: its ages known and rising, its stages those of the ages,
-// its counts known, its covariates finite. Visits after the last of known
-// age (unused slots of a sized array) have no count: they end no interval
-// and start none.
+// in interval_plan.h), 1 To the last one of a stage, or -1 when it does not
+// cover the brood: egg visits, then juvenile visits; on a stage of known
+// ages every age known, rising and of the stage (eggs before age 0), on a
+// stage of unknown ages every age unknown; counts known or missing;
+// covariates finite. Visits after the last of a stage (unused slots of a
+// sized array) have no age and no count: they end no interval and start none.
 long Covered(const modTALIV& m, long b, long y, long nv) {
-  if (m.ClutchAgeKnown(b, y) == 0 || m.BroodAgeKnown(b, y) == 0) return -1;
+  const bool known[2] = {m.ClutchAgeKnown(b, y) != 0, m.BroodAgeKnown(b, y) != 0};
   for (long k = 1; k <= m.NCov; ++k)
     if (!std::isfinite(m.CovValue(b, y, k))) return -1;
+  auto staged = [&](long j) {
+    const int st = m.Stage(b, j, y);
+    return st == -1 || st == 1;
+  };
   long last = nv;
-  while (last >= 1 && m.VisitAge(b, last, y) == kMissing) {
-    if (m.ObsCount(b, last, y) != kMissing) return -1;
+  while (last >= 1 && !staged(last)) {
+    if (m.ObsCount(b, last, y) != kMissing || m.VisitAge(b, last, y) != kMissing) return -1;
     --last;
   }
+  int stage = -1;
+  double age = -HUGE_VAL;
   for (long j = 1; j <= last; ++j) {
+    const int st = m.Stage(b, j, y);
+    if (!staged(j) || st < stage) return -1;
+    stage = st;
     const double a = m.VisitAge(b, j, y);
-    if (a == kMissing || !std::isfinite(a)) return -1;
-    if (j > 1 && !(a > m.VisitAge(b, j - 1, y))) return -1;
-    if (m.Stage(b, j, y) != (a < 0 ? -1 : 1)) return -1;
-    if (m.ObsCount(b, j, y) < 0) return -1;
+    if (known[st == -1 ? 0 : 1]) {
+      if (a == kMissing || !std::isfinite(a) || !(a > age) || (a < 0) != (st == -1)) return -1;
+      age = a;
+    } else if (a != kMissing) {
+      return -1;
+    }
+    const int count = m.ObsCount(b, j, y);
+    if (count < 0 && count != kMissing) return -1;
   }
   return last;
 }
@@ -168,13 +182,27 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
                                  W(std::int64_t{s.young}), W(std::int64_t{s.youngC})});
 
           if (j <= covered) {
-            const std::int32_t id = pairs.Of({kVisitPair, W(a0), W(a1), W(n0), W(n1)});
+            // The days enter the pair's intervals only on a stage of unknown ages.
+            const bool days = (!clutchKnown && s0 == -1 && s1 == -1) ||
+                              (!broodKnown && s0 == 1 && s1 == 1);
+            const std::uint64_t flags = (clutchKnown ? 1u : 0u) | (broodKnown ? 2u : 0u) |
+                                        (s0 == 1 ? 4u : 0u) | (s1 == 1 ? 8u : 0u);
+            const std::int32_t id = pairs.Of(
+                {kVisitPair | flags << 8, W(a0), W(a1), W(days ? d0 : std::int64_t{0}),
+                 W(days ? d1 : std::int64_t{0}),
+                 W(static_cast<std::uint16_t>(n0) | static_cast<std::int64_t>(n1) << 16)});
             if (static_cast<std::size_t>(id) == plan.pairs_.size()) {
               IntervalPlan::VisitPair pair;
               pair.a0 = a0;
               pair.a1 = a1;
+              pair.d0 = static_cast<double>(d0);
+              pair.d1 = static_cast<double>(d1);
               pair.n0 = static_cast<std::int16_t>(n0);
               pair.n1 = static_cast<std::int16_t>(n1);
+              pair.s0 = static_cast<std::int8_t>(s0);
+              pair.s1 = static_cast<std::int8_t>(s1);
+              pair.clutchKnown = clutchKnown;
+              pair.broodKnown = broodKnown;
               pair.slot = s;
               plan.pairs_.push_back(pair);
             }

@@ -54,12 +54,14 @@
 //
 // The class-wise pass (a minimiser's call). On top of the classes above, the
 // plan groups the visit pairs of the broods it covers by (age j-1, age j,
-// count j-1, count j). A brood is covered when its data alone tell what each
-// of its visit pairs adds to the objective: egg and juvenile ages known,
-// every visit's age known and above the one before, its stage that of its
-// age (egg stage before age 0), every count known, its covariates finite,
-// and the brood stored in the layout. Why equal pairs of covered broods add
-// the same deviance, individuals at risk and prediction counts:
+// count j-1, count j, and on a stage of unknown ages day j-1 and day j;
+// with the brood's two age flags and the stages). A brood is covered when
+// its data alone tell what each of its visit pairs adds to the objective:
+// egg visits, then juvenile visits; on a stage of known ages every age known,
+// above the one before and of the stage (egg stage before age 0), on a stage
+// of unknown ages none known; counts known or missing; covariates finite;
+// the brood stored in the layout. Why equal pairs of covered broods add the
+// same deviance, individuals at risk and prediction counts:
 // - the clutch stage predicts pair j when age j >= the laying age and age
 //   j-1 < 0, from count j-1, up to hatch when age j >= 0; the ages rising,
 //   a brood has at most one pair across age 0, and its hatch figures
@@ -70,7 +72,12 @@
 //   pass runs only when every covariate coefficient is 0);
 // - the likelihood starts pair j from count j-1 whenever the pair has an
 //   expectation; a pair without one adds nothing (its probability is 1);
-// - the stages, hence the pair's kind, follow from the two ages.
+// - on a stage of unknown ages the stage's survival runs from day j-1 to day
+//   j, from count j-1, when both visits are of the stage and count j is
+//   known; a pair across hatch then has no expectation;
+// - a count j-1 that is missing starts no evaluated interval, a missing
+//   count j ends none;
+// - the stages give the pair's kind.
 // All of these are the survival and outcome classes' inputs above, so the
 // pair's results are those of its classes. Broods the plan does not cover are
 // evaluated on their own, in their place among the others. The pass sums the
@@ -193,8 +200,11 @@ class IntervalPlan {
   // A class of visit pairs of covered broods: its ages, counts and survival
   // classes, and how many visit slots it has.
   struct VisitPair {
-    double a0 = 0, a1 = 0;
+    double a0 = 0, a1 = 0;  // ages (-999 on a stage of unknown ages)
+    double d0 = 0, d1 = 0;  // days
     std::int16_t n0 = 0, n1 = 0;
+    std::int8_t s0 = 0, s1 = 0;  // stages
+    bool clutchKnown = true, broodKnown = true;  // the brood's ages
     Slot slot;
     std::int32_t count = 0;
   };

@@ -85,14 +85,16 @@ TEST_F(IntervalPlanTest, AClassServesOnlyTheInputsItWasFormedFrom) {
 // one; a brood whose data the rule does not cover stands in the order as a
 // brood of its own, in its place.
 TEST_F(IntervalPlanTest, VisitPairsOfCoveredBroodsAndBroodsOnTheirOwn) {
-  Data(4, 4);
+  Data(5, 4);
   Brood({{-10, 4}, {-5, 4}, {3, 3}});   // 1
   Brood({{-12, 5}, {-5, 4}, {3, 3}});   // 2: the pair -5 to 3 as brood 1's
-  Brood({{-10, 4}, {-5, -999}});        // 3: a count missing
-  UnknownBrood({{-1, 150, 5}, {-1, 155, 4}});  // 4: egg ages unknown
+  Brood({{-10, 4}, {-12, 4}});          // 3: ages that do not rise
+  Brood({{-10, 4}, {-5, 4}});           // 4: a stage not of its age (below)
+  m.Stage(4, 2, 2000) = 1;
+  UnknownBrood({{-1, 150, 5}, {-1, 155, -999}});  // 5: egg ages unknown, a count missing
   Plan_Intervals(m, plan);
   const auto& order = plan.Order();
-  ASSERT_EQ(order.size(), 2u + 2u + 1u + 1u);
+  ASSERT_EQ(order.size(), 2u + 2u + 1u + 1u + 1u);
   EXPECT_EQ(order[1], order[3]);  // -5 to 3 from 4 to 3
   EXPECT_NE(order[0], order[2]);
   EXPECT_EQ(plan.Pairs()[static_cast<std::size_t>(order[1])].count, 2);
@@ -100,6 +102,7 @@ TEST_F(IntervalPlanTest, VisitPairsOfCoveredBroodsAndBroodsOnTheirOwn) {
   EXPECT_EQ(order[4], ~0);
   EXPECT_EQ(order[5], ~1);
   EXPECT_EQ(plan.OwnBroods()[1].b, 4);
+  EXPECT_GE(order[6], 0) << "a brood of unknown egg ages is covered";
   EXPECT_TRUE(plan.Current(m));
   m.ObsCount(2, 1, 2000) = 4;
   EXPECT_FALSE(plan.Current(m)) << "the data the plan was made from changed";
