@@ -10,7 +10,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
-FUZZ_TARGETS = fuzz_data_reader fuzz_alg_reader fuzz_workbook fuzz_priors_reader
+FUZZ_TARGETS = fuzz_data_reader fuzz_alg_reader fuzz_workbook fuzz_priors_reader fuzz_cov_reader
 HAVE_CLANG := $(shell command -v clang++ >/dev/null 2>&1 && echo yes)
 
 .PHONY: deps configure build run test bench clean sanitize-build test-sanitize fuzz-smoke

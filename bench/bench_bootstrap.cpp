@@ -57,9 +57,12 @@ void BM_Bootstrap(benchmark::State& state) {
 
   // The generated data as a data file, read as the original data.
   Generate_Broods(app, static_cast<int>(state.range(1)));
-  for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b)
+  // Each brood its own code: the reader tells broods apart by their codes.
+  for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b) {
+    m.BroodCode(b, kGeneratedYear) = "N" + std::to_string(b);
     for (long v = 1; v <= kGeneratedVisits; ++v)
       m.SimCount(b, v, kGeneratedYear) = m.ObsCount(b, v, kGeneratedYear);
+  }
   const std::string data = (folder / "broods.dat").string();
   std::ofstream(data, std::ios::binary) << BootData_Text(m);
   fw.DataFileName = data;

@@ -1,12 +1,12 @@
 // The results summary's goodness-of-fit randomisation test on generated
 // nest-visit data (1,000 broods of six visits, bench/generated_broods.h):
 // 1,000 randomisations, each drawing every evaluated visit's count anew from
-// the fitted model. Counters: per_randomisation (seconds) and
+// the fitted model. Counters: per_randomisation (processor seconds) and
 // objectives_per_randomisation, the cost of one randomisation in
 // evaluations of the objective on the same data (the goal: at most 2).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "app/application.h"
 #include "app/wiring.h"
@@ -19,6 +19,14 @@
 namespace ostrivel::bench {
 namespace {
 
+// Processor time of this process: the ratio of two such times holds on a
+// machine busy with other work, where the wall clock's would not.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void BM_GofRandomizations(benchmark::State& state) {
   ConsolePorts ports(true);
   rt::HeadlessHost host;
@@ -30,10 +38,9 @@ void BM_GofRandomizations(benchmark::State& state) {
   eval.In_Place(app.fw.ParValue, 1);
   // The objective's time on the same data (a minimiser's call).
   const int calls = 20;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = CpuSeconds();
   for (int i = 0; i < calls; ++i) eval.In_Place(app.fw.ParValue, 2);
-  const double perObjective =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  const double perObjective = (CpuSeconds() - t0) / calls;
   eval.In_Place(app.fw.ParValue, 1);
 
   const CountDraw draw = Summary_CountDraw(app);
@@ -46,9 +53,9 @@ void BM_GofRandomizations(benchmark::State& state) {
              [] { return false; }};
   double seconds = 0;
   for (auto _ : state) {
-    const auto s0 = std::chrono::steady_clock::now();
+    const double s0 = CpuSeconds();
     const auto r = Run_GOF_Randomization(app.tal, app.random, n, run);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+    seconds += CpuSeconds() - s0;
     benchmark::DoNotOptimize(r);
   }
   const double perRandomisation = seconds / static_cast<double>(state.iterations()) / n;

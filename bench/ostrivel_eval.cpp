@@ -60,6 +60,11 @@
 // profile when asked for), every other parameter with a step integrated;
 // see bench/bayes_eval.h.
 //
+// --rank A.alg B.alg ... [--mms FILE] opens the ranking window with A.alg and
+// adds each further file as a model (after what was asked before it), ranks
+// by AICc and prints aicc.<m>=, weight.<m>=, k.<m>= and n.<m>= per model;
+// --mms writes the multi-model statistics file; see bench/eval_rank.h.
+//
 // --priors FILE reads a Bayesian priors file after the algorithm data, with
 // the covariance constant 2: the objective (and the fit's) then includes the
 // prior penalty, printed as prior_penalty=...; a file that cannot be used
@@ -85,6 +90,7 @@
 #include "app/wiring.h"
 #include "bench/console_ports.h"
 #include "bench/eval_covariance.h"
+#include "bench/eval_rank.h"
 #include "bench/eval_bootstrap.h"
 #include "bench/eval_summary.h"
 #include "bench/eval_marquardt.h"
@@ -117,10 +123,11 @@ constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
-                     "                     [--summary FILE [--randomizations R]]\n"
+    "                     [--summary FILE [--randomizations R]]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
     "                     [--bayes N [--points K] [--grid G]] [--simulate FILE]\n"
+    "                     [--rank A.alg B.alg ... [--mms FILE]]\n"
     "                     [--bootstrap NB [--minimiser simplex|marquardt] [--folder DIR]]\n";
 
 struct Options {
@@ -134,6 +141,7 @@ struct Options {
   std::optional<uint64_t> seed;
   bool fitMarquardt = false;
   std::string covarianceFile;
+  ostrivel::bench::RankOptions rank;
   std::string priors;
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
@@ -228,6 +236,7 @@ Options Parse(int argc, char** argv) {
         Fail(1, "--repeat wants a whole number from 5 to 100000000");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
+    } else if (ostrivel::bench::Parse_RankOption(argc, argv, i, o.rank)) {
     } else if (ostrivel::bench::Parse_BootstrapOption(argc, argv, i, o.bootstrap)) {
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
@@ -393,6 +402,13 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
     std::fflush(stdout);
     const int status = ostrivel::bench::Run_MLProfile(
         app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.profile);
+    std::fflush(stdout);
+    if (status != 0) std::exit(status);
+  }
+  if (!o.rank.algs.empty()) {
+    std::fflush(stdout);
+    const int status = ostrivel::bench::Run_Rank(
+        app, static_cast<ostrivel::bench::ConsolePorts&>(app.ports), o.rank);
     std::fflush(stdout);
     if (status != 0) std::exit(status);
   }

@@ -1,6 +1,7 @@
 // The evaluation subsystem's interface: the covariance calculator, the
 // chooser that shows its last results again, and the evaluation of single
 // parameter estimates.
+#include "framework/cov_constant.h"
 #include "evaluation/covariance.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/frmParEvals.h"
@@ -22,6 +23,7 @@ class Evaluation final : public EvaluationService {
     display.ZOrder(0);
   }
   void ShowParEvals() override { Show_ParEvals(app_); }
+  bool Enter_CovConstant() override { return ostrivel::Enter_CovConstant(app_); }
 
  private:
   App& app_;

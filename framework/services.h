@@ -151,6 +151,10 @@ class EvaluationService {
   virtual bool Calc_Covariance() = 0;
   virtual void ShowCovDisplay() = 0;
   virtual void ShowParEvals() = 0;
+  // Asks for the constant that makes the objective the -ln[likelihood] and
+  // sets CovConstant to its reciprocal; false when the user gave none
+  // (CovConstant unchanged).
+  virtual bool Enter_CovConstant() = 0;
 };
 
 // The Bayesian priors.

@@ -81,6 +81,7 @@ int ModelTable::Add(const NewModel& nm) {
   m.algFile = nm.algFile;
   m.covFile = nm.covFile;
   m.covPath = nm.covPath;
+  m.folder = nm.folder;
   m.priorsFile = nm.priorsFile;
   models_.push_back(std::move(m));
   ranked_ = false;
@@ -185,7 +186,14 @@ Averaging ModelTable::Average(const std::vector<cov_file::Estimates>& files, lon
   a.value.assign(np + 1, 0.0);
   a.se.assign(np + 1, {0.0, 0.0, 0.0});
   for (std::size_t j = 1; j <= np; ++j) {
-    for (std::size_t m = 0; m < used.size(); ++m) a.value[j] += *used[m]->weight * Estimate(m, j);
+    // Summed as differences from the first model's estimate: a parameter
+    // that every model holds at one value averages to exactly that value
+    // (weights that add up to 1 only to rounding would otherwise leave a
+    // standard error of 1E-17 or so instead of 0).
+    const double ref = used.empty() ? 0.0 : Estimate(0, j);
+    double shift = 0;
+    for (std::size_t m = 0; m < used.size(); ++m) shift += *used[m]->weight * (Estimate(m, j) - ref);
+    a.value[j] = ref + shift;
     for (std::size_t m = 0; m < used.size(); ++m) {
       const double d = (Estimate(m, j) - a.value[j]) * (Estimate(m, j) - a.value[j]);
       for (int g = 0; g < 3; ++g) {

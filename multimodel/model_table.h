@@ -58,6 +58,9 @@ struct RankModel {
   // Where the covariance file is opened (covFile with the folder it was
   // found in); empty while covFile holds a marker text.
   std::string covPath;
+  // The algorithm data file's folder ("" or ending in a separator): a
+  // covariance file named without folder is looked for there.
+  std::string folder;
   // After a ranking, for a model with a criterion: its difference to the best
   // model and its Akaike weight. Nothing while the table is unranked.
   std::optional<double> diff, weight;
@@ -69,7 +72,7 @@ struct NewModel {
   int16_t k = 0;
   int32_t n = 0;
   std::string algFile, covFile, priorsFile;
-  std::string covPath;
+  std::string covPath, folder;
 };
 
 // The result of a model averaging.

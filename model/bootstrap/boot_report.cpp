@@ -103,6 +103,9 @@ std::string BootGOF_Text(const BootAccumulators& acc, const BootReportInput& in,
     if (in.SimulationRejects > 0)
       t += "The number of bootstraps rejected because the data could not be simulated was " +
            RJust(rt::Format(in.SimulationRejects, "####0"), 8) + kCrLf + kCrLf;
+    if (in.SearchRejects > 0)
+      t += "The number of bootstraps rejected because the estimation failed was " +
+           RJust(rt::Format(in.SearchRejects, "####0"), 8) + kCrLf + kCrLf;
     if (in.BootPenaltySum > 0)
       t += "The 'penalty rejected' bootstraps included penalties summing to " +
            RJust(rt::Format(in.BootPenaltySum, "0.0000000E+00"), 16) + kCrLf;

@@ -15,6 +15,7 @@ struct BootReportInput {
   int NBoot = 0;  // accepted replicates, at least 1
   int InversionRejects = 0, PenaltyRejects = 0;
   int SimulationRejects = 0;  // attempts whose simulation failed
+  int SearchRejects = 0;      // attempts whose estimation failed
   double BootPenaltySum = 0;
   bool BootUsesMarquardt = false;
   double ConvergenceTC = 0;

@@ -92,7 +92,8 @@ void Report_BootGOF(App& app, const BootstrapState& st, const BootstrapPresenter
   in.NBoot = st.NBoot;
   in.InversionRejects = st.InversionRejects;
   in.PenaltyRejects = st.PenaltyRejects;
-  in.SimulationRejects = st.SimulationRejects + st.SearchRejects;
+  in.SimulationRejects = st.SimulationRejects;
+  in.SearchRejects = st.SearchRejects;
   in.BootPenaltySum = st.BootPenaltySum;
   in.BootUsesMarquardt = st.BootUsesMarquardt;
   in.ConvergenceTC = app.fw.ConvergenceTC;

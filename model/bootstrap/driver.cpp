@@ -10,6 +10,7 @@
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
 #include "framework/model_entry.h"
+#include "minimisers/search_core.h"
 #include "model/bootstrap/boot_files.h"
 #include "model/bootstrap/boot_writer.h"
 #include "model/data/frmInitialize.h"
@@ -319,17 +320,21 @@ BootEnding Run::Go() {
 
       if (!Stage("Estimating parameters for simulated data")) break;
       t_.Objective = eval.In_Place(fw_.ParValue, 1);
-      const SearchOutcome outcome = st_.BootUsesMarquardt ? Run_Boot_Marquardt(app_, hooks_)
-                                                          : Run_Boot_Simplex(app_, hooks_);
+      const bool marquardt = st_.BootUsesMarquardt;
+      const SearchOutcome outcome =
+          hooks_.Refit ? hooks_.Refit(app_, marquardt)
+                       : (marquardt ? Run_Boot_Marquardt(app_) : Run_Boot_Simplex(app_));
+      for (int p = 2; p <= 4; ++p) main_.stbMain5.SetPanel(p, "");
+      // The estimates evaluated once more: the penalty and the best-so-far
+      // copies (the survival probabilities read them) are the refit's.
       t_.Objective = eval.In_Place(fw_.ParValue, 1);
       const double penalty = m_.Penalty;
       st_.BootPenaltySum += penalty;
       main_.stbMain5.SetPanel(5, "");
 
-      if (outcome == SearchOutcome::Failed || !std::isfinite(t_.Objective)) {
-        --b;
-        Reject(st_.SearchRejects, "Last bootstrap attempt rejected because its search failed");
-      } else if (penalty > 0) {
+      // The verdict: a penalty, then a singular matrix, then any other failure
+      // of the search (the model's error, an objective that is no number).
+      if (penalty > 0) {
         --b;
         Reject(st_.PenaltyRejects,
                "Last bootstrap attempt rejected due to a penalty added to the Deviance");
@@ -337,8 +342,14 @@ BootEnding Run::Go() {
         --b;
         Reject(st_.InversionRejects,
                "Last bootstrap attempt rejected due to a matrix inversion failure");
+      } else if (outcome == SearchOutcome::Failed || !std::isfinite(t_.Objective)) {
+        --b;
+        Reject(st_.SearchRejects, "Last bootstrap attempt rejected because its search failed");
       } else {
-        if (hooks_.SurvivalProbabilities) hooks_.SurvivalProbabilities(app_, st_.BootFledgeAge);
+        if (hooks_.SurvivalProbabilities) {
+          if (!Stage("Calculating survival probabilities")) break;
+          hooks_.SurvivalProbabilities(app_, st_.BootFledgeAge);
+        }
         std::vector<double> estimates;
         for (long k = 1; k <= fw_.NAdj; ++k) estimates.push_back(fw_.ParValue(fw_.AdjMap(k)));
         st_.acc.Accept(b, t_.Objective, estimates, m_, m_.FledgeAge);
@@ -405,32 +416,46 @@ BootEnding Run_Bootstraps(App& app, BootstrapState& st, const BootstrapHooks& ho
   return Run(app, st, hooks, t).Go();
 }
 
-SearchOutcome Run_Boot_Simplex(App& app, const BootstrapHooks& hooks) {
-  auto& fw = app.fw;
-  fw.SimplexRunning = true;
-  if (hooks.EnableSummary) hooks.EnableSummary(app, false);
-  Setup_Fuses(fw);
-  Pack_Adjustable(fw);
-  fw.MinArraysReady = 0;
-  const SearchOutcome outcome = app.services.minimisers->Run_Simplex();
-  app.services.minimisers->UnloadMinimiserWindows();
-  fw.SimplexRunning = false;
-  return outcome;
+namespace {
+
+// The refit's callbacks: the search's progress on panels 2 to 4 (panel 1
+// shows where the data sets go), a turn for the window system every
+// iteration so the abort window is heard; no questions (the call limit ends
+// the search) and no interrupt (an abort is honoured after the attempt).
+SearchCallbacks Refit_Callbacks(App& app) {
+  SearchCallbacks cb;
+  cb.panel = [&app](int i, const std::string& text) {
+    if (i >= 2) app.Form<frmMain>().stbMain5.SetPanel(i, text);
+  };
+  cb.yield = [&app] { app.ports.DoEvents(); };
+  return cb;
 }
 
-SearchOutcome Run_Boot_Marquardt(App& app, const BootstrapHooks& hooks) {
+constexpr SearchOptions kRefitOptions{.Profiling = false, .Bootstrap = true};
+
+}  // namespace
+
+SearchOutcome Run_Boot_Simplex(App& app) {
   auto& fw = app.fw;
-  fw.MarquardtRunning = true;
-  if (hooks.EnableSummary) hooks.EnableSummary(app, false);
-  fw.DerivMode = "N";
-  fw.MarquardtPause = "no";
   Setup_Fuses(fw);
   Pack_Adjustable(fw);
-  fw.MinArraysReady = 0;
-  const SearchOutcome outcome = app.services.minimisers->Run_Marquardt();
-  app.services.minimisers->UnloadMinimiserWindows();
-  fw.MarquardtRunning = false;
-  return outcome;
+  fw.MinArraysReady = 0;  // a fresh simplex around the stored values
+  MinimiserState state;
+  return Simplex_Search(fw, state, Counted_Objective(app), Packed_Start(fw), kRefitOptions,
+                        Refit_Callbacks(app))
+      .outcome;
+}
+
+SearchOutcome Run_Boot_Marquardt(App& app) {
+  auto& fw = app.fw;
+  fw.DerivMode = "N";
+  Setup_Fuses(fw);
+  Pack_Adjustable(fw);
+  Size_MarquardtArrays(fw);
+  MarquardtState mq;
+  return Marquardt_Search(fw, mq, Marquardt_Objective(app, mq), Packed_Start(fw), kRefitOptions,
+                          Refit_Callbacks(app))
+      .outcome;
 }
 
 bool Open_AlgFile(App& app) {

@@ -59,6 +59,10 @@ struct BootstrapHooks {
   // A folder for the data sets chosen by the caller (made when missing) in
   // place of the one beside the data file.
   std::string Folder;
+  // The refit of an attempt (true: the Marquardt search); it leaves its
+  // estimates in ParValue. Default: the searches' window-less cores
+  // (Run_Boot_Simplex, Run_Boot_Marquardt).
+  std::function<SearchOutcome(App&, bool marquardt)> Refit;
 };
 
 // The run. `t` are the summary's nine arguments (Objective receives the last
@@ -67,9 +71,15 @@ struct BootstrapHooks {
 BootEnding Run_Bootstraps(App& app, BootstrapState& st, const BootstrapHooks& hooks,
                           const ModelTask& t);
 
-// One minimisation of the parameter set in memory on the data in memory.
-SearchOutcome Run_Boot_Simplex(App& app, const BootstrapHooks& hooks);
-SearchOutcome Run_Boot_Marquardt(App& app, const BootstrapHooks& hooks);
+// One minimisation of the parameter set in memory on the data in memory by
+// a search core without windows: every evaluation through the evaluation
+// sequence, the progress on panels 2 to 4 of the status bar, a turn for the
+// window system (the abort window) every iteration, the call limit ending the
+// search. ParValue holds the estimates (or, after a failure of the model, the
+// start). The Marquardt search uses numerical derivatives; a singular system
+// sets LUFailedQuiet.
+SearchOutcome Run_Boot_Simplex(App& app);
+SearchOutcome Run_Boot_Marquardt(App& app);
 
 // Open dialog for another algorithm data file: sets AlgFileName and
 // AlgBaseName when a file was chosen that opens; false on Cancel or when the

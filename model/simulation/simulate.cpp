@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -219,13 +220,13 @@ bool Draw_Count(SimulationState st, const DrawInterval& iv, int16_t n, double& P
   return true;
 }
 
-bool Simulate_Pick_ChiSq(SimulationState st, int16_t BroodIndex, int16_t VisitIndex,
-                         int16_t YearIndex, int16_t StartCount, double ExpRandom, double ExpCorr,
-                         double& PearsonSum, double& DevianceSum, int16_t& DrawnCount,
-                         double HatchExpRandom, double HatchExpCorr, double SpanExpA,
-                         double SpanExpB, double SpanExpC, double SpanExpD) {
-  auto& m = st.s.m;
-  const long i = BroodIndex, j = VisitIndex, y = YearIndex;
+namespace {
+
+// The interval ending at visit j of brood i in year y, routed by the two
+// visits' stages and ages, its weights from the best-so-far copies.
+DrawInterval Visit_Interval(const modTALIV& m, long i, long j, long y, double ExpRandom,
+                            double ExpCorr, double HatchExpRandom, double HatchExpCorr,
+                            double SpanExpA, double SpanExpB, double SpanExpC, double SpanExpD) {
   const int16_t s1 = m.Stage(i, j - 1, y), s2 = m.Stage(i, j, y);
   const double a2 = m.VisitAge(i, j, y);
   DrawInterval iv;
@@ -249,15 +250,128 @@ bool Simulate_Pick_ChiSq(SimulationState st, int16_t BroodIndex, int16_t VisitIn
     iv.w1 = m.BestBroodCorrWeight(i, y);
     iv.w2 = m.BestVisitCorrWeight2(i, j, y);
   }
-  DrawVariances var;
-  const bool drawn =
-      Draw_Count(st, iv, StartCount, PearsonSum, DevianceSum, DrawnCount, &var);
+  return iv;
+}
+
+void Store_Variances(modTALIV& m, long i, long j, long y, DrawKind kind,
+                     const DrawVariances& var) {
   m.BestVisitVar(i, j, y) = var.all;
-  if (iv.kind == DrawKind::kSpan) {
+  if (kind == DrawKind::kSpan) {
     m.BestVisitVarRandom(i, j, y) = var.random;
     m.BestVisitVarCorr(i, j, y) = var.corr;
   }
+}
+
+// The exact bits of an interval's inputs and its starting count.
+using IntervalKey = std::array<std::uint64_t, 14>;
+struct IntervalKeyHash {
+  std::size_t operator()(const IntervalKey& k) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (std::uint64_t x : k) {
+      h ^= x;
+      h *= 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+IntervalKey KeyOf(const DrawInterval& iv, int16_t n) {
+  auto b = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  return {(static_cast<std::uint64_t>(iv.kind) << 16) | static_cast<std::uint16_t>(n),
+          b(iv.a1), b(iv.expRandom), b(iv.expCorr), b(iv.w), b(iv.hatchR), b(iv.hatchC),
+          b(iv.spanA), b(iv.spanB), b(iv.spanC), b(iv.spanD), b(iv.w1), b(iv.w2), 0};
+}
+
+}  // namespace
+
+bool Simulate_Pick_ChiSq(SimulationState st, int16_t BroodIndex, int16_t VisitIndex,
+                         int16_t YearIndex, int16_t StartCount, double ExpRandom, double ExpCorr,
+                         double& PearsonSum, double& DevianceSum, int16_t& DrawnCount,
+                         double HatchExpRandom, double HatchExpCorr, double SpanExpA,
+                         double SpanExpB, double SpanExpC, double SpanExpD) {
+  auto& m = st.s.m;
+  const long i = BroodIndex, j = VisitIndex, y = YearIndex;
+  const DrawInterval iv = Visit_Interval(m, i, j, y, ExpRandom, ExpCorr, HatchExpRandom,
+                                         HatchExpCorr, SpanExpA, SpanExpB, SpanExpC, SpanExpD);
+  DrawVariances var;
+  const bool drawn =
+      Draw_Count(st, iv, StartCount, PearsonSum, DevianceSum, DrawnCount, &var);
+  Store_Variances(m, i, j, y, iv.kind, var);
   return drawn;
+}
+
+// A distribution kept for later rounds, with the Pearson and deviance terms
+// of each of its outcomes formed as AddTerms forms them.
+struct RepeatedCountDraws::Kept {
+  Distribution d;
+  std::vector<double> pearson, deviance;
+};
+
+std::size_t RepeatedCountDraws::KeyHash::operator()(const IntervalKey& k) const {
+  return IntervalKeyHash{}(k);
+}
+
+RepeatedCountDraws::RepeatedCountDraws(SimulationState st) : st_(st) {}
+RepeatedCountDraws::~RepeatedCountDraws() = default;
+
+bool RepeatedCountDraws::Pick_ChiSq(int16_t BroodIndex, int16_t VisitIndex, int16_t YearIndex,
+                                    int16_t StartCount, double ExpRandom, double ExpCorr,
+                                    double& PearsonSum, double& DevianceSum,
+                                    int16_t& DrawnCount, double HatchExpRandom,
+                                    double HatchExpCorr, double SpanExpA, double SpanExpB,
+                                    double SpanExpC, double SpanExpD) {
+  auto& m = st_.s.m;
+  const long i = BroodIndex, j = VisitIndex, y = YearIndex;
+  const DrawInterval iv = Visit_Interval(m, i, j, y, ExpRandom, ExpCorr, HatchExpRandom,
+                                         HatchExpCorr, SpanExpA, SpanExpB, SpanExpC, SpanExpD);
+  // The visit's slot remembers the distribution it drew from last; the map
+  // shares distributions between visits with the same inputs.
+  const IntervalKey key = KeyOf(iv, StartCount);
+  Slot* slot = nullptr;
+  const auto& shape = m.BestVisitVar;
+  if (i >= shape.LBound(1) && i <= shape.UBound(1) && j >= shape.LBound(2) &&
+      j <= shape.UBound(2) && y >= shape.LBound(3) && y <= shape.UBound(3)) {
+    const auto span = [&](int d) {
+      return static_cast<std::size_t>(shape.UBound(d) - shape.LBound(d) + 1);
+    };
+    if (slots_.empty()) slots_.resize(span(1) * span(2) * span(3));
+    slot = &slots_[(static_cast<std::size_t>(y - shape.LBound(3)) * span(2) +
+                    static_cast<std::size_t>(j - shape.LBound(2))) * span(1) +
+                   static_cast<std::size_t>(i - shape.LBound(1))];
+    if (slot->kept && slot->key == key)
+      return Draw_Kept(*slot->kept, i, j, y, iv.kind, PearsonSum, DevianceSum, DrawnCount);
+  }
+  const auto [it, formed] = kept_.try_emplace(key);
+  if (formed) {
+    it->second = std::make_unique<Kept>();
+    try {
+      Form_Distribution(st_, iv, StartCount, it->second->d);
+    } catch (...) {
+      kept_.erase(it);
+      throw;
+    }
+    Kept& f = *it->second;
+    if (f.d.drawable)
+      for (int16_t o = 0; o <= f.d.last; ++o) {
+        double pearson = 0, deviance = 0;
+        AddTerms(f.d.P[static_cast<std::size_t>(o)], pearson, deviance);
+        f.pearson.push_back(pearson);
+        f.deviance.push_back(deviance);
+      }
+  }
+  if (slot) *slot = Slot{key, it->second.get()};
+  return Draw_Kept(*it->second, i, j, y, iv.kind, PearsonSum, DevianceSum, DrawnCount);
+}
+
+bool RepeatedCountDraws::Draw_Kept(const Kept& kd, long i, long j, long y, DrawKind kind,
+                                   double& PearsonSum, double& DevianceSum, int16_t& DrawnCount) {
+  Store_Variances(st_.s.m, i, j, y, kind, kd.d.variances);
+  if (!kd.d.drawable) return false;
+  const int16_t o = Pick(kd.d, st_.random.Rnd());
+  DrawnCount = o;
+  PearsonSum += kd.pearson[static_cast<std::size_t>(o)];
+  DevianceSum += kd.deviance[static_cast<std::size_t>(o)];
+  return true;
 }
 
 // ---------------------------------------------------------------- the run
@@ -301,25 +415,7 @@ class DistributionCache {
   }
 
  private:
-  using Key = std::array<std::uint64_t, 14>;
-  struct Hash {
-    std::size_t operator()(const Key& k) const {
-      std::uint64_t h = 0x9E3779B97F4A7C15ull;
-      for (std::uint64_t x : k) {
-        h ^= x;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-      }
-      return static_cast<std::size_t>(h);
-    }
-  };
-  static Key KeyOf(const DrawInterval& iv, int16_t n) {
-    auto b = [](double x) { return std::bit_cast<std::uint64_t>(x); };
-    return {(static_cast<std::uint64_t>(iv.kind) << 16) | static_cast<std::uint16_t>(n),
-            b(iv.a1), b(iv.expRandom), b(iv.expCorr), b(iv.w), b(iv.hatchR), b(iv.hatchC),
-            b(iv.spanA), b(iv.spanB), b(iv.spanC), b(iv.spanD), b(iv.w1), b(iv.w2), 0};
-  }
-  std::unordered_map<Key, Distribution, Hash> map_;
+  std::unordered_map<IntervalKey, Distribution, IntervalKeyHash> map_;
 };
 
 // One brood's simulation.

@@ -30,9 +30,13 @@
 //
 // The best-so-far copies must describe the parameters to simulate from: an
 // evaluation with NF = 1 at those parameters comes first.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "model/likelihood/likelihood.h"
 #include "model/modTALIV.h"
@@ -89,6 +93,42 @@ bool Simulate_Pick_ChiSq(SimulationState st, int16_t BroodIndex, int16_t VisitIn
                          double& PearsonSum, double& DevianceSum, int16_t& DrawnCount,
                          double HatchExpRandom, double HatchExpCorr, double SpanExpA,
                          double SpanExpB, double SpanExpC, double SpanExpD);
+
+// Simulate_Pick_ChiSq round after round over the same visits with the same
+// best-so-far copies, as the randomisation test draws: an interval's
+// distribution, and the Pearson and deviance terms of its outcomes, are
+// formed when an interval with those inputs (exact bits) is first met and
+// kept for the object's life. Counts, terms and variances are
+// Simulate_Pick_ChiSq's, bit for bit, from the same uniform numbers; the
+// accuracy message shows once per distinct interval instead of once per draw.
+class RepeatedCountDraws {
+ public:
+  explicit RepeatedCountDraws(SimulationState st);
+  ~RepeatedCountDraws();
+  RepeatedCountDraws(const RepeatedCountDraws&) = delete;
+  RepeatedCountDraws& operator=(const RepeatedCountDraws&) = delete;
+
+  bool Pick_ChiSq(int16_t BroodIndex, int16_t VisitIndex, int16_t YearIndex, int16_t StartCount,
+                  double ExpRandom, double ExpCorr, double& PearsonSum, double& DevianceSum,
+                  int16_t& DrawnCount, double HatchExpRandom, double HatchExpCorr,
+                  double SpanExpA, double SpanExpB, double SpanExpC, double SpanExpD);
+
+ private:
+  struct Kept;
+  struct Slot {
+    std::array<std::uint64_t, 14> key{};
+    const Kept* kept = nullptr;
+  };
+  bool Draw_Kept(const Kept& kd, long i, long j, long y, DrawKind kind, double& PearsonSum,
+                 double& DevianceSum, int16_t& DrawnCount);
+  struct KeyHash {
+    std::size_t operator()(const std::array<std::uint64_t, 14>& k) const;
+  };
+  SimulationState st_;
+  std::unordered_map<std::array<std::uint64_t, 14>, std::unique_ptr<Kept>, KeyHash> kept_;
+  std::vector<Slot> slots_;  // by visit position in the best-so-far copies
+
+};
 
 // ---------------------------------------------------------------- the simulation run
 struct SimulationOptions {

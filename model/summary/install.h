@@ -8,8 +8,7 @@
 
 namespace ostrivel {
 
-// The results summary, and the bootstrap's stand-in until the bootstrap is
-// installed.
+// The results summary; at its end it offers the installed bootstrap.
 void Install_Summary(App& app);
 
 // The count draw of the goodness-of-fit test: the simulation's; empty while

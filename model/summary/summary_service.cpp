@@ -1,6 +1,7 @@
 // The single-model results summary (MODEL task -1 outside simulation mode):
 // the order of its steps and every question it asks.
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "framework/frmMain.h"
@@ -17,13 +18,15 @@
 namespace ostrivel {
 
 CountDraw Summary_CountDraw(App& app) {
-  return [&app](int16_t b, int16_t v, int16_t y, int16_t N, double predRandom, double predCorr,
-                double& pearson, double& deviance, int16_t& drawn, double hatchedRandom,
-                double hatchedCorr, double A, double B, double C, double D) {
-    const SimulationState s{{app.tal, Likelihood_Options(app.fw), app.ports, app.ModelMsg()},
-                            app.random};
-    Simulate_Pick_ChiSq(s, b, v, y, N, predRandom, predCorr, pearson, deviance, drawn,
-                        hatchedRandom, hatchedCorr, A, B, C, D);
+  // One test's draws share their distributions: the best-so-far copies stay
+  // as they are while the randomisations run.
+  auto draws = std::make_shared<RepeatedCountDraws>(SimulationState{
+      {app.tal, Likelihood_Options(app.fw), app.ports, app.ModelMsg()}, app.random});
+  return [draws](int16_t b, int16_t v, int16_t y, int16_t N, double predRandom, double predCorr,
+                 double& pearson, double& deviance, int16_t& drawn, double hatchedRandom,
+                 double hatchedCorr, double A, double B, double C, double D) {
+    draws->Pick_ChiSq(b, v, y, N, predRandom, predCorr, pearson, deviance, drawn, hatchedRandom,
+                      hatchedCorr, A, B, C, D);
   };
 }
 
@@ -270,21 +273,14 @@ void Summary::Build_Results_Summary(const ModelTask& t) {
   app_.services.simulation->CloseAbortWindow();
   Status("");
   Plots();
-  app_.services.bootstrap->Bootstrap_Dialogue(t);
+  if (app_.services.bootstrap) app_.services.bootstrap->Bootstrap_Dialogue(t);
   Ask("Summary complete", rt::vbInformation, "Results Summary");
 }
-
-// Until the bootstrap is built: the summary offers none.
-class BootstrapStandIn final : public BootstrapService {
- public:
-  void Bootstrap_Dialogue(const ModelTask&) override {}
-};
 
 }  // namespace
 
 void Install_Summary(App& app) {
   app.services.summary = std::make_unique<Summary>(app);
-  if (!app.services.bootstrap) app.services.bootstrap = std::make_unique<BootstrapStandIn>();
 }
 
 }  // namespace ostrivel

@@ -22,10 +22,12 @@
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/frmSimplex.h"
 #include "model/data/frmInitialize.h"
+#include "multimodel/frmRank.h"
 #include "model/summary/frmSummary.h"
 #include "plots/frmXYPlot.h"
 #include "model/simulation/frmAbort.h"
 #include "platform/testing/scripted_ports.h"
+#include "priors/frmLoadPriors.h"
 #include "tests/support/menu_states.h"
 
 namespace ostrivel::testing {
@@ -316,7 +318,111 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(app.fw.ParValue.vec(), fitValues);  // the fit, given back again
 }
 
-// 9. A simulated data set: "Initialize model" in simulate mode with 400
+// Step 10: two models of the same data fitted and saved with their covariance
+// files under matching names, then ranked, averaged and saved as an .mms file.
+TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
+  menu().cmdInitialize.Click();
+  frmInitialize& init = app.Form<frmInitialize>();
+  ports.Open(kExamples + "/broods.dat");
+  init.cmdLoadData.Click();
+  init.cboStartYear.UserSetText("1995");
+  init.cboEndYear.UserSetText("1997");
+  init.cboBroodCovs.UserSetText("1");
+  init.cboFormat.UserSetText("O");
+  ports.AnswerDefaults();
+  init.cmdDone.Click();
+  ports.AnswerDefaults(false);
+  ASSERT_EQ(app.fw.NPar, 46);
+
+  // A model fitted with the Simplex and saved with its covariance file.
+  auto fitAndSave = [&](const std::string& alg, const std::string& name) {
+    ports.Msg("Load algorithm data", rt::vbYes).Open(alg);
+    menu().cmdLoadAlg.Click();
+    ASSERT_EQ(app.fw.InputFailed, 0);
+    ports.Msg("Just checking", rt::vbYes).Msg("Simplex minimum", rt::vbOK);
+    menu().cmdSimplex.Click();
+    ports.Save((dir / (name + ".alg")).string());
+    menu().cmdSaveAlg.Click();
+    ports.onWait = [this] { app.Form<frmAlgo>().cmdFinish.Click(); };
+    ports.Msg("Covariance calculator", rt::vbNo)
+        .Msg("Covariance calculator", rt::vbOK)
+        .Msg("Just so you know", rt::vbOK)
+        .Input("Covariance calculator", "1")
+        .Input("Covariance calculator", "0.1")
+        .Input("Covariance calculator", "0.01")
+        .Msg("Covariance calculator", rt::vbYes)
+        .Input("Enter constant", "0.500")
+        .Msg("Calculate optimistic SEs only?", rt::vbNo);
+    menu().cmdCovariance.Click();
+    frmCovDisplay& display = app.Form<frmCovDisplay>();
+    display.cmdScreen.Click();
+    ports.Save((dir / (name + ".cov")).string());
+    display.cmdFile.Click();
+    display.cmdFinish.Click();
+    ASSERT_TRUE(ports.Done());
+    ASSERT_TRUE(fs::exists(dir / (name + ".cov")));
+  };
+  fitAndSave(kExamples + "/broods.alg", "first");
+  fitAndSave(kExamples + "/broods_nolake.alg", "nolake");
+
+  // "Multi-model statistics": the open data (nolake) are model 1.
+  ports.Input("Enter constant", "0.500");
+  menu().cmdRank.Click();
+  frmRank& rank = app.Form<frmRank>();
+  ASSERT_TRUE(rank.VisibleState());
+  EXPECT_FALSE(app.IsLoaded<frmMenu>());
+  EXPECT_EQ(rank.grdRank.TextMatrix(1, 6), "nolake.alg");
+  EXPECT_EQ(rank.grdRank.TextMatrix(1, 7), "nolake.cov");
+  EXPECT_EQ(rank.grdRank.TextMatrix(1, 2), "9");
+  ports.Open((dir / "first.alg").string());
+  rank.cmdLoadAlg.Click();
+  EXPECT_EQ(rank.grdRank.TextMatrix(2, 7), "first.cov");
+  EXPECT_EQ(rank.grdRank.TextMatrix(2, 2), "11");
+  // Both were fitted to the same data: one n.
+  EXPECT_EQ(rank.Table().At(1).n, rank.Table().At(2).n);
+  rank.cmdRank.Click();
+  EXPECT_EQ(rank.grdRank.TextMatrix(0, 0), "Ranked");
+  // The covariate's two effects do not pay for themselves: the model without
+  // them ranks first, the other keeps much of the weight.
+  EXPECT_EQ(rank.grdRank.TextMatrix(1, 6), "nolake.alg");
+  EXPECT_NEAR(*rank.Table().At(1).weight, 0.566, 0.01);
+  ASSERT_TRUE(rank.cmdAverage.Enabled());
+  rank.cmdAverage.Click();
+  EXPECT_TRUE(rank.AveragedOn);
+  const std::string averaged = rank.txtAverage.Text();
+  EXPECT_NE(averaged.find("Parameter_#  Parameter_Value"), std::string::npos);
+  // The editor comes back to the window.
+  rank.cmdEditAlg.Click();
+  ports.Msg("Just so you know", rt::vbOK);
+  app.Form<frmAlgo>().cmdFinish.Click();
+  EXPECT_TRUE(rank.EnabledState());
+  EXPECT_EQ(rank.ActiveControl(), "cmdAICc");
+  // So does "Set Bayesian priors" (here left with Cancel).
+  rank.cmdBayesian.Click();
+  EXPECT_FALSE(rank.EnabledState());
+  app.Form<frmLoadPriors>().cmdCancel.Click();
+  EXPECT_TRUE(rank.EnabledState());
+  EXPECT_EQ(rank.ActiveControl(), "cmdAICc");
+  // The averaging was cleared by the edit: rank and average again, then save.
+  rank.cmdRank.Click();
+  rank.cmdAverage.Click();
+  const std::string mms = (dir / "ranks.mms").string();
+  ports.Save(mms);
+  rank.cmdSaveRank.Click();
+  ASSERT_TRUE(fs::exists(mms));
+  std::ifstream in(mms, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("     2 < Number of models ranked\r\n", 0), 0u);
+  EXPECT_NE(text.find(averaged), std::string::npos);
+  // "&Finish": asked about the ranked table; No, and the main menu is back.
+  ports.Msg("What about ranking results!", rt::vbNo);
+  rank.cmdFinish.Click();
+  EXPECT_FALSE(app.IsLoaded<frmRank>());
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_TRUE(ports.Done());
+}
+
+// 11. A simulated data set: "Initialize model" in simulate mode with 400
 // broods, the 34-parameter algorithm data, "Simulate a data set" with the
 // abort window up while it runs, the data saved as a .sim file, which
 // "Initialize model" then reads as data.

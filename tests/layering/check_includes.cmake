@@ -12,11 +12,15 @@ if(NOT ROOT)
 endif()
 
 set(subsystems
-  model/data model/likelihood model/simulation model/summary
+  model/data model/likelihood model/simulation model/summary model/bootstrap
   minimisers plots evaluation priors multimodel)
 
 # The public interface of a subsystem: what another subsystem may include.
-set(public_model/data model/data/model_data.h model/data/hypotheses.h)
+set(public_model/data model/data/model_data.h model/data/hypotheses.h
+  # The bootstrap closes the initialisation window while it runs.
+  model/data/frmInitialize.h)
+# The bootstrap takes the summary's survival probabilities and reports in its window.
+set(public_model/summary model/summary/summary.h model/summary/frmSummary.h)
 # The goodness-of-fit randomisation draws counts as the simulator does.
 set(public_model/simulation model/simulation/design.h model/simulation/simulate.h)
 set(public_minimisers minimisers/search_core.h minimisers/state.h minimisers/objective.h)

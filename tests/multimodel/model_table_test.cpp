@@ -284,6 +284,27 @@ TEST(AverageTest, HandWorkedTwoModels) {
             expected);
 }
 
+TEST(AverageTest, AParameterAllModelsHoldAtOneValueHasNoSpread) {
+  // Weights that add up to 1 only to rounding must not turn a value that
+  // every model shares into a spread of 1E-17 or so.
+  struct Case {
+    std::vector<double> aicc;
+    double value;
+  } cases[] = {{{100, 101, 102}, 0.1}, {{100, 101.3, 102.7}, 2.9}};
+  for (const auto& c : cases) {
+    ModelTable t;
+    for (double a : c.aicc) t.Add(WithAICc(a));
+    t.Rank();
+    std::vector<cov_file::Estimates> files;
+    for (std::size_t m = 0; m < c.aicc.size(); ++m)
+      files.push_back(Estimates({c.value, 1.0 + static_cast<double>(m)}, {{2, {0.1, 0.1, 0.1}}}));
+    const auto a = t.Average(files, 2);
+    EXPECT_EQ(a.value[1], c.value) << c.value;
+    for (int g = 0; g < 3; ++g) EXPECT_EQ(a.se[1][static_cast<std::size_t>(g)], 0) << c.value;
+    EXPECT_GT(a.se[2][0], 0.1);
+  }
+}
+
 TEST(AverageTest, CHatScalesTheSamplingVariance) {
   ModelTable t;
   t.Add(Model(50, 0, 100));

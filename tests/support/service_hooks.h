@@ -143,12 +143,16 @@ struct EvaluationHook final : HookBase<EvaluationService> {
   struct {
     std::function<bool()> Calc_Covariance;
     std::function<void()> ShowCovDisplay, ShowParEvals;
+    std::function<bool()> Enter_CovConstant;
   } on;
   bool Calc_Covariance() override {
     return on.Calc_Covariance ? on.Calc_Covariance() : real->Calc_Covariance();
   }
   void ShowCovDisplay() override { on.ShowCovDisplay ? on.ShowCovDisplay() : real->ShowCovDisplay(); }
   void ShowParEvals() override { on.ShowParEvals ? on.ShowParEvals() : real->ShowParEvals(); }
+  bool Enter_CovConstant() override {
+    return on.Enter_CovConstant ? on.Enter_CovConstant() : real->Enter_CovConstant();
+  }
 };
 
 struct PriorsHook final : HookBase<PriorsService> {

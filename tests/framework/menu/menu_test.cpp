@@ -423,17 +423,5 @@ TEST_F(MenuTest, CovarianceOffersTheLastResults) {
   EXPECT_TRUE(calculated);
 }
 
-TEST_F(MenuTest, StandInsSayTheyAreNotAvailableAndGiveTheMenuBack) {
-  Initialised();
-  app.fw.AlgFileName = "x.alg";
-  menu().Unload();
-  menu().Show();
-  ports.Msg("Multi-model statistics", rt::vbOK);
-  menu().cmdRank.Click();
-  EXPECT_TRUE(menu().IsLoaded());
-  EXPECT_TRUE(main().mnuApplication.Props().enabled);
-  EXPECT_NE(ports.transcript.back().text.find("not available"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace ostrivel::testing

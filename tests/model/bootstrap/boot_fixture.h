@@ -93,15 +93,10 @@ class BootFixture : public DataFixture {
       finalEvaluation = true;
       return searchOutcome;
     };
-    Hook<MinimisersHook>(app).on.Run_Simplex = [this, search] {
-      marquardt = false;
+    hooks.Refit = [this, search](App&, bool useMarquardtSearch) {
+      marquardt = useMarquardtSearch;
       return search();
     };
-    Hook<MinimisersHook>(app).on.Run_Marquardt = [this, search] {
-      marquardt = true;
-      return search();
-    };
-    Hook<MinimisersHook>(app).on.UnloadMinimiserWindows = [] {};
     hooks.ChooseMarquardt = [this](App&) { return useMarquardt; };
   }
   void TearDown() override { std::filesystem::remove_all(root_); }

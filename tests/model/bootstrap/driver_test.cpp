@@ -158,10 +158,8 @@ TEST_F(BootDriverTest, TheMinimiserChosenOnceDecidesEveryAttempt) {
   for (int i = 0; i < 3; ++i) ports.Msg("Model note", rt::vbYes);
   onSimulate = [this] { app.ModelMsg().Show("note", rt::vbYesNo, "Model note"); };
   int marquardtRuns = 0;
-  Hook<MinimisersHook>(app).on.Run_Marquardt = [&] {
-    ++marquardtRuns;
-    EXPECT_EQ(app.fw.DerivMode, "N");
-    EXPECT_EQ(app.fw.MarquardtPause, "no");
+  hooks.Refit = [&](App&, bool useMarquardtSearch) {
+    marquardtRuns += useMarquardtSearch;
     finalEvaluation = true;
     return SearchOutcome::Minimum;
   };

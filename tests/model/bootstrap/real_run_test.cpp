@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "framework/fuses.h"
 #include "model/bootstrap/boot_files.h"
 #include "model/bootstrap/driver.h"
+#include "model/summary/frmSummary.h"
 #include "tests/model/data/data_fixture.h"
 
 namespace ostrivel::testing {
@@ -56,55 +59,128 @@ class BootRealRunTest : public DataFixture {
   std::filesystem::path root_;
 };
 
-TEST_F(BootRealRunTest, AFewReplicatesWithTheSimplexRestoreEverything) {
+TEST_F(BootRealRunTest, AFewReplicatesWithEachSearchRestoreEverything) {
   const std::string data = (root_ / "broods.dat").string();
   std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
   Initialise(data, 1995, 1997);
+  // The Simplex, then the Marquardt search from what the first run restored.
+  for (const bool marquardt : {false, true}) {
+    SCOPED_TRACE(marquardt ? "Marquardt" : "Simplex");
+    std::filesystem::remove_all(root_ / "bootstrap");
+    auto& fw = app.fw;
+    auto& m = app.tal;
+    const auto values = fw.ParValue;
+    const auto steps = fw.ParStep;
+    const auto counts = m.ObsCount;
+    const double best = m.BestObjective;
+    const auto bestPred = m.BestVisitPred;
+
+    BootstrapState st;
+    st.NBoot = 3;
+    st.BootFledgeAge = 20;
+    st.OrigDeviance = best;
+    BootstrapHooks hooks;
+    hooks.ChooseMarquardt = [marquardt](App&) { return marquardt; };
+    double objective = 0;
+    int32_t nf = -1;
+    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+    ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
+    EXPECT_EQ(st.NBoot, 3);
+    EXPECT_EQ(st.BootUsesMarquardt, marquardt);
+    EXPECT_EQ(st.SearchRejects, 0);
+    EXPECT_EQ(st.Folder, (root_ / "bootstrap").string());
+    long files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(st.Folder))
+      files += e.is_regular_file();
+    EXPECT_EQ(files, st.AttemptsStarted - st.SimulationRejects);
+    EXPECT_EQ(st.acc.NAdj(), 3);
+    for (int b = 1; b <= 3; ++b) {
+      EXPECT_TRUE(std::isfinite(st.acc.BootDeviance(b)));
+      EXPECT_GT(st.acc.BootDeviance(b), 0);
+      // Each replicate's data differ, so its deviance differs from the original's.
+      EXPECT_NE(st.acc.BootDeviance(b), best);
+      // The refit moved every adjustable parameter away from the stored start.
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_NE(st.acc.BootParamValues(k, b), values(fw.AdjMap(k))) << k << " " << b;
+    }
+
+    // Exactly as before.
+    EXPECT_FALSE(fw.InBootstrap);
+    for (long i = 0; i <= fw.NPar; ++i) {
+      EXPECT_EQ(fw.ParValue(i), values(i)) << i;
+      EXPECT_EQ(fw.ParStep(i), steps(i)) << i;
+    }
+    for (long y = 1995; y <= 1997; ++y)
+      for (long b = 1; b <= m.NBroodsInYear(y); ++b)
+        for (long v = 1; v <= m.ObsCount.VisitHi(b, y); ++v) {
+          EXPECT_EQ(m.ObsCount(b, v, y), counts(b, v, y));
+          EXPECT_EQ(m.BestVisitPred(b, v, y), bestPred(b, v, y));
+        }
+    EXPECT_EQ(m.BestObjective, best);
+  }
+}
+
+// The bootstrap the summary offers, as installed: the minimiser question, the
+// per-visit survival probabilities of every replicate, the report in the
+// summary window and the saves.
+TEST_F(BootRealRunTest, TheInstalledDialogueGathersSurvivalAndReportsInTheSummaryWindow) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  // The algorithm data with a fledging age of 20 days (parameter 10).
+  std::ifstream in(std::string(OSTRIVEL_FIXTURES) + "/../bench/fit3.alg", std::ios::binary);
+  std::string alg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string fledge10 = " 0.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 10";
+  ASSERT_NE(alg.find(fledge10), std::string::npos);
+  alg.replace(alg.find(fledge10), 15, " 2.0000000E+01 ");
+  const std::string algPath = (root_ / "fit.alg").string();
+  std::ofstream(algPath, std::ios::binary) << alg;
+  Initialise(data, 1995, 1997);
   auto& fw = app.fw;
   auto& m = app.tal;
-  const auto values = fw.ParValue;
-  const auto steps = fw.ParStep;
-  const auto counts = m.ObsCount;
-  const double best = m.BestObjective;
-  const auto bestPred = m.BestVisitPred;
+  fw.AlgFileName = algPath;
+  Load_Alg(app);
+  Setup_Fuses(app);
+  EvaluationSequence(app).In_Place(fw.ParValue, 1);
+  ASSERT_EQ(m.FledgeAge, 20);
+  fw.ReportText = "The summary.\r\n";
 
-  BootstrapState st;
-  st.NBoot = 3;
-  st.BootFledgeAge = 20;
-  st.OrigDeviance = best;
-  BootstrapHooks hooks;
-  hooks.ChooseMarquardt = [](App&) { return false; };
+  ports.AnswerDefaults(false);
+  ports.Input("Parametric Bootstraps for GOF etc.", "2")
+      .Input("Choose a brood age for calculating survival", "15")
+      .Msg("Choose minimization algorithm", rt::vbYes)
+      .Msg("Save bootstrapped values?", rt::vbNo)
+      .Msg("Save bootstrapped survival estimates etc.?", rt::vbYes)
+      .Save((root_ / "survival").string())
+      .Msg("Confirmation request", rt::vbYes);
   double objective = 0;
   int32_t nf = -1;
   ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
               fw.NPar,   nf,          fw.NResiduals, fw.NObs};
-  ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
-  EXPECT_EQ(st.NBoot, 3);
-  EXPECT_EQ(st.Folder, (root_ / "bootstrap").string());
-  long files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(st.Folder)) files += e.is_regular_file();
-  EXPECT_EQ(files, st.AttemptsStarted - st.SimulationRejects);
-  for (int b = 1; b <= 3; ++b) {
-    EXPECT_TRUE(std::isfinite(st.acc.BootDeviance(b)));
-    EXPECT_GT(st.acc.BootDeviance(b), 0);
-    // Each replicate's data differ, so its deviance differs from the original's.
-    EXPECT_NE(st.acc.BootDeviance(b), best);
-  }
-  EXPECT_EQ(st.acc.NAdj(), 3);
+  app.services.bootstrap->Bootstrap_Dialogue(t);
+  EXPECT_TRUE(ports.Done());
+  const std::string shown = app.Form<frmSummary>().rtbOut.Text();
+  EXPECT_EQ(shown.rfind("The summary.\r\n", 0), 0u);
+  EXPECT_NE(shown.find("Results from execution of 2 parametric"), std::string::npos) << shown;
+  EXPECT_TRUE(app.Form<frmSummary>().EnabledState());
 
-  // Exactly as before.
-  EXPECT_FALSE(fw.InBootstrap);
-  for (long i = 0; i <= fw.NPar; ++i) {
-    EXPECT_EQ(fw.ParValue(i), values(i)) << i;
-    EXPECT_EQ(fw.ParStep(i), steps(i)) << i;
+  // The survival estimates hold both replicates' one-day survival and their
+  // survival to D' from hatch at the juvenile visits of known age below the
+  // fledging age: the means and standard errors are numbers, not -999.
+  std::ifstream bse(root_ / "survival.bse", std::ios::binary);
+  std::string line, text;
+  long oneDay = 0, fromHatch = 0;
+  while (std::getline(bse, line)) {
+    text += line + "\n";
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    for (std::string x; std::getline(ss, x, ',');) f.push_back(x.substr(x.find_first_not_of(' ')));
+    if (f.size() != 6 + 36 || f[0] == "Year") continue;
+    oneDay += f[6] != "-999" && f[7] != "-999";               // Mean, SE p[Live 1 Day]
+    fromHatch += f[6 + 24] != "-999" && f[6 + 25] != "-999";  // Mean, SE p[Fledge(0;D')]
   }
-  for (long y = 1995; y <= 1997; ++y)
-    for (long b = 1; b <= m.NBroodsInYear(y); ++b)
-      for (long v = 1; v <= m.ObsCount.VisitHi(b, y); ++v) {
-        EXPECT_EQ(m.ObsCount(b, v, y), counts(b, v, y));
-        EXPECT_EQ(m.BestVisitPred(b, v, y), bestPred(b, v, y));
-      }
-  EXPECT_EQ(m.BestObjective, best);
+  EXPECT_GT(oneDay, 10) << text;
+  EXPECT_GT(fromHatch, 10) << text;
 }
 
 TEST_F(BootRealRunTest, ABroodsChainStartsAtItsFirstObservedCount) {

@@ -309,6 +309,46 @@ TEST_F(SummaryStats, MissingValueUnderANonZeroCoefficientLeavesTheBroodMissing) 
 namespace ostrivel::testing {
 namespace {
 
+// The test keeps each interval's distribution between randomisations: its
+// sums, and the variances it leaves in the best-so-far copies, are those of
+// drawing every count afresh, bit for bit, from the same seed.
+TEST_F(SummaryStats, KeptDistributionsDrawAsFreshOnes) {
+  const int kBroods = 30;
+  Data(kBroods, 5);
+  for (int b = 0; b < kBroods; ++b)
+    Brood({{-8, 4}, {-4, 3 + b % 2}, {b % 3 == 0 ? 0 : 2, 3}, {6, 2 + b % 2}, {10, 2}});
+  rt::Array<double> P(0, fw.NPar);
+  ExampleParameters(P);
+  Evaluate(P, 1);
+  auto run = [&](CountDraw draw) {
+    app.random.FixSeed(7);
+    GofRun r{std::move(draw), [](const std::string&) {}, [] {}, [] { return false; }};
+    const auto result = Run_GOF_Randomization(m, app.random, 25, r);
+    std::vector<double> var;
+    for (long b = 1; b <= kBroods; ++b)
+      for (long v = 2; v <= 5; ++v)
+        var.push_back(m.BestVisitVar(b, v, 2000)), m.BestVisitVar(b, v, 2000) = -1;
+    return std::pair{*result, var};
+  };
+  const auto fresh = run([this](int16_t b, int16_t v, int16_t y, int16_t N, double r, double c,
+                                double& pearson, double& deviance, int16_t& drawn, double hr,
+                                double hc, double A, double B, double C, double D) {
+    Simulate_Pick_ChiSq({State(), app.random}, b, v, y, N, r, c, pearson, deviance, drawn, hr, hc,
+                        A, B, C, D);
+  });
+  const auto kept = run(Summary_CountDraw(app));
+  for (const auto& [a, b] : {std::pair{fresh.first.pearson, kept.first.pearson},
+                             std::pair{fresh.first.deviance, kept.first.deviance}}) {
+    EXPECT_EQ(a.mean, b.mean);
+    EXPECT_EQ(a.min, b.min);
+    EXPECT_EQ(a.max, b.max);
+    EXPECT_EQ(a.p, b.p);
+    EXPECT_EQ(a.sd, b.sd);
+  }
+  EXPECT_GT(fresh.first.deviance.max, fresh.first.deviance.min);  // the draws did vary
+  EXPECT_EQ(fresh.second, kept.second);
+}
+
 // Data drawn from the model itself, at the parameters that generated them:
 // over a few dozen seeds the goodness-of-fit p-values spread over (0, 1) as
 // uniform ones do, and c-hat is near 1.
