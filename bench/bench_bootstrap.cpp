@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/alg_writer.h"
 #include "bench/generated_broods.h"
 #include "bench/stand_ins.h"
 #include "framework/evaluation.h"
@@ -24,25 +25,6 @@
 
 namespace ostrivel::bench {
 namespace {
-
-std::string Field(const std::string& s, std::size_t w) {
-  return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
-
-// The parameter set as an algorithm data file.
-void Write_Alg(const modOstrivel& fw, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  out << Field(std::to_string(fw.NPar), 14) << "  Number of parameters\r\n";
-  for (long i = 1; i <= fw.NPar; ++i)
-    out << Field(rt::Format(fw.ParValue(i), "0.0000000E+00"), 14)
-        << Field(rt::Format(fw.ParStep(i), "0.0000000E+00"), 16) << "  ~~  Value\r\n";
-  out << Field(rt::Format(fw.ConvergenceTC, "0.0000000E+00"), 14) << "  tolerance\r\n"
-      << Field(std::to_string(fw.MaxIterations), 14) << "  calls\r\n"
-      << Field("32000", 14) << "  terminal\r\n"
-      << Field("0", 14) << "  file\r\n"
-      << Field("log.txt", 14) << "  log\r\n"
-      << Field("5.0000000E-01", 14) << "  reduction\r\n";
-}
 
 void BM_Bootstrap(benchmark::State& state) {
   ConsolePorts ports(true);
@@ -84,8 +66,9 @@ void BM_Bootstrap(benchmark::State& state) {
   fw.ConvergenceTC = -1E-06;
   fw.MaxIterations = 20000;
   fw.TerminalFreq = 32000;
+  fw.StepReductionFraction = 0.5;
   fw.AlgFileName = (folder / "fit.alg").string();
-  Write_Alg(fw, fw.AlgFileName);
+  Write_AlgFile(fw, fw.AlgFileName);
   Setup_Fuses(app);
   EvaluationSequence(app).In_Place(fw.ParValue, 1);
 

@@ -73,7 +73,7 @@ class Model {
     return objective;
   }
 
-  long Intervals() const { return Evaluated_Intervals(app_); }
+  long Intervals() { return Evaluated_Intervals(app_); }
 
  private:
   static constexpr long kFirstFree = 15, kLastFree = 18;

@@ -217,7 +217,8 @@ inline void Generate_Shape(App& app, DataShape shape, int broods, std::uint32_t 
 
 // Visit intervals the objective evaluates (after an evaluation): a
 // prediction, a starting count of at least 1 and a count at the end.
-inline long Evaluated_Intervals(const App& app) {
+inline long Evaluated_Intervals(App& app) {
+  Form_LikelihoodSeries(app);
   const auto& m = app.tal;
   long n = 0;
   for (long y = m.FirstYear; y <= m.LastYear; ++y)

@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 #include <iostream>
 
+#include "bench/alg_writer.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
 #include "model/bootstrap/boot_report.h"
@@ -48,6 +53,25 @@ int Run_Bootstrap(App& app, const BootstrapOptions& o) {
   // evaluation: the best-so-far copies describe it).
   Setup_Fuses(app);
   st.OrigDeviance = EvaluationSequence(app).In_Place(fw.ParValue, 1);
+  // Every bootstrap starts from the algorithm data file's parameter set: the
+  // one in memory (after --fit, the estimates) is saved first, as a user
+  // saves the estimates before the results summary.
+  const std::string algFile = fw.AlgFileName;
+  const std::filesystem::path estimates = std::filesystem::temp_directory_path() /
+                                          ("ostrivel_eval_estimates_" + std::to_string(::getpid()) +
+                                           ".alg");
+  Write_AlgFile(fw, estimates.string());
+  fw.AlgFileName = estimates.string();
+  struct Restore {
+    std::string& name;
+    std::string before;
+    std::filesystem::path file;
+    ~Restore() {
+      name = before;
+      std::error_code ec;
+      std::filesystem::remove(file, ec);
+    }
+  } restore{fw.AlgFileName, algFile, estimates};
   BootstrapHooks hooks;
   hooks.ChooseMarquardt = [&o](App&) { return o.marquardt; };
   hooks.Folder = o.folder;

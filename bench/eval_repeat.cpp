@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/evaluation.h"
+#include "model/likelihood/likelihood.h"
 #include "model/modTALIV.h"
 #include "model/layout.h"
 
@@ -48,6 +49,7 @@ int Run_Repeat(App& app, long n) {
     perEvaluation.push_back(s / static_cast<double>(size));
   }
   std::sort(perEvaluation.begin(), perEvaluation.end());
+  Form_LikelihoodSeries(app);  // the predictions the count reads
   std::printf("seconds.per.evaluation=%.17g\nintervals=%ld\n", perEvaluation[kBatches / 2],
               Evaluated_Intervals(app.tal));
   return 0;

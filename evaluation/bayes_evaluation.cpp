@@ -651,8 +651,9 @@ class Bayes {
     main.mnuBayesianInt.SetVisible(false);
     for (auto* m : {&main.mnuWindow, &main.mnuAbout, &main.mnuWisdom, &main.mnuDefaultNames})
       m->SetVisible(true);
-    main.stbMain5.SetPanel(1, "");
-    for (int i = 1; i <= 6; ++i) main.stbMain3.SetPanel(i, "");
+    // However the run ended, none of its progress stays on the status bars.
+    for (rt::Control* bar : {&main.stbMain2, &main.stbMain3, &main.stbMain4, &main.stbMain5})
+      for (int i = 1; i <= bar->PanelCount(); ++i) bar->SetPanel(i, "");
     app_.ports.DoEvents();
     if (be_.IntroFlag == 1)
       Message(app_, "Your algorithm file may have been automatically edited", 48,

@@ -55,6 +55,9 @@ frmCovDisplay::frmCovDisplay(App& app)
 
 void frmCovDisplay::Form_Load() {
   app_.UnloadForm<frmMenu>();
+  // The chooser holds the way out of the display: clicking into the report
+  // never buries it.
+  app_.Form<frmCovData>().KeepInFront(*this);
   Move(11000, 1200);
   lblCovDisplay.SetCaption(app_.fw.CovJustCalculated == "1"
                                ? "Calculation completed. Do you wish to:"

@@ -395,9 +395,9 @@ void Evaluate_ML(App& app, MLEvaluation& ml) {
   fw.MLModeOn = "off";
   main.mnuMLInt.SetVisible(false);
   app.Form<frmMenu>().SetVisible(true);
-  main.stbMain5.SetPanel(1, "");
-  main.stbMain4.SetPanel(1, "");
-  main.stbMain4.SetPanel(2, "");
+  // However the run ended, none of its progress stays on the status bars.
+  for (rt::Control* bar : {&main.stbMain2, &main.stbMain3, &main.stbMain4, &main.stbMain5})
+    for (int i = 1; i <= bar->PanelCount(); ++i) bar->SetPanel(i, "");
   main.stbMain4.SetVisible(false);
   // The main menu comes back beside the table, which stays in front: it is
   // what the user asked for.

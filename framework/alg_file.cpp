@@ -137,8 +137,21 @@ void Load_Alg(App& app) {
   bool countDiffers = false, failed = false;
   int16_t n = 0;
   AlgData in;
+  // Where the reading stopped: the number and text of the line read last,
+  // whether the file ended before a line it needed, the first line too many.
+  long lineNo = 0;
+  std::string line;
+  bool endedEarly = false;
+  long extraLineNo = 0;
+  std::string extraLine;
+  auto next = [&]() -> const std::string& {
+    if (file.AtEOF()) endedEarly = true;
+    line = file.LineInput();
+    ++lineNo;
+    return line;
+  };
   try {
-    n = rt::CInt(rt::Mid(file.LineInput(), 1, 14));
+    n = rt::CInt(rt::Mid(next(), 1, 14));
     countDiffers = n != fw.NPar;
     if (!countDiffers) {
       expectedLines = n + 7L;
@@ -148,29 +161,35 @@ void Load_Alg(App& app) {
       in.step.ReDim(0, fw.NPar);
       in.fuse.ReDim(0, fw.NPar);
       for (long i = 1; i <= fw.NPar; ++i) {
-        const std::string line = file.LineInput();
+        next();
         in.value(i) = FieldNumber(line, 1, 14);
         in.step(i) = FieldNumber(line, 17, 14);
         in.fuse(i) = FieldFuseCode(line);
         ++linesRead;
       }
 
-      in.convergenceTC = FieldNumber(file.LineInput(), 1, 14);
+      in.convergenceTC = FieldNumber(next(), 1, 14);
       ++linesRead;
-      in.maxIterations = rt::CLng(rt::Mid(file.LineInput(), 1, 14));
+      in.maxIterations = rt::CLng(rt::Mid(next(), 1, 14));
       ++linesRead;
-      in.terminalFreq = rt::CInt(rt::Mid(file.LineInput(), 1, 14));
+      in.terminalFreq = rt::CInt(rt::Mid(next(), 1, 14));
       ++linesRead;
-      in.fileFreq = rt::CInt(rt::Mid(file.LineInput(), 1, 14));
+      in.fileFreq = rt::CInt(rt::Mid(next(), 1, 14));
       ++linesRead;
-      in.logFileName = rt::Mid(file.LineInput(), 1, 14);
+      in.logFileName = rt::Mid(next(), 1, 14);
       ++linesRead;
-      in.stepReductionFraction = FieldNumber(file.LineInput(), 1, 14);
+      in.stepReductionFraction = FieldNumber(next(), 1, 14);
       ++linesRead;
 
       // Empty lines after the last option are allowed; any other line is one too many.
       while (!file.AtEOF())
-        if (!file.LineInput().empty()) ++linesRead;
+        if (!next().empty()) {
+          ++linesRead;
+          if (extraLineNo == 0) {
+            extraLineNo = lineNo;
+            extraLine = line;
+          }
+        }
     }
   } catch (const rt::RuntimeError& e) {
     // A missing line, a number that cannot be converted or an empty fuse code.
@@ -189,7 +208,20 @@ void Load_Alg(App& app) {
                        : file.AtEOF()            ? kTooFew
                                                  : kBadlyFormatted;
     file.Close();
-    ReaderMessage(app, text);
+    // The message says where: the line that could not be read, the end of a
+    // file that stopped short, or the first line beyond the last option.
+    std::string where;
+    if (linesRead > expectedLines)
+      where = "Line " + std::to_string(extraLineNo) + " of " + fw.AlgFileName +
+              " comes after the last option: \"" + extraLine + "\"";
+    else if (endedEarly)
+      where = fw.AlgFileName + " ends after line " + std::to_string(lineNo) +
+              "; " + std::to_string(expectedLines > 0 ? expectedLines : fw.NPar + 7L) +
+              " lines are needed";
+    else
+      where = "Line " + std::to_string(lineNo) + " of " + fw.AlgFileName +
+              " cannot be read: \"" + line + "\"";
+    ReaderMessage(app, std::string(text) + rt::vbCrLf + rt::vbCrLf + where);
     ReaderFailed(app);
     return;
   }

@@ -1,5 +1,7 @@
 #include "framework/frmAbout.h"
 
+#include <algorithm>
+
 #include "framework/controls.h"
 #include "framework/frmMain.h"
 
@@ -152,6 +154,14 @@ void Show_Help(App& app) {
   frmHelp& f = app.Form<frmHelp>();
   f.Show();
   f.rtbHelp.SetText(app.fw.ReportText);
+  // The window takes the size of its text (never less than its own, never
+  // more than a 1280 x 1024 screen holds), so no line is cut on the right.
+  constexpr long kPaneChrome = 600, kMostWidth = 17400, kMostHeight = 13000;
+  long w = 0, h = 0;
+  rt::TextBlockExtent(f.Host(), f.rtbHelp, app.fw.ReportText, w, h);
+  const long width = std::clamp(w + kPaneChrome + 120, 10000L, kMostWidth);
+  const long height = std::clamp(h + kPaneChrome + 120, 7500L, kMostHeight);
+  if (width != f.Width() || height != f.Height()) f.Move(f.Left(), f.Top(), width, height);
 }
 
 }  // namespace ostrivel

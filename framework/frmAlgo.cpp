@@ -163,6 +163,8 @@ frmAlgo::frmAlgo(App& app)
   cmdCloseLog.Click = [this] { cmdCloseLog_Click(); };
   grdVS.DblClick = [this] { Edit_GridCell(); };
   txtValue.LostFocus = [this] { Commit_CellEdit(); };
+  txtValue.KeyPress = [this](int& key) { CellEditor_KeyPress(key); };
+  grdVS.Scroll = [this] { Follow_CellEditor(); };
   mnuValue.Click = [this] { mnuValue_Click(); };
   mnuStep.Click = [this] { mnuStep_Click(); };
   mnuFraction.Click = [this] { mnuFraction_Click(); };
@@ -546,7 +548,41 @@ void frmAlgo::Show_CellEditor() {
   txtValue.SetSelLength(static_cast<long>(txtValue.Text().size()));
 }
 
-void frmAlgo::Commit_CellEdit() {
+// Enter stores the entry as leaving the cell does, Esc leaves the cell as
+// it was; either way the grid gets the focus back.
+void frmAlgo::CellEditor_KeyPress(int& key) {
+  if (!cellEditorOpen_) return;
+  if (key == rt::Control::kKeyReturn) {
+    key = 0;
+    Commit_CellEdit();
+  } else if (key == rt::Control::kKeyEscape) {
+    key = 0;
+    Close_CellEdit(false);
+  } else {
+    return;
+  }
+  if (IsLoaded() && grdVS.Props().visible) grdVS.SetFocus();
+}
+
+// The open cell editor stays over its cell while the user scrolls the grid;
+// once the cell leaves the grid's view, the entry is committed.
+void frmAlgo::Follow_CellEditor() {
+  if (!cellEditorOpen_) return;
+  rt::Grid& g = grdVS;
+  const long top = g.RowPos(EditRow), left = g.ColPos(EditCol);
+  const bool inView = EditRow >= g.TopRow() && EditCol >= g.LeftCol() &&
+                      top + g.RowHeight(EditRow) <= g.Height() - rt::Grid::kBorder &&
+                      left + g.ColWidth(EditCol) <= g.Width() - rt::Grid::kBorder;
+  if (!inView) {
+    Commit_CellEdit();
+    return;
+  }
+  txtValue.Move(g.Left() + left, g.Top() + top);
+}
+
+void frmAlgo::Commit_CellEdit() { Close_CellEdit(true); }
+
+void frmAlgo::Close_CellEdit(bool store) {
   if (!cellEditorOpen_) return;  // the editor is closed (or is being closed)
   cellEditorOpen_ = false;
   auto& fw = app_.fw;
@@ -565,10 +601,22 @@ void frmAlgo::Commit_CellEdit() {
     g.SetCellForeColor(shown == "0" || shown == "~~" ? rt::QBColor(0) : SavedColor);
     g.SetCellBackColor(back);
   };
+  // What was typed and could not be stored: said once the grid is restored.
+  std::string refusal;
+  const std::string typed = txtValue.Text();
+  auto refuse = [&](const std::string& what, const std::string& kept) {
+    if (rt::Trim(typed).empty()) return;  // an emptied box is no entry
+    refusal = "\"" + typed + "\" is " + what + ": " + kept;
+  };
   // Stores a typed number into `variable`, marking the cell.
-  auto storeNumber = [&](double& variable) -> bool {
-    const std::string text = txtValue.Text();
-    if (text.empty() || !rt::IsNumeric(text)) return false;
+  auto storeNumber = [&](double& variable, const std::string& name) -> bool {
+    const std::string& text = typed;
+    if (!store) return false;
+    if (text.empty() || !rt::IsNumeric(text)) {
+      refuse("not a number", "the " + name + " of parameter #" + Whole(row) + " stays " +
+                                 rt::NumText(variable));
+      return false;
+    }
     const double v = rt::Val(text);
     g.SetCellForeColor(std::fabs(v - variable) < 1e-10 ? SavedColor : rt::QBColor(kLightRed));
     g.SetCellBackColor(back);
@@ -579,7 +627,7 @@ void frmAlgo::Commit_CellEdit() {
 
   switch (EditCol) {
     case 1:
-      if (!storeNumber(fw.ParValue(row))) {
+      if (!storeNumber(fw.ParValue(row), "value")) {
         restore();
         break;
       }
@@ -596,13 +644,16 @@ void frmAlgo::Commit_CellEdit() {
       }
       break;
     case 2:
-      if (!storeNumber(fw.ParStep(row))) restore();
+      if (!storeNumber(fw.ParStep(row), "step size")) restore();
       break;
     default: {
       std::string code = rt::UCase(rt::Trim(txtValue.Text()));
       txtValue.SetText(code);
       if (code == "~") code = "~~";
-      if (!IsFuseCode(code)) {
+      if (!store || !IsFuseCode(code)) {
+        if (store)
+          refuse("not a fuse code (~~, or one or two letters A to Z)",
+                 "the fuse code of parameter #" + Whole(row) + " stays " + fw.ParFuse(row));
         restore();
         break;
       }
@@ -619,6 +670,12 @@ void frmAlgo::Commit_CellEdit() {
   }
   g.SetRow(CommitRow);
   g.SetCol(CommitCol);
+  if (!refusal.empty()) {
+    fw.MsgTitle = "Edit algorithm data";
+    fw.MsgText = refusal;
+    fw.MsgStyle = 48;
+    app_.ShowMsg();
+  }
 }
 
 long frmAlgo::Mark_Asked() {
@@ -730,9 +787,10 @@ void frmAlgo::mnuUnFuse_Click() {
   }
 }
 
+// Cancel ends the question only: the editor stays open.
 void frmAlgo::mnuFraction_Click() {
   Commit_OpenEdit();
-  if (!Ask_StepProportion(app_)) Unload();
+  Ask_StepProportion(app_);
 }
 
 }  // namespace ostrivel

@@ -49,6 +49,8 @@ class frmAlgo : public rt::Form {
   void Edit_GridCell();
   void Show_CellEditor();
   void Commit_CellEdit();
+  void CellEditor_KeyPress(int& key);
+  void Follow_CellEditor();
   void Edit_AllValues();
   void mnuValue_Click();
   void Edit_AllSteps();
@@ -77,6 +79,8 @@ class frmAlgo : public rt::Form {
   void Show_Tolerance();
   void Lay_OutGrid();
   void Commit_OpenEdit();
+  // Closes the cell editor, storing the entry (or, with store false, not).
+  void Close_CellEdit(bool store);
   void Begin_GridEdit();
   void Walk_ToCell(int i, int col);
   // Marks the current cell while a column walk asks about it; returns its colour.

@@ -193,6 +193,13 @@ void frmMenu::cmdInitialize_Click() {
 void frmMenu::cmdLoadAlg_Click() {
   auto& fw = app_.fw;
   CloseMinimiserWindows();
+  // A file that is not loaded changes no name: the editor's title, the save
+  // dialog and the status bar go on naming the file the data came from.
+  const std::string keptFile = fw.AlgFileName, keptBase = fw.AlgBaseName;
+  auto keepNames = [&] {
+    fw.AlgFileName = keptFile;
+    fw.AlgBaseName = keptBase;
+  };
   try {
     fw.MsgTitle = "Load algorithm data";
     fw.MsgText = std::string("Load an existing algorithm data file?") + rt::vbCrLf + rt::vbCrLf +
@@ -226,7 +233,10 @@ void frmMenu::cmdLoadAlg_Click() {
       Load_Alg(app_);
       if (std::fabs(fw.ConvergenceTC) < 1e-06 && fw.ConvergenceTC != 0)
         fw.ConvergenceTC = (fw.ConvergenceTC > 0 ? 1 : -1) * 1e-06;
-      if (fw.InputFailed == 1) return;
+      if (fw.InputFailed == 1) {
+        keepNames();
+        return;
+      }
     }
     fw.MinArraysReady = 0;
     app_.Form<frmMain>().stbMain1.SetPanel(1, "Algorithm file: " + fw.AlgBaseName);
@@ -237,6 +247,7 @@ void frmMenu::cmdLoadAlg_Click() {
     (app_.model.SimulateMode ? cmdUserSummary : cmdEditAlg).SetFocus();
   } catch (const rt::RuntimeError&) {
     // A cancelled dialog or a file that cannot be opened ends the command quietly.
+    keepNames();
   }
   cmdInitialize.SetEnabled(true);
   cmdLoadAlg.SetEnabled(true);

@@ -240,6 +240,7 @@ class BroodArray {
   long BroodLo() const { return lo_; }
   long Width() const { return n3_; }  // elements per brood (the third dimension)
   T* Data() { return v_.data(); }
+  const T* Data() const { return v_.data(); }
 
   // The element (b, year) of a place (b of year), as operator() gives it,
   // without a second lookup when the place is of this array's layout.
@@ -351,6 +352,7 @@ class VisitArray {
   long VisitLo() const { return lo_; }
   const NestLayout* Layout() const { return layout_.get(); }
   T* Data() { return v_.data(); }
+  const T* Data() const { return v_.data(); }
   // The size of the visit dimension (VisitLo To MaxVisits).
   long VisitCount() const { return layout_ ? layout_->MaxVisits() - lo_ + 1 : 0; }
   bool Empty() const { return v_.empty(); }

@@ -76,13 +76,21 @@ void frmLoadPriors::cmdOpen_Click() {
   }
   const std::string previous = fw.PriorsFileName;
   fw.PriorsFileName = chosen;
-  if (Load_Priors(app_) == PriorsLoad::Refused) {
+  const PriorsLoad loaded = Load_Priors(app_);
+  if (loaded == PriorsLoad::Refused) {
     // Nothing was taken from the file: the priors and their file stay as they were.
     fw.PriorsFileName = previous;
     return;
   }
   Hide();
   app_.Form<frmSetPriors>().Show();
+  if (loaded == PriorsLoad::CountMismatch) {
+    // The file is for another model: the priors are the defaults now, held
+    // in no file, and the next save does not propose the other model's file.
+    fw.PriorsFileName = previous;
+    SetPriorsPanel(app_, "");
+    return;
+  }
   Set_PriorsBaseName(app_);
   SetPriorsPanel(app_, fw.PriorsBaseName);
 }

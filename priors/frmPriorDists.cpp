@@ -1,5 +1,7 @@
 #include "priors/frmPriorDists.h"
 
+#include <algorithm>
+
 #include "framework/controls.h"
 #include "framework/frmMain.h"
 #include "framework/numeric.h"
@@ -37,6 +39,16 @@ void frmPriorDists::Fit_Controls() {
   if (Width() - 120 > 0) rtbPriorDists.SetWidth(Width() - 120);
   const long h = Height() - cmdSavePriorDists.Height() - 400;
   if (h > 0) rtbPriorDists.SetHeight(h);
+}
+
+// The window takes the width of the table (never less than its own, never
+// more than a 1280-pixel screen holds), so no column is cut on the right.
+void frmPriorDists::Fit_Text(const std::string& text) {
+  constexpr long kPaneChrome = 600, kMostWidth = 18000;
+  long w = 0, h = 0;
+  rt::TextBlockExtent(Host(), rtbPriorDists, text, w, h);
+  const long width = std::clamp(w + kPaneChrome + 120, 11000L, kMostWidth);
+  if (width != Width()) Move(Left(), Top(), width);
 }
 
 void frmPriorDists::Form_Unload(int& Cancel) {

@@ -15,6 +15,8 @@ class frmPriorDists : public rt::Form {
 
   void cmdSavePriorDists_Click();
   void Fit_Controls();
+  // Widens the window to show the table's lines whole.
+  void Fit_Text(const std::string& text);
 
  protected:
   void Form_Load() override;

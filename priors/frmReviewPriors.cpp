@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/controls.h"
+#include "framework/frmMenu.h"
 #include "framework/numeric.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -145,6 +146,10 @@ void Review_PriorLikelihoods(App& app) {
   f.Show();
   f.ZOrder(0);
   f.rtbReviewPriors.SetText(app.fw.ReportText);
+  // Opened for reading while the main menu is away (a fit started from it):
+  // the menu comes back behind it.
+  frmMenu& menu = app.Form<frmMenu>();
+  if (!menu.IsLoaded() || !menu.VisibleState()) menu.KeepInFront(f, true);
 }
 
 }  // namespace ostrivel

@@ -223,6 +223,7 @@ void frmSetPriors::Save_PriorDists(double ExpectedValue, double Estimate, double
   f.Show();
   fw.ReportText = PriorDists_Text(app_, ExpectedValue, Estimate, Difference, StandardError);
   f.rtbPriorDists.SetText(fw.ReportText);
+  f.Fit_Text(fw.ReportText);
 }
 
 }  // namespace ostrivel

@@ -1,9 +1,11 @@
 #include "model/bootstrap/boot_files.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include <unistd.h>
@@ -20,34 +22,49 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kDataHeader = "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ";
 
-std::string Field8(const std::string& s) { return RJust(s, 8); }
+// Appends text right-justified in 8 characters (its leftmost 8 when longer).
+void Put8(std::string& out, std::string_view text) {
+  if (text.size() >= 8) {
+    out.append(text.substr(0, 8));
+    return;
+  }
+  out.append(8 - text.size(), ' ');
+  out.append(text);
+}
+
+// Appends a whole number's digits (with its sign), as the format "###0"
+// gives them, right-justified in 8 characters.
+void PutWhole8(std::string& out, long x) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  Put8(out, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
 
 // A visit's age as the reader reads it back: a whole age as a whole number,
 // another with its decimals (as many as fit the field); -999 as "-?" for an
 // egg visit and "?" for a juvenile visit.
-std::string AgeText(double age, int16_t stage) {
-  if (age == kMissing) return stage == -1 ? "-?" : "?";
-  if (age == std::floor(age)) return rt::Format(age, "###0");
-  return rt::Format(age, "0.#####");
+void PutAge8(std::string& out, double age, int16_t stage) {
+  if (age == kMissing) return Put8(out, stage == -1 ? "-?" : "?");
+  if (age == std::floor(age) && std::fabs(age) < 1E+09) return PutWhole8(out, static_cast<long>(age));
+  Put8(out, rt::Format(age, "0.#####"));
 }
 
-std::string HatchText(int16_t hatch) { return hatch == 0 ? "?" : rt::Format(hatch, "###0"); }
-
 // The first six fields of a line (without the count) and the separators.
-std::string VisitFields(const modTALIV& m, long b, long v, long y) {
-  std::string s;
-  s.reserve(64);
-  s += Field8(rt::Format(m.VisitYear(b, v, y), "###0"));
-  s += ',';
-  s += Field8(m.BroodCode(b, y));
-  s += ',';
-  s += Field8(rt::Format(m.VisitDay(b, v, y), "###0"));
-  s += ',';
-  s += Field8(HatchText(m.BroodHatchDay(b, y)));
-  s += ',';
-  s += Field8(AgeText(m.VisitAge(b, v, y), m.Stage(b, v, y)));
-  s += ',';
-  return s;
+void PutVisitFields(std::string& out, const modTALIV& m, long b, long v, long y) {
+  PutWhole8(out, m.VisitYear(b, v, y));
+  out += ',';
+  Put8(out, m.BroodCode(b, y));
+  out += ',';
+  PutWhole8(out, m.VisitDay(b, v, y));
+  out += ',';
+  const int16_t hatch = m.BroodHatchDay(b, y);
+  if (hatch == 0)
+    Put8(out, "?");
+  else
+    PutWhole8(out, hatch);
+  out += ',';
+  PutAge8(out, m.VisitAge(b, v, y), m.Stage(b, v, y));
+  out += ',';
 }
 
 bool Writable(const std::filesystem::path& dir) {
@@ -83,8 +100,8 @@ std::string BootData_Text(const modTALIV& m) {
           count = sim;
         else
           count = last == 0 ? 0 : kMissing;
-        out += VisitFields(m, b, v, y);
-        out += Field8(rt::Format(count, "####0"));
+        PutVisitFields(out, m, b, v, y);
+        PutWhole8(out, count);
         for (long k = 1; k <= m.NCov; ++k)
           out += "," + RJust(rt::Format(m.CovValue(b, y, k), "0.0000E+00"), 12);
         out += kCrLf;
@@ -146,8 +163,8 @@ std::string BootSurvival_Text(const modTALIV& m, const BootAccumulators& acc,
       const long nv = m.Stage.VisitHi(b, y);
       for (long v = 1; v <= nv; ++v) {
         if (m.Stage(b, v, y) == 0) continue;
-        out += VisitFields(m, b, v, y);
-        out += Field8(rt::Format(m.ObsCount(b, v, y), "####0"));
+        PutVisitFields(out, m, b, v, y);
+        PutWhole8(out, m.ObsCount(b, v, y));
         out += ',';
         const double age = m.VisitAge(b, v, y);
         if (age != kMissing && age >= 0 && age <= bootFledgeAge) {

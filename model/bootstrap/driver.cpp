@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "framework/alg_file.h"
@@ -102,7 +103,13 @@ class Run {
   const ModelTask& t_;
   frmMain& main_;
 
+  bool Original_Data();
+
   AlgSet before_;   // the parameter set in memory before the run
+  // The model module as the first read of the original data and the
+  // evaluation of the stored set left it, and that evaluation's objective.
+  std::unique_ptr<modTALIV> original_;
+  double originalObjective_ = 0;
   AlgSet stored_;   // the algorithm data file's, from which every attempt starts
   int32_t callsBefore_ = 0;
   double start_ = 0, lastReading_ = 0;
@@ -203,6 +210,37 @@ bool Run::Read_Data(bool original) {
   return true;
 }
 
+// The original data with the stored parameter set evaluated on them. The
+// first attempt reads the data file and evaluates; it keeps the model's
+// state, which every later attempt takes back from memory: the same data,
+// best-so-far copies and interval plan as a read and an evaluation would give,
+// without their cost. (A design too large to keep twice is read every time.)
+bool Run::Original_Data() {
+  if (original_) {
+    const ModelFrameworkVars flags = m_;  // the run's flags stay as they are
+    const std::string bootFile = m_.BootDataFile;
+    m_ = *original_;
+    static_cast<ModelFrameworkVars&>(m_) = flags;
+    m_.BootDataFile = bootFile;
+    m_.ReadOriginalData = true;
+    m_.ReadBootData = false;
+    stored_.Into(fw_);
+    t_.Objective = originalObjective_;
+    return true;
+  }
+  if (!Read_Data(true)) return false;
+  t_.Objective = EvaluationSequence(app_).In_Place(fw_.ParValue, 1);
+  // About 300 bytes a visit slot: a copy of up to some 60 MB.
+  constexpr double kMaxKeptSlots = 2E+05;
+  const NestLayout* layout = m_.ObsCount.Layout();
+  if (!hooks_.RereadOriginal && layout &&
+      static_cast<double>(layout->Broods()) * (layout->MaxVisits() + 1) <= kMaxKeptSlots) {
+    original_ = std::make_unique<modTALIV>(m_);
+    originalObjective_ = t_.Objective;
+  }
+  return true;
+}
+
 void Run::Reject(int32_t& counter, const std::string& notice) {
   ++counter;
   ++st_.AttemptsExpected;
@@ -289,8 +327,7 @@ BootEnding Run::Go() {
 
     // The stored parameter set on the original data: the best-so-far copies
     // the simulation draws from.
-    if (!Stage("Reading original data") || !Read_Data(true)) break;
-    t_.Objective = eval.In_Place(fw_.ParValue, 1);
+    if (!Stage("Reading original data") || !Original_Data()) break;
 
     if (!Stage("Simulating new data")) break;
     const SimulationOutcome sim = app_.services.simulation->Simulate_Data();

@@ -63,6 +63,10 @@ struct BootstrapHooks {
   // estimates in ParValue. Default: the searches' window-less cores
   // (Run_Boot_Simplex, Run_Boot_Marquardt).
   std::function<SearchOutcome(App&, bool marquardt)> Refit;
+  // Read the original data file again at every attempt, as the first attempt
+  // does, instead of taking the model's state after that read (and the
+  // evaluation of the stored set) from a copy in memory.
+  bool RereadOriginal = false;
 };
 
 // The run. `t` are the summary's nine arguments (Objective receives the last

@@ -125,8 +125,13 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
     if (m.DataReadOK) {
       if (!bootstrap) {
         Hide_DataWindows(app);
-        app.ModelMsg().Show("Data read successfully - analysis can continue",
-                            rt::vbInformation, "Analysis update");
+        std::string notice = "Data read successfully - analysis can continue";
+        // A workbook was read through its text copy: the notice says where
+        // that copy was written.
+        if (rt::LCase(m.DataFileExt) == "xls")
+          notice += std::string(rt::vbCrLf) + rt::vbCrLf + "The worksheet " + m.SheetName +
+                    " was copied to the text data file " + m.TextDataFile;
+        app.ModelMsg().Show(notice, rt::vbInformation, "Analysis update");
         Show_DataWindows(app, true, false);
       }
     } else {

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "model/data/hypotheses.h"
@@ -207,6 +210,65 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
 
 }  // namespace
 
+namespace {
+
+// The ports of an evaluation that does not yield: everything else as the
+// ports it stands for.
+class NoYields final : public rt::Ports {
+ public:
+  explicit NoYields(rt::Ports& p) : p_(p) {}
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    return p_.MsgBox(prompt, style, title);
+  }
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& defaultText) override {
+    return p_.InputBox(prompt, title, defaultText);
+  }
+  std::string InputBoxAt(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText, long left, long top) override {
+    return p_.InputBoxAt(prompt, title, defaultText, left, top);
+  }
+  std::optional<std::string> FileDialog(const rt::FileDialogRequest& request) override {
+    return p_.FileDialog(request);
+  }
+  void DoEvents() override {}
+  void Beep() override { p_.Beep(); }
+  void WaitUntil(const std::function<bool()>& ready) override { p_.WaitUntil(ready); }
+  [[noreturn]] void End() override { p_.End(); }
+  double Timer() override { return p_.Timer(); }
+  rt::DateTime Now() override { return p_.Now(); }
+  std::string ProgramFolder() override { return p_.ProgramFolder(); }
+
+ private:
+  rt::Ports& p_;
+};
+
+}  // namespace
+
+void Form_LikelihoodSeries(LikelihoodState s) {
+  auto& m = s.m;
+  if (!m.Caches.seriesBehind) return;
+  // The passes again, under the parameters the module holds: the penalty
+  // and the counts they set are those the evaluation set already.
+  NoYields quiet(s.ports);
+  const LikelihoodState q{m, s.options, quiet, s.messages};
+  const double penalty = m.Penalty;
+  const int32_t eggs = m.EvalEggs, juveniles = m.EvalJuveniles;
+  Prep_Broods(q);
+  double objective = 0;
+  int32_t NF = 2;
+  Do_Likelihoods(q, objective, NF);
+  m.Penalty = penalty;
+  m.EvalEggs = eggs;
+  m.EvalJuveniles = juveniles;
+  m.Caches.seriesBehind = false;
+}
+
+void Form_LikelihoodSeries(App& app) {
+  Form_LikelihoodSeries(LikelihoodState{app.tal, Likelihood_Options(app.fw), app.ports,
+                                        app.ModelMsg()});
+}
+
 void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>& ParStep,
                     rt::Array<std::string>& ParDescription, rt::Array<std::string>& ParFuse,
                     int16_t& NPar, int32_t& NF, int32_t& NResiduals, int32_t& NObs) {
@@ -268,6 +330,25 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
     }
   }
 
+  // A minimiser's call class by class where the plan allows it; the
+  // brood-by-brood passes otherwise, and at a new best, whose copies take the
+  // working series (the same objective, bit for bit).
+  Objective = 0;
+  if (NF != 1 && !m.SimulateMode) {
+    const double penalty = m.Penalty;
+    bool classWise = false;
+    try {
+      classWise = ClassWise_Likelihoods(s, Objective);
+    } catch (const rt::RuntimeError&) {
+      // The passes meet the error again, where they say where it arose.
+    }
+    m.Penalty = penalty;
+    if (classWise) {
+      Objective = rt::CheckFinite(Objective + m.Penalty);
+      if (Objective >= m.BestObjective) return;
+    }
+  }
+
   Prep_Broods(s);
 
   Objective = 0;
@@ -277,6 +358,7 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
     Do_Likelihoods(s, Objective, NF);
     Objective = rt::CheckFinite(Objective + m.Penalty);
   }
+  m.Caches.seriesBehind = false;
 
   if (Objective >= m.BestObjective && NF != 1) return;
   Store_Best(m, Objective, P, NPar, NObs);

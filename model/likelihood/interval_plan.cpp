@@ -2,8 +2,10 @@
 #include "model/likelihood/interval_plan.h"
 
 #include <array>
+#include <cmath>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "model/layout.h"
@@ -53,27 +55,86 @@ enum Tag : std::uint64_t {
   kYoungUnknown,
   kEggOutcome,
   kJuvenileOutcome,
-  kSpanOutcome
+  kSpanOutcome,
+  kVisitPair
 };
 
 // An age j standing for the hatch (age j >= 0: the clutch stage runs up to
 // hatch whatever the age).
 constexpr double kHatch = 1E+300;
 
+// f(bytes, size) for each piece of the data the plan is made from.
+template <class F>
+void ForEach_DataPiece(const modTALIV& m, F&& f) {
+  const std::int64_t scalars[] = {m.FirstYear, m.LastYear, m.NCov};
+  f(scalars, sizeof scalars);
+  f(m.NBroodsInYear.data(), static_cast<std::size_t>(m.NBroodsInYear.Count()) * sizeof(std::int16_t));
+  f(m.ObsCount.Data(), m.ObsCount.Size() * sizeof(std::int16_t));
+  f(m.VisitAge.Data(), m.VisitAge.Size() * sizeof(double));
+  f(m.Stage.Data(), m.Stage.Size() * sizeof(std::int16_t));
+  f(m.ClutchAgeKnown.Data(), m.ClutchAgeKnown.Size());
+  f(m.BroodAgeKnown.Data(), m.BroodAgeKnown.Size());
+  if (m.NCov > 0) f(m.CovValue.Data(), m.CovValue.Size() * sizeof(double));
+}
+
+// The visits of brood b of year y the class-wise pass covers (see the rule
+// in interval_plan.h), 1 To the last of known age, or -1 when it does not
+// cover the brood: its ages known and rising, its stages those of the ages,
+// its counts known, its covariates finite. Visits after the last of known
+// age (unused slots of a sized array) have no count: they end no interval
+// and start none.
+long Covered(const modTALIV& m, long b, long y, long nv) {
+  if (m.ClutchAgeKnown(b, y) == 0 || m.BroodAgeKnown(b, y) == 0) return -1;
+  for (long k = 1; k <= m.NCov; ++k)
+    if (!std::isfinite(m.CovValue(b, y, k))) return -1;
+  long last = nv;
+  while (last >= 1 && m.VisitAge(b, last, y) == kMissing) {
+    if (m.ObsCount(b, last, y) != kMissing) return -1;
+    --last;
+  }
+  for (long j = 1; j <= last; ++j) {
+    const double a = m.VisitAge(b, j, y);
+    if (a == kMissing || !std::isfinite(a)) return -1;
+    if (j > 1 && !(a > m.VisitAge(b, j - 1, y))) return -1;
+    if (m.Stage(b, j, y) != (a < 0 ? -1 : 1)) return -1;
+    if (m.ObsCount(b, j, y) < 0) return -1;
+  }
+  return last;
+}
+
 }  // namespace
+
+bool IntervalPlan::Current(const modTALIV& m) const {
+  std::size_t at = 0;
+  bool same = true;
+  ForEach_DataPiece(m, [&](const void* p, std::size_t n) {
+    if (!same) return;
+    same = at + n <= data_.size() && (n == 0 || std::memcmp(data_.data() + at, p, n) == 0);
+    at += n;
+  });
+  return same && at == data_.size();
+}
 
 void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
   const NestLayout* layout = m.ObsCount.Layout();
   plan.made_ = true;
   plan.layout_ = layout;
   plan.slots_.assign(layout ? layout->VisitSlots(1) : 0, IntervalPlan::Slot{});
-  Numbers survival, single, span;
+  Numbers survival, single, span, pairs;
+  plan.pairs_.clear();
+  plan.order_.clear();
+  plan.own_.clear();
   if (layout)
     for (long y = m.FirstYear; y <= m.LastYear; ++y)
       for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
         const NestLayout::Place p = layout->PlaceOf(b, y);
+        const long nv = p.g < 0 ? 0 : layout->VisitCount(p.g);
+        const long covered = p.g >= 0 ? Covered(m, b, y, nv) : -1;
+        if (covered < 0) {
+          plan.order_.push_back(~static_cast<std::int32_t>(plan.own_.size()));
+          plan.own_.push_back({static_cast<std::int16_t>(b), static_cast<std::int16_t>(y)});
+        }
         if (p.g < 0) continue;
-        const long nv = layout->VisitCount(p.g);
         const bool clutchKnown = m.ClutchAgeKnown(b, y) != 0;
         const bool broodKnown = m.BroodAgeKnown(b, y) != 0;
         for (long j = 2; j <= nv; ++j) {
@@ -105,12 +166,33 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
           else if (s0 == -1 && s1 == 1 && a1 != 0)
             s.outcome = span.Of({kSpanOutcome, W(n0), W(n1), W(a0), W(std::int64_t{s.clutch}),
                                  W(std::int64_t{s.young}), W(std::int64_t{s.youngC})});
+
+          if (j <= covered) {
+            const std::int32_t id = pairs.Of({kVisitPair, W(a0), W(a1), W(n0), W(n1)});
+            if (static_cast<std::size_t>(id) == plan.pairs_.size()) {
+              IntervalPlan::VisitPair pair;
+              pair.a0 = a0;
+              pair.a1 = a1;
+              pair.n0 = static_cast<std::int16_t>(n0);
+              pair.n1 = static_cast<std::int16_t>(n1);
+              pair.slot = s;
+              plan.pairs_.push_back(pair);
+            }
+            ++plan.pairs_[static_cast<std::size_t>(id)].count;
+            plan.order_.push_back(id);
+          }
         }
       }
   plan.survival_.assign(survival.Count(), {});
   plan.single_.assign(single.Count(), {});
   plan.span_.assign(span.Count(), {});
   plan.survivalStamp_ = plan.singleStamp_ = plan.spanStamp_ = 0;
+  plan.pairValues_.assign(plan.pairs_.size(), 0.0);
+  plan.data_.clear();
+  ForEach_DataPiece(m, [&](const void* p, std::size_t n) {
+    const auto* bytes = static_cast<const unsigned char*>(p);
+    plan.data_.insert(plan.data_.end(), bytes, bytes + n);
+  });
 }
 
 }  // namespace ostrivel

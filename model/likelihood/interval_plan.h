@@ -51,6 +51,34 @@
 // their own: a count carried over from an earlier interval (the interval had
 // no expectation), an expectation at its error exit, stages and ages that
 // disagree, data changed since the plan was made.
+//
+// The class-wise pass (a minimiser's call). On top of the classes above, the
+// plan groups the visit pairs of the broods it covers by (age j-1, age j,
+// count j-1, count j). A brood is covered when its data alone tell what each
+// of its visit pairs adds to the objective: egg and juvenile ages known,
+// every visit's age known and above the one before, its stage that of its
+// age (egg stage before age 0), every count known, its covariates finite,
+// and the brood stored in the layout. Why equal pairs of covered broods add
+// the same deviance, individuals at risk and prediction counts:
+// - the clutch stage predicts pair j when age j >= the laying age and age
+//   j-1 < 0, from count j-1, up to hatch when age j >= 0; the ages rising,
+//   a brood has at most one pair across age 0, and its hatch figures
+//   (numbers hatched, weight at hatch) are that pair's own;
+// - the juvenile stage predicts pair j when 0 < age j (and age j < the
+//   fledging age, if one is set), from count j-1 when age j-1 >= 0, else
+//   from that pair's numbers hatched, under the shared juvenile terms (the
+//   pass runs only when every covariate coefficient is 0);
+// - the likelihood starts pair j from count j-1 whenever the pair has an
+//   expectation; a pair without one adds nothing (its probability is 1);
+// - the stages, hence the pair's kind, follow from the two ages.
+// All of these are the survival and outcome classes' inputs above, so the
+// pair's results are those of its classes. Broods the plan does not cover are
+// evaluated on their own, in their place among the others. The pass sums the
+// deviances in the passes' order (pair by pair), so the objective has the
+// same bits as the brood-by-brood evaluation's; it gives way to that
+// evaluation when any penalty would be charged, so the penalty is its too.
+// The data are compared with a copy taken with the plan at every class-wise
+// pass: a change means a new plan.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -161,6 +189,30 @@ class IntervalPlan {
     return ownSpan_;
   }
 
+  // ---------------------------------------------------------------- class-wise pass
+  // A class of visit pairs of covered broods: its ages, counts and survival
+  // classes, and how many visit slots it has.
+  struct VisitPair {
+    double a0 = 0, a1 = 0;
+    std::int16_t n0 = 0, n1 = 0;
+    Slot slot;
+    std::int32_t count = 0;
+  };
+  // A brood the class-wise pass evaluates on its own.
+  struct OwnBrood {
+    std::int16_t b = 0, year = 0;
+  };
+  const std::vector<VisitPair>& Pairs() const { return pairs_; }
+  // In the passes' order, for each covered brood the numbers of the pairs of
+  // its visits 2 To nv, and for each brood not covered ~k, k its number in
+  // OwnBroods().
+  const std::vector<std::int32_t>& Order() const { return order_; }
+  const std::vector<OwnBrood>& OwnBroods() const { return own_; }
+  // Room for one value per pair (kept from one pass to the next).
+  std::vector<double>& PairValues() { return pairValues_; }
+  // Whether the data the plan was made from are those in the model's arrays.
+  bool Current(const modTALIV& m) const;
+
   std::size_t SurvivalClasses() const { return survival_.size(); }
   std::size_t OutcomeClasses() const { return single_.size() + span_.size(); }
 
@@ -217,6 +269,11 @@ class IntervalPlan {
   SurvivalOutcome ownSurvival_;
   SingleOutcome ownSingle_;
   SpanOutcome ownSpan_;
+  std::vector<VisitPair> pairs_;
+  std::vector<std::int32_t> order_;
+  std::vector<OwnBrood> own_;
+  std::vector<double> pairValues_;
+  std::vector<unsigned char> data_;  // the data the plan was made from
 };
 
 // Makes the plan of the data set in the model's arrays (its layout is that
@@ -232,6 +289,9 @@ struct LikelihoodCaches {
   // its own (taken up again for each such brood).
   CurvePoints clutchKnown, clutchUnknown, youngKnown, youngUnknown, youngOwn;
   std::vector<double> covariates;  // one brood's covariate values while its terms are formed
+  // The working per-visit and per-brood series are those of an earlier
+  // evaluation: the last one was a class-wise pass (see Form_LikelihoodSeries).
+  bool seriesBehind = false;
 };
 
 }  // namespace ostrivel

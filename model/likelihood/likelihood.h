@@ -108,6 +108,22 @@ void Prep_Brood_KnownAge(LikelihoodState s, int16_t& year, int16_t& brood);
 void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood);
 
 // ---------------------------------------------------------------- visit pairs
+// A minimiser's call's visit pairs class by class (the rule:
+// model/likelihood/interval_plan.h): true, with -2 ln P of every evaluated
+// visit added to Objective (the same sum, bit for bit, as Do_Likelihoods
+// after Prep_Broods), the individuals at risk and the prediction counts
+// set, when the plan allows it and no penalty is charged. The working
+// series are then behind (see Form_LikelihoodSeries). False, with nothing
+// changed but the passes' own working values, otherwise.
+bool ClassWise_Likelihoods(LikelihoodState s, double& Objective);
+// Brings the working per-visit and per-brood series, and the figures of the
+// last visit the passes leave in the module, to what the last evaluation
+// gives them (after a class-wise pass they are an earlier evaluation's):
+// what a reader of the working series calls first. Yields nothing.
+void Form_LikelihoodSeries(LikelihoodState s);
+// The same through the application.
+void Form_LikelihoodSeries(App& app);
+
 // Adds -2 ln P of every evaluated visit to Objective; NF = 1 enables the
 // accuracy check of the intervals spanning hatch and builds their whole
 // outcome distributions, which the checks read; a minimiser's call (NF > 1)

@@ -65,8 +65,6 @@ void Check_SpanSum(LikelihoodState state, double s) {
                       16);
 }
 
-namespace {
-
 SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
                               double a0, double w) {
   SingleOutcome r;
@@ -133,25 +131,35 @@ SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int1
   return r;
 }
 
-}  // namespace
+SingleStage Egg_Stage(const modTALIV& m) {
+  return {!(m.CN >= 1 && m.FN <= 0), m.CN > 0,       m.DistEggRandom,
+          m.DistEggCorr,            m.ThetaNR2,     m.ThetaNC2,
+          m.ThetaAttenN,            static_cast<double>(m.LayingAge)};
+}
+
+SingleStage Juvenile_Stage(const modTALIV& m) {
+  return {!(m.CB >= 1 && m.FB <= 0), m.CB > 0,   m.DistJuvRandom, m.DistJuvCorr,
+          m.ThetaBR2,               m.ThetaBC2, m.ThetaAttenB,   0};
+}
+
+SpanCases Span_Cases(const modTALIV& m) {
+  return {m.CN >= 1 && m.FN <= 0,
+          m.CB >= 1 && m.FB <= 0,
+          m.CN <= 0,
+          m.CB <= 0,
+          m.DistEggRandom == 2 || m.DistJuvRandom == 2,
+          m.DistEggCorr == 2 || m.DistJuvRandom == 2,
+          m.DistEggRandom == 2 || m.DistJuvCorr == 2,
+          m.DistEggCorr == 2 || m.DistJuvCorr == 2};
+}
 
 LikelihoodPass::LikelihoodPass(LikelihoodState s, double& Objective, int32_t NF)
     : s_(s), objective_(Objective), shared_(NF != 1) {
   auto& m = s.m;
   m.Caches.plan.StartOutcomes();
-  egg_ = {!(m.CN >= 1 && m.FN <= 0), m.CN > 0,       m.DistEggRandom,
-          m.DistEggCorr,            m.ThetaNR2,     m.ThetaNC2,
-          m.ThetaAttenN,            static_cast<double>(m.LayingAge)};
-  juvenile_ = {!(m.CB >= 1 && m.FB <= 0), m.CB > 0,   m.DistJuvRandom, m.DistJuvCorr,
-               m.ThetaBR2,               m.ThetaBC2, m.ThetaAttenB,   0};
-  span_ = {m.CN >= 1 && m.FN <= 0,
-           m.CB >= 1 && m.FB <= 0,
-           m.CN <= 0,
-           m.CB <= 0,
-           m.DistEggRandom == 2 || m.DistJuvRandom == 2,
-           m.DistEggCorr == 2 || m.DistJuvRandom == 2,
-           m.DistEggRandom == 2 || m.DistJuvCorr == 2,
-           m.DistEggCorr == 2 || m.DistJuvCorr == 2};
+  egg_ = Egg_Stage(m);
+  juvenile_ = Juvenile_Stage(m);
+  span_ = Span_Cases(m);
 }
 
 void LikelihoodPass::Brood(const BroodView& v) {

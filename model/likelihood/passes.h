@@ -64,6 +64,9 @@ class SharedTerms {
       for (long i = 1; i <= 2 && zero_; ++i)
         for (long k = i + 1; k <= nc && zero_; ++k) zero_ = (*Vx)(i, k) == 0;
   }
+  // Whether every covariate coefficient is 0 (broods with finite values then
+  // have the shared terms).
+  bool Zero() const { return zero_; }
   // Whether a brood with these values has the shared terms.
   bool Serve(double x1, double x2, const double* cov, long nCov) const {
     if (!zero_ || !std::isfinite(x1) || !std::isfinite(x2)) return false;
@@ -112,6 +115,23 @@ struct SpanCases {
   bool eggAllCorr, juvAllCorr, noEggCorr, noJuvCorr;
   bool betaA, betaB, betaC, betaD;
 };
+
+// The stages' and the four cases' parameters as the module holds them.
+SingleStage Egg_Stage(const modTALIV& m);
+SingleStage Juvenile_Stage(const modTALIV& m);
+SpanCases Span_Cases(const modTALIV& m);
+
+// An egg or juvenile interval of N individuals ending at K, from the
+// expectations pr and pc, the age a0 at its start and the weight w of
+// correlated mortality.
+SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
+                              double a0, double w);
+// An interval spanning hatch. With whole, every case's distribution is built
+// into the module's vectors (for the accuracy checks); otherwise only the
+// entry at K.
+SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int16_t K, double a0,
+                          double hatchR, double hatchC, double spanA, double spanB, double spanC,
+                          double spanD, double wE, double wJ, bool whole);
 
 // The visit pairs, brood by brood, adding -2 ln P to Objective (see
 // Do_Likelihoods).

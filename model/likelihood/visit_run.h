@@ -123,6 +123,9 @@ class BroodViews {
     return v;
   }
 
+  // Whether every array shares the counts' layout.
+  bool Direct() const { return direct_; }
+
   // f(view) for every brood in the passes' order (years FirstYear To
   // LastYear, broods 1 To NBroodsInYear), with the module's CurrentYear and
   // CurrentBrood set as each is reached. Where the arrays share the layout,

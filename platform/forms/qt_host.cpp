@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 #include <QVBoxLayout>
 
@@ -225,6 +227,14 @@ class TextBoxEvents : public QObject {
         c_.LostFocus();
     } else if (e->type() == QEvent::MouseButtonRelease) {
       if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && c_.Click) c_.Click();
+    } else if (e->type() == QEvent::KeyPress && !mouseOnly_ && c_.KeyPress) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      int ascii = key == Qt::Key_Return || key == Qt::Key_Enter ? Control::kKeyReturn
+                  : key == Qt::Key_Escape                       ? Control::kKeyEscape
+                                                                : 0;
+      if (ascii == 0) return false;
+      c_.KeyPress(ascii);
+      return ascii == 0;  // dealt with: the box sees no more of the key
     }
     return false;
   }
@@ -301,6 +311,12 @@ void QtFormHost::OnLoad(Form& f) {
     mainWindow_ = win;
     QObject::connect(mdi_, &QMdiArea::subWindowActivated, &alive_, [this](QMdiSubWindow* sub) {
       ResolveShortcuts(sub);
+      // The area raises the window it activates; the windows kept in front
+      // of it go back over it, now and once the activation has settled.
+      KeepFrontsOver(sub);
+      QTimer::singleShot(0, &alive_, [this, target = QPointer<QMdiSubWindow>(sub)] {
+        if (target) KeepFrontsOver(target);
+      });
     });
     mdi_->setBackground(QBrush(QColor(128, 128, 128)));
     // A child window that lies partly outside the area can be scrolled to;
@@ -348,6 +364,7 @@ void QtFormHost::OnLoad(Form& f) {
       sub->setAttribute(Qt::WA_DeleteOnClose, false);
       mdi_->addSubWindow(sub);
       win->top = sub;
+      subForms_[sub] = &f;
     } else {
       outer->setWindowFlag(Qt::Window, true);
       win->top = outer;
@@ -374,6 +391,7 @@ void QtFormHost::OnLoad(Form& f) {
 void QtFormHost::OnUnload(Form& f) {
   Window* win = W(f);
   if (!win) return;
+  subForms_.erase(win->top.data());
   auto it = modal_.find(&f);
   if (it != modal_.end()) it->second->quit();
   for (Control* c : f.Controls()) c->view = nullptr;
@@ -394,6 +412,7 @@ void QtFormHost::OnUnload(Form& f) {
 void QtFormHost::OnDestroy(Form& f) {
   Window* win = W(f);
   if (!win) return;
+  subForms_.erase(win->top.data());
   f.view = nullptr;
   if (auto it = modal_.find(&f); it != modal_.end()) {
     it->second->quit();
@@ -912,6 +931,18 @@ void QtFormHost::KeepInsideArea(QMdiSubWindow* sub) {
   const int x = std::max(0, std::min(sub->x(), area.width() - sub->width()));
   const int y = std::max(0, std::min(sub->y(), area.height() - sub->height()));
   if (x != sub->x() || y != sub->y()) sub->move(x, y);
+}
+
+// The windows the form of an activated child window keeps in front of it
+// are raised over it again, without taking the activation from it.
+void QtFormHost::KeepFrontsOver(QMdiSubWindow* sub) {
+  auto it = subForms_.find(sub);
+  if (it == subForms_.end()) return;
+  for (Form* front : it->second->KeptInFront()) {
+    if (!front->IsLoaded() || !front->VisibleState()) continue;
+    QWidget* w = WindowOf(*front);
+    if (w && w != sub && w->isVisible()) w->raise();
+  }
 }
 
 // A window of its own (About, help, chooser, plot) belongs to the main window:

@@ -57,6 +57,7 @@ class QtFormHost : public FormHost {
   void SyncGeometry(Form& f);
   void ResolveShortcuts(QMdiSubWindow* active);
   void KeepAboveMainWindow(QWidget* top);
+  void KeepFrontsOver(QMdiSubWindow* sub);
   void KeepInsideArea(QMdiSubWindow* sub);
   static bool FitsScreen(QWidget* top);
   void ListChildWindows(QMenu* menu);
@@ -66,6 +67,7 @@ class QtFormHost : public FormHost {
   QObject alive_;  // connections to the host end with it
   std::map<CtlKind, std::pair<WidgetFactory, WidgetUpdater>> kinds_;
   std::map<const Form*, QEventLoop*> modal_;
+  std::map<const QWidget*, Form*> subForms_;  // the form of each child window
 };
 
 }  // namespace rt

@@ -378,9 +378,11 @@ void Grid::UserSetCurrent(int row, int col) {
   col_ = col;
 }
 void Grid::UserScroll(int topRow, int leftCol) {
+  const int top = topRow_, left = leftCol_;
   topRow_ = topRow;
   leftCol_ = leftCol;
   ClampScroll();
+  if (topRow_ != top || leftCol_ != left) Fire(Scroll);
 }
 
 }  // namespace rt

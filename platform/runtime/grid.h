@@ -139,6 +139,8 @@ class Grid : public Control {
 
   // Fired by a click on a cell of a fixed row, with the column (after Click).
   std::function<void(int col)> HeadingClick;
+  // Fired after the user scrolled the grid (scroll bars, wheel, keyboard).
+  std::function<void()> Scroll;
 
   // What the host must bring up to date after the last change; read while
   // the host handles OnControlChanged(Prop::Content).

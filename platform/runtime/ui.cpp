@@ -274,10 +274,20 @@ bool Form::Unload() {
 }
 
 void Form::Show(bool modal) {
-  Load();
-  if (!loaded_) return;
-  SetVisible(true);
-  ZOrder(0);
+  // The windows kept in front follow this window's last step to the front
+  // (the ZOrder below), not the steps of its loading or of a Show inside it.
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) { ++d; }
+    ~Depth() { --d; }
+  };
+  {
+    Depth depth(showDepth_);
+    Load();
+    if (!loaded_) return;
+    SetVisible(true);
+    ZOrder(0);
+  }
   if (modal) host_.RunModal(*this);
 }
 
@@ -292,6 +302,7 @@ void Form::SetVisible(bool b) {
   if (visible_ == b) return;
   visible_ = b;
   host_.OnFormChanged(*this, Prop::Visible);
+  if (b && showDepth_ == 0) RaiseFront();
 }
 
 bool Form::Enabled() { Load(); return enabled_; }
@@ -336,6 +347,41 @@ void Form::ZOrder(int position) {
   const int serial = host_.NextZOrderSerial();
   zserial_ = position == 0 ? serial : -serial;
   host_.OnFormChanged(*this, Prop::Geometry);
+  if (position == 0) RaiseFront();
+}
+
+void Form::KeepInFront(Form& front, bool once) {
+  if (&front == this) return;
+  for (Front& f : inFront_)
+    if (f.form == &front) {
+      f.once = f.once && once;
+      return;
+    }
+  inFront_.push_back({&front, once});
+}
+
+void Form::StopKeepingInFront(Form& front) {
+  std::erase_if(inFront_, [&](const Front& f) { return f.form == &front; });
+}
+
+std::vector<Form*> Form::KeptInFront() const {
+  std::vector<Form*> out;
+  for (const Front& f : inFront_)
+    if (!f.once) out.push_back(f.form);
+  return out;
+}
+
+// The windows kept in front of this one come to the front after it; a
+// one-time relation is used up once this window is shown in front.
+void Form::RaiseFront() {
+  if (raisingFront_ || inFront_.empty()) return;
+  raisingFront_ = true;
+  const std::vector<Front> fronts = inFront_;
+  const bool last = visible_ && showDepth_ <= 1;  // shown, and no outer Show still to come
+  if (last) std::erase_if(inFront_, [](const Front& f) { return f.once; });
+  for (const Front& f : fronts)
+    if ((last || !f.once) && f.form->IsLoaded() && f.form->VisibleState()) f.form->ZOrder(0);
+  raisingFront_ = false;
 }
 
 Control* Form::FindControl(const std::string& name) const {
@@ -361,6 +407,24 @@ void FormHost::TextExtent(const Control& c, const std::string& text, long& width
   }
   width = static_cast<long>(longest * points * 10 + 30);
   height = static_cast<long>(lines * points * 24 + 30);
+}
+
+void TextBlockExtent(FormHost& host, const Control& c, const std::string& text, long& width,
+                     long& height) {
+  width = 0;
+  height = 0;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    long w = 0, h = 0;
+    host.TextExtent(c, line, w, h);
+    width = std::max(width, w);
+    height += h;
+    if (end == std::string::npos) break;
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
 }
 
 void HeadlessHost::RunModal(Form& f) {

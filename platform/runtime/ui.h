@@ -114,6 +114,10 @@ class Control {
 
   // Events, wired by the window's code.
   std::function<void()> Click, DblClick, Change, LostFocus;
+  // A text box's Enter (kKeyReturn) or Esc (kKeyEscape) key; a handler that
+  // sets the key to 0 has dealt with it (it goes no further).
+  std::function<void(int& keyAscii)> KeyPress;
+  static constexpr int kKeyReturn = 13, kKeyEscape = 27;
 
   // What the control looks like now, without loading its window (hosts).
   const ControlProps& Props() const { return p_; }
@@ -200,6 +204,18 @@ class Form {
   long Height();
   void Move(long left, long top, long width = -1, long height = -1);
   void ZOrder(int position = 0);  // 0 to the front, 1 to the back
+  // Stacking between windows. `front` is kept in front of this window: each
+  // time this one comes to the front (ZOrder 0, or shown) while `front` is
+  // shown, `front` comes to the front after it, and the host keeps it there
+  // when the user activates this one (a window holding the way out stays
+  // over the windows it reports in). With `once`, only the next time this
+  // window comes to the front while shown (a window opened for the user to
+  // read, while this one was away, stays in front of it when it returns).
+  // Neither loads a window; the relations outlast unloading.
+  void KeepInFront(Form& front, bool once = false);
+  void StopKeepingInFront(Form& front);
+  // The windows kept in front of this one for good.
+  std::vector<Form*> KeptInFront() const;
   // Resize notification from the host (user resized the window).
   void HostResized(long width, long height);
 
@@ -246,10 +262,24 @@ class Form {
   std::string caption_;
   long left_, top_, width_, height_;
   int zserial_ = 0;
+  struct Front {
+    Form* form;
+    bool once;
+  };
+  std::vector<Front> inFront_;
+  bool raisingFront_ = false;
+  int showDepth_ = 0;  // Show calls under way (one inside another's Form_Load)
+  void RaiseFront();
   std::string focus_;
   bool fixedBorder_ = false;
   std::vector<Control*> controls_;
 };
+
+// The width and height in twips that a text of several lines (CR LF, LF or
+// CR between them) takes in a control's font: its widest line, and the
+// heights of all its lines.
+void TextBlockExtent(FormHost& host, const Control& c, const std::string& text, long& width,
+                     long& height);
 
 // A headless host: keeps no widgets; modal windows run the action a test
 // registered for them (or return at once).

@@ -74,7 +74,10 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   frmInitialize& init = app.Form<frmInitialize>();
   ASSERT_TRUE(init.VisibleState());
   EXPECT_EQ(init.optRead.Value(), 1);
-  ports.Open(kExamples + "/broods.dat");
+  // (A copy in the test's own folder: the bootstrap of step 9 writes its data
+  // sets in a folder beside the data file.)
+  fs::copy_file(kExamples + "/broods.dat", dir / "broods.dat");
+  ports.Open((dir / "broods.dat").string());
   init.cmdLoadData.Click();
   init.cboStartYear.UserSetText("1995");
   init.cboEndYear.UserSetText("1997");
@@ -265,8 +268,18 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   for (const char* year : {"1995", "1996", "1997"})
     ports.Msg("View plots?", std::string("Do you want to see plots for year ") + year + "?",
               rt::vbNo);
+  // Then the parametric bootstrap from the saved estimates (3 replicates here
+  // instead of the walk-through's 20), D' the fledging age offered, the
+  // Simplex; its report ends the summary's text; both result files saved.
   ports.Msg("View plots?", "Do you want to see detailed data plots for each brood?", rt::vbNo)
-      .Input("Parametric Bootstraps for GOF etc.", "0")
+      .Input("Parametric Bootstraps for GOF etc.", "3")
+      .Input("Choose a brood age for calculating survival", std::to_string(app.tal.FledgeAge))
+      .Msg("Choose minimization algorithm", rt::vbYes)
+      .Msg("Save bootstrapped values?", rt::vbYes)
+      .Save((dir / "first").string())
+      .Msg("Save bootstrapped survival estimates etc.?", rt::vbYes)
+      .Save((dir / "first").string())
+      .Msg("Confirmation request", rt::vbYes)
       .Msg("Results Summary", "Summary complete", rt::vbOK);
   menu().cmdUserSummary.Click();
   ASSERT_TRUE(ports.Done());
@@ -274,6 +287,12 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   auto& summary = app.Form<frmSummary>();
   ASSERT_TRUE(summary.VisibleState());
   const std::string text = summary.rtbOut.Text();
+  EXPECT_NE(text.find("Results from execution of 3 parametric"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "first.bpv"));
+  EXPECT_TRUE(fs::exists(dir / "first.bse"));
+  EXPECT_TRUE(fs::is_directory(dir / "bootstrap"));
+  // The bootstrap gives the fit back.
+  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);
   EXPECT_NE(text.find("The number of free parameters is:                   11"),
             std::string::npos);
   EXPECT_NE(text.find("A deviance-based estimate of c-hat is: "), std::string::npos);

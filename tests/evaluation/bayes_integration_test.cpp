@@ -245,6 +245,11 @@ TEST_F(BayesIntegration, InterruptsKeepThePointsBeforeThePreviousOne) {
     EXPECT_EQ(app.fw.ParValue(1), 0);
     EXPECT_EQ(app.fw.ParStep(1), 0.1);
     EXPECT_FALSE(main().mnuBayesianInt.Visible());
+    // No progress of the run that ended stays on the status bars.
+    for (rt::Control* bar : {&main().stbMain2, &main().stbMain3, &main().stbMain4,
+                             &main().stbMain5})
+      for (int i = 1; i <= bar->PanelCount(); ++i)
+        EXPECT_EQ(Panel(*bar, i), "") << bar->Name() << " " << i;
   }
 }
 

@@ -198,6 +198,12 @@ TEST_F(MLProfileTest, InterruptAtSeveralPoints) {
     }
     EXPECT_EQ(app.fw.ParValue(1), 1);
     EXPECT_EQ(app.fw.ParStep(1), 0.1);
+    // No progress of the run that ended stays on the status bars.
+    auto& m = app.Form<frmMain>();
+    for (rt::Control* bar : {&m.stbMain2, &m.stbMain3, &m.stbMain4, &m.stbMain5})
+      for (int i = 1; i <= bar->PanelCount(); ++i)
+        EXPECT_EQ(bar->Props().panels[static_cast<std::size_t>(i - 1)], "")
+            << bar->Name() << " " << i;
     EXPECT_TRUE(ports.Done());
   }
 }

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <cstdlib>
 
@@ -101,6 +104,27 @@ TEST_F(QtCovarianceTest, AWholeRunShowsTheReportInAFixedPitchPane) {
   ASSERT_NE(chooser, nullptr);
   EXPECT_TRUE(chooser->isVisible());
   EXPECT_TRUE(rt::QtFormHost::WidgetOf(display.cmdFile)->isEnabled());
+
+  // Clicking into the report to read it leaves the chooser, which holds
+  // "Finish display", over it; the report is the active window all the same.
+  QMdiArea* area = host.MdiArea();
+  QWidget* report = host.WindowOf(data);
+  auto topOf = [&] {
+    QWidget* top = nullptr;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::StackingOrder))
+      if (s == report || s == chooser) top = s;
+    return top;
+  };
+  area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(chooser));
+  QApplication::processEvents();
+  QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  QApplication::processEvents();
+  EXPECT_EQ(area->activeSubWindow(), report);
+  EXPECT_EQ(topOf(), chooser);
+  area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(report));
+  QApplication::processEvents();
+  EXPECT_EQ(topOf(), chooser);
+  Shot("cov_3b_report_clicked");
 
   display.cmdFinish.Click();
   Shot("cov_4_finished");

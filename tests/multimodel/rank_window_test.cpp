@@ -237,6 +237,17 @@ TEST_F(RankWindowTest, UndefinedAICcIsToldAndStaysOutOfTheRanking) {
   EXPECT_EQ(Row(1)[4], "0.00");
 }
 
+TEST_F(RankWindowTest, AlgorithmDataNamedWithoutFolderMakeAFullRow) {
+  // Default algorithm data that were never saved carry a bare date-time name.
+  app.fw.AlgFileName = "12151030.alg";
+  Open();
+  EXPECT_EQ(rank().Table().NModels(), 1);
+  EXPECT_EQ(Row(1)[0], "   1)    1");
+  EXPECT_EQ(Row(1)[6], "12151030.alg");
+  EXPECT_EQ(Row(1)[7], "No covariance file found");
+  EXPECT_EQ(Row(1)[1], "1.0000E+02");
+}
+
 TEST_F(RankWindowTest, RankingShowsDifferencesAndWeights) {
   Open();                   // AICc 200 + 200 / 47 = 204.2553...
   Add(200 - 8.4553191489);  // 8.4553... lower

@@ -178,13 +178,36 @@ TEST_F(EntryWindowTest, AMalformedFileIsRefusedAndTheWindowStays) {
   EXPECT_FALSE(setting().IsLoaded());
 }
 
-TEST_F(EntryWindowTest, ACountMismatchStillOpensTheSettingWindow) {
+TEST_F(EntryWindowTest, ACountMismatchStillOpensTheSettingWindowButNamesNoFile) {
   Open();
+  app.fw.PriorsFileName = "/work/previous.pri";
+  app.Form<frmMain>().stbMain1.SetPanel(2, "Bayesian priors file: previous");
   ports.Open(Write("two.pri", "2\r\n")).Msg("Bayes information", rt::vbOK);
   entry().cmdOpen.Click();
   EXPECT_EQ(ports.transcript.back().style, 80);
   EXPECT_TRUE(setting().IsLoaded());
   EXPECT_EQ(app.fw.BayesPriorsOn, "off");
+  // The defaults are in no file; the next save proposes the user's own file.
+  EXPECT_EQ(app.fw.PriorsFileName, "/work/previous.pri");
+  EXPECT_EQ(Panel1_2(), "Bayesian priors file: ");
+}
+
+// The malformed file of the examples, opened from the window of a model it
+// fits in size: refused whole, and nothing the user had changes.
+TEST_F(EntryWindowTest, TheExamplesMalformedFileLeavesThePriorsTheirFileAndTheStatusBar) {
+  Initialised(34);
+  menu().cmdBayesian.Click();
+  SetPrior(1, "G", 2, 1);
+  app.fw.PriorsFileName = "/work/previous.pri";
+  app.Form<frmMain>().stbMain1.SetPanel(2, "Bayesian priors file: previous");
+  ports.Open(std::string(OSTRIVEL_FIXTURES) + "/priors/example34_bad.pri")
+      .Msg("Bayes information", rt::vbOK);
+  entry().cmdOpen.Click();
+  EXPECT_NE(LastMessage().text.find("is malformed at line 8"), std::string::npos);
+  EXPECT_EQ(app.fw.PriorType(1), "G");
+  EXPECT_EQ(app.fw.PriorsFileName, "/work/previous.pri");
+  EXPECT_EQ(Panel1_2(), "Bayesian priors file: previous");
+  EXPECT_TRUE(entry().VisibleState());
 }
 
 }  // namespace

@@ -8,13 +8,18 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTableView>
 #include <QTimer>
 #include <cstdlib>
 
 #include "app/application.h"
 #include "app/wiring.h"
+#include "framework/frmAbout.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/parameter_set.h"
@@ -148,9 +153,33 @@ TEST_F(QtPriorsTest, ThePriorProfileAsTheUserSeesIt) {
   auto& stats = app.Form<frmPriorDists>();
   EXPECT_TRUE(stats.IsLoaded());
   EXPECT_NE(stats.rtbPriorDists.Text().find("Bayesian prior distribution data"), std::string::npos);
-  stats.Move(300, 300, 16000, 8000);
+  // The window is as wide as its table: no column is cut on the right.
   QApplication::processEvents();
+  auto* pane = qobject_cast<QPlainTextEdit*>(rt::QtFormHost::WidgetOf(stats.rtbPriorDists));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0) << "a line of the table is cut";
+  EXPECT_LE(host.WindowOf(stats)->width(), 1280);
   Shot(MainWidget(), "priors_profile_statistics");
+}
+
+// The help on prior distributions: its window takes the width of its lines.
+TEST_F(QtPriorsTest, ThePriorsHelpShowsItsLinesWhole) {
+  auto& set = app.Form<frmSetPriors>();
+  set.Show();
+  set.mnuHelpSetting.Click();
+  QApplication::processEvents();
+  auto& help = app.Form<frmHelp>();
+  ASSERT_TRUE(help.IsLoaded());
+  auto* pane = qobject_cast<QTextEdit*>(rt::QtFormHost::WidgetOf(help.rtbHelp));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->toPlainText().startsWith("For each parameter you have the option"));
+  EXPECT_LE(pane->document()->idealWidth(), pane->viewport()->width())
+      << "a line of the help is cut";
+  EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0) << "the help is taller than its window";
+  EXPECT_LE(host.WindowOf(help)->width(), 1280);
+  EXPECT_LE(host.WindowOf(help)->height(), 1024);
+  Shot(host.WindowOf(help), "priors_help");
+  help.Unload();
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ TEST_F(PriorsSessionTest, SetSaveReloadAndFitWithPriors) {
   EXPECT_NE(review.find("Parameter   1 at "), std::string::npos);
   EXPECT_NE(review.find("Parameter   2 at "), std::string::npos);
   EXPECT_NE(review.find("The entire model has a prior -ln[L] of "), std::string::npos);
+  // The review opened while the menu was away; the menu came back behind it.
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_GT(app.Form<frmReviewPriors>().ZOrderSerial(), menu().ZOrderSerial());
   // The priors pull the estimates from the bowl's minimum towards their modes.
   EXPECT_LT(fw.ParValue(1), 0.999);
   EXPECT_GT(fw.ParValue(1), 0.9);

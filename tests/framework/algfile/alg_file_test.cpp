@@ -2,6 +2,7 @@
 // and what survives a round trip.
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "alg_fixture.h"
 #include "platform/runtime/errors.h"
@@ -317,30 +318,40 @@ TEST_F(AlgFileTest, FuseCodesAreTrimmedUpperCasedAndCheckedAtBothEnds) {
   for (long i = 1; i <= 8; ++i) EXPECT_EQ(app.fw.ParFuse(i), expected[i - 1]) << i;
 }
 
-// Every failure shows its message with the menu hidden, enables Load and
-// Initialize, and leaves the parameter set the user had untouched.
+// Every failure shows its message, naming the line where the reading stopped,
+// with the menu hidden, enables Load and Initialize, and leaves the parameter
+// set the user had untouched.
 TEST_F(AlgFileTest, ReaderFailuresShowTheirMessageAndKeepTheParameterSet) {
+  const std::string kTooManyText =
+      "Algorithm file seems to have too many lines of information - better check it!";
+  const std::string kTooFewText =
+      "Algorithm file seems to have too few lines of information - better check it!";
+  const std::string kBadText =
+      "Algorithm file seems to have inappropriate, badly formatted, or missing, information - "
+      "better check it!";
   struct Case {
     const char* file;
     int nPar;
-    const char* text;  // nullptr: the count message
+    std::string text;   // empty: the count message
+    std::string where;  // the line, after the file's path
   } cases[] = {
-      {"count_35.alg", 34, nullptr},
-      {"too_many.alg", 3,
-       "Algorithm file seems to have too many lines of information - better check it!"},
-      {"too_few.alg", 3,
-       "Algorithm file seems to have too few lines of information - better check it!"},
-      {"bad_last_line.alg", 3,
-       "Algorithm file seems to have too few lines of information - better check it!"},
-      {"bad_count_only.alg", 3,
-       "Algorithm file seems to have too few lines of information - better check it!"},
-      {"bad_value.alg", 3,
-       "Algorithm file seems to have inappropriate, badly formatted, or missing, information - "
-       "better check it!"},
-      {"blank_fuse.alg", 3,
-       "Algorithm file seems to have inappropriate, badly formatted, or missing, information - "
-       "better check it!"},
+      {"count_35.alg", 34, "", ""},
+      {"too_many.alg", 3, kTooManyText, " comes after the last option: \"extra\""},
+      {"too_few.alg", 3, kTooFewText, " ends after line 9; 10 lines are needed"},
+      {"bad_last_line.alg", 3, kTooFewText,
+       " cannot be read: \"           x.y  Step size reduction fraction\""},
+      {"bad_count_only.alg", 3, kTooFewText, " cannot be read: \"abc\""},
+      {"bad_value.alg", 3, kBadText,
+       " cannot be read: \"           abc   0.0000000E+00  AB  Value, step then link for "
+       "second\""},
+      {"blank_fuse.alg", 3, kBadText,
+       " cannot be read: \"-2.5000000E+00   0.0000000E+00      Value, step then link for "
+       "second\""},
   };
+  const std::map<std::string, std::string> lineOf = {
+      {"too_many.alg", "Line 11 of "}, {"too_few.alg", ""}, {"bad_last_line.alg", "Line 10 of "},
+      {"bad_count_only.alg", "Line 1 of "}, {"bad_value.alg", "Line 3 of "},
+      {"blank_fuse.alg", "Line 3 of "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Model(c.nPar);
@@ -361,8 +372,9 @@ TEST_F(AlgFileTest, ReaderFailuresShowTheirMessageAndKeepTheParameterSet) {
 
     const std::string path = Fixture(c.file);
     const std::string text =
-        c.text ? c.text
-               : "Algorithm file  " + path + "  has 35 parameters, but your model specifies 34";
+        !c.text.empty()
+            ? c.text + "\r\n\r\n" + lineOf.at(c.file) + path + c.where
+            : "Algorithm file  " + path + "  has 35 parameters, but your model specifies 34";
     ports.Msg(kReaderTitle, text, rt::vbOK);
     ports.menuVisible.clear();
     Read(path);

@@ -1,5 +1,6 @@
 // The main menu's load command and the quit dialogue with real algorithm files.
 #include "alg_fixture.h"
+#include "framework/frmAlgo.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -56,31 +57,45 @@ TEST_F(AlgMenuTest, LoadShowsTheBaseNameAndEnablesTheOperations) {
     EXPECT_TRUE(c->Props().enabled) << c->Name();
 }
 
-TEST_F(AlgMenuTest, AFileTheReaderRejectsKeepsTheStatusBarAndTheButtons) {
+TEST_F(AlgMenuTest, AFileTheReaderRejectsKeepsTheNamesTheStatusBarAndTheButtons) {
   Model(3);
   main().stbMain1.SetPanel(1, "Algorithm file: previous");
   app.fw.AlgBaseName = "previous";
+  app.fw.AlgFileName = "/runs/previous.alg";
   ports.Msg("Load algorithm data", rt::vbYes)
       .Open(Fixture("too_few.alg"))
-      .Msg("Algorithm file - information input failed",
-           "Algorithm file seems to have too few lines of information - better check it!",
-           rt::vbOK);
+      .Msg("Algorithm file - information input failed", rt::vbOK);
   menu().cmdLoadAlg.Click();
   EXPECT_EQ(app.fw.InputFailed, 1);
-  EXPECT_EQ(app.fw.AlgBaseName, "too_few");
+  // The next save proposes, and the editor's title shows, the file the data came from.
+  EXPECT_EQ(app.fw.AlgBaseName, "previous");
+  EXPECT_EQ(app.fw.AlgFileName, "/runs/previous.alg");
+  // The message says where the reading stopped.
+  EXPECT_NE(ports.transcript.back().text.find("too_few.alg ends after line 9"), std::string::npos);
   EXPECT_EQ(main().stbMain1.Props().panels[0], "Algorithm file: previous");
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_TRUE(menu().cmdLoadAlg.Props().enabled);
   EXPECT_TRUE(menu().cmdInitialize.Props().enabled);
   EXPECT_FALSE(menu().cmdEditAlg.Props().enabled);
+
+  ports.Msg("Just so you know", rt::vbOK);
+  app.services.editor->Show_AlgoEditor();
+  EXPECT_EQ(app.Form<frmAlgo>().CaptionState(),
+            "Algorithm data file name is:  /runs/previous.alg");
+  app.Form<frmAlgo>().Unload();
+  ports.Save(std::nullopt);
+  menu().cmdSaveAlg.Click();
+  EXPECT_EQ(ports.transcript.back().dialog.fileName, "/runs/previous.alg");
+  EXPECT_TRUE(ports.Done());
 }
 
 TEST_F(AlgMenuTest, AFileThatCannotBeOpenedEndsTheLoadWithoutAMessage) {
   Model(3);
   const std::string path = Temp("gone.alg");
+  app.fw.AlgFileName = "/runs/previous.alg";
   LoadThroughMenu(path);
   EXPECT_EQ(ports.MessageTitles().size(), 1u);  // only the question
-  EXPECT_EQ(app.fw.AlgFileName, path);
+  EXPECT_EQ(app.fw.AlgFileName, "/runs/previous.alg");
   EXPECT_EQ(main().stbMain1.Props().panels[0], "");
   EXPECT_TRUE(menu().cmdLoadAlg.Props().enabled);
   EXPECT_TRUE(menu().cmdInitialize.Props().enabled);

@@ -118,10 +118,18 @@ TEST_F(GridEditTest, StepEditsStoreWhatIsTypedSignIncluded) {
   EXPECT_EQ(app.fw.ParValue(5), 0.25);
 }
 
-TEST_F(GridEditTest, RefusedNumbersRestoreTheCellAndStoreNothing) {
-  const char* refused[] = {"", "abc", "1.2.3", "1E999", "4x"};
-  for (const char* text : refused) {
+TEST_F(GridEditTest, RefusedNumbersRestoreTheCellStoreNothingAndSaySo) {
+  const std::string refused[] = {"", "abc", "1.2.3", "1E999", "4x"};
+  for (const std::string& text : refused) {
     SCOPED_TRACE(text);
+    // An emptied box is no entry; anything else typed is named, with what stays.
+    if (!text.empty()) {
+      ports.Msg("Edit algorithm data",
+                "\"" + text + "\" is not a number: the value of parameter #5 stays 0.25", rt::vbOK);
+      ports.Msg("Edit algorithm data",
+                "\"" + text + "\" is not a number: the step size of parameter #2 stays 0",
+                rt::vbOK);
+    }
     DoubleClick(5, 1);
     TypeAndLeave(text);
     EXPECT_EQ(app.fw.ParValue(5), 0.25);
@@ -133,7 +141,9 @@ TEST_F(GridEditTest, RefusedNumbersRestoreTheCellAndStoreNothing) {
     TypeAndLeave(text);
     EXPECT_EQ(Fore(2, 2), kBlack);
     EXPECT_EQ(app.fw.ParStep(2), 0);
+    EXPECT_TRUE(ports.Done());
   }
+  EXPECT_EQ(ports.transcript.back().style, 48);
 }
 
 TEST_F(GridEditTest, FuseCellEdits) {
@@ -153,7 +163,14 @@ TEST_F(GridEditTest, FuseCellEdits) {
     grid().SetCellForeColor(kDarkBlue);
     DoubleClick(8, 3);
     EXPECT_EQ(algo().txtValue.Props().text, "D");
+    if (!c.stored && *c.typed)
+      ports.Msg("Edit algorithm data",
+                "\"" + std::string(c.typed) +
+                    "\" is not a fuse code (~~, or one or two letters A to Z): the fuse code of "
+                    "parameter #8 stays D",
+                rt::vbOK);
     TypeAndLeave(c.typed);
+    EXPECT_TRUE(ports.Done());
     if (c.stored) {
       EXPECT_EQ(app.fw.ParFuse(8), c.stored);
       EXPECT_EQ(Cell(8, 3), c.stored);
@@ -179,6 +196,86 @@ TEST_F(GridEditTest, ACommitRestoresTheCellTheClickMadeCurrent) {
   EXPECT_EQ(grid().ColState(), 4);
   EXPECT_EQ(algo().CommitRow, 9);
   EXPECT_EQ(algo().CommitCol, 4);
+}
+
+TEST_F(GridEditTest, EnterStoresTheEntryAndEscLeavesTheCellAsItWas) {
+  auto& fw = app.fw;
+  fw.StepProportion = 0.1;
+  DoubleClick(5, 1);
+  algo().txtValue.UserSetText("3");
+  int key = rt::Control::kKeyReturn;
+  algo().txtValue.KeyPress(key);
+  EXPECT_EQ(key, 0);  // dealt with
+  EXPECT_FALSE(algo().CellEditorOpen());
+  EXPECT_FALSE(algo().txtValue.Props().visible);
+  EXPECT_EQ(fw.ParValue(5), 3);
+  EXPECT_DOUBLE_EQ(fw.ParStep(5), 0.3);
+  EXPECT_EQ(Fore(5, 1), kLightRed);
+  EXPECT_EQ(algo().ActiveControl(), "grdVS");  // the keys move about the grid again
+  EXPECT_EQ(grid().RowState(), 5);
+
+  DoubleClick(6, 2);
+  algo().txtValue.UserSetText("7");
+  key = rt::Control::kKeyEscape;
+  algo().txtValue.KeyPress(key);
+  EXPECT_EQ(key, 0);
+  EXPECT_FALSE(algo().CellEditorOpen());
+  EXPECT_EQ(fw.ParStep(6), 0.1);
+  EXPECT_EQ(Fore(6, 2), kDarkBlue);
+  EXPECT_EQ(Back(6, 2), grid().BackColorState());
+  // The focus leaving afterwards stores nothing more.
+  algo().txtValue.LostFocus();
+  EXPECT_EQ(fw.ParStep(6), 0.1);
+  // Other keys are the box's own.
+  DoubleClick(6, 2);
+  key = 'x';
+  algo().txtValue.KeyPress(key);
+  EXPECT_EQ(key, 'x');
+  EXPECT_TRUE(algo().CellEditorOpen());
+  EXPECT_TRUE(ports.Done());
+}
+
+TEST_F(GridEditTest, TheCellEditorFollowsItsCellWhenTheGridScrolls) {
+  rt::Grid& g = grid();
+  auto& fw = app.fw;
+  fw.StepProportion = 0.1;
+  DoubleClick(5, 2);
+  const rt::ControlProps& t = algo().txtValue.Props();
+  const long left = t.left;
+  EXPECT_EQ(t.top, g.Props().top + rt::Grid::kBorder + 5 * 240);
+  g.UserScroll(3, 1);  // the user scrolls two rows down: the cell moves up by two rows
+  EXPECT_TRUE(algo().CellEditorOpen());
+  EXPECT_EQ(t.top, g.Props().top + rt::Grid::kBorder + 3 * 240);
+  EXPECT_EQ(t.left, left);
+  algo().txtValue.UserSetText("0.5");
+  g.UserScroll(6, 1);  // the cell leaves the view: the entry is stored where it was typed
+  EXPECT_FALSE(algo().CellEditorOpen());
+  EXPECT_FALSE(t.visible);
+  EXPECT_EQ(fw.ParStep(5), 0.5);
+  EXPECT_EQ(fw.ParStep(8), 0);
+  EXPECT_EQ(Cell(5, 2), "5.0000E-01");
+  // At the foot of the view: one row further down and it is gone from view.
+  g.UserScroll(1, 1);
+  DoubleClick(18, 1);
+  EXPECT_EQ(t.top, g.Props().top + rt::Grid::kBorder + 18 * 240);
+  algo().txtValue.UserSetText("8");
+  g.UserScroll(1, 1);  // no move, nothing happens
+  EXPECT_TRUE(algo().CellEditorOpen());
+  g.UserScroll(2, 1);
+  EXPECT_TRUE(algo().CellEditorOpen());
+  EXPECT_EQ(t.top, g.Props().top + rt::Grid::kBorder + 17 * 240);
+  g.UserScroll(1, 1);
+  EXPECT_EQ(t.top, g.Props().top + rt::Grid::kBorder + 18 * 240);
+  algo().txtValue.LostFocus();
+  EXPECT_EQ(fw.ParValue(18), 8);
+  // Scrolled back up, a cell at the foot falls out of the view below.
+  g.UserScroll(2, 1);
+  DoubleClick(19, 1);
+  algo().txtValue.UserSetText("9");
+  g.UserScroll(1, 1);
+  EXPECT_FALSE(algo().CellEditorOpen());
+  EXPECT_EQ(fw.ParValue(19), 9);
+  EXPECT_TRUE(ports.Done());
 }
 
 TEST_F(GridEditTest, DoubleClicksOnNumbersDescriptionsAndTheirHeadingsDoNothing) {
@@ -352,14 +449,15 @@ TEST_F(GridEditTest, StepProportionDialogue) {
   EXPECT_EQ(fw.MinArraysReady, 1);
 }
 
-TEST_F(GridEditTest, CancellingTheProportionClosesTheEditor) {
+TEST_F(GridEditTest, CancellingTheProportionEndsOnlyThatQuestion) {
   app.fw.StepProportion = 0.3;
   ports.Input("Change proportionality constant", "");
-  ports.Msg("Just so you know", "Algorithm data, if changed, have been updated", rt::vbOK);
   algo().mnuFraction.Click();
-  EXPECT_FALSE(algo().IsLoaded());
+  EXPECT_TRUE(ports.Done());
+  EXPECT_TRUE(algo().IsLoaded());
+  EXPECT_TRUE(algo().VisibleState());
   EXPECT_EQ(app.fw.StepProportion, 0.3);
-  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_FALSE(menu().IsLoaded() && menu().VisibleState());
 }
 
 TEST_F(GridEditTest, ValuesMenuOpensTheDialogueWithoutScrolling) {

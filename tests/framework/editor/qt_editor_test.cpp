@@ -158,6 +158,62 @@ TEST_F(QtEditorTest, DoubleClickTypeAndLeaveACell) {
   EXPECT_EQ(app.fw.ParStep(2), 0);
 }
 
+TEST_F(QtEditorTest, EnterStoresTheCellAndTheBoxStaysOverItsCellWhileTheGridScrolls) {
+  OpenByClick();
+  app.fw.StepProportion = 0.1;
+  rt::GridWidget* gw = GridView();
+  auto* edit = Widget<QLineEdit>(algo().txtValue);
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, CellPoint(5, 1));
+  ASSERT_TRUE(edit->hasFocus());
+  QTest::keyClicks(edit, "3");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_FALSE(algo().CellEditorOpen());
+  EXPECT_FALSE(edit->isVisible());
+  EXPECT_EQ(app.fw.ParValue(5), 3);
+  EXPECT_EQ(QApplication::focusWidget(), gw->view());
+
+  // A cell open while the user scrolls: the box goes with it.
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, CellPoint(6, 2));
+  ASSERT_TRUE(algo().CellEditorOpen());
+  QTest::keyClicks(edit, "0.7");
+  gw->verticalBar()->setValue(4);
+  EXPECT_EQ(grid().TopRowState(), 4);
+  QApplication::processEvents();
+  ASSERT_TRUE(algo().CellEditorOpen());
+  const QRect cell = gw->CellRect(6, 2).translated(gw->pos());
+  EXPECT_LE(std::abs(edit->geometry().top() - cell.top()), 1);
+  EXPECT_LE(std::abs(edit->geometry().left() - cell.left()), 1);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(app.fw.ParStep(6), 0.7);
+  EXPECT_EQ(app.fw.ParStep(4), 0);  // the row now under the box's first place
+
+  // Scrolled out of view, the entry is stored and the box closes.
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, CellPoint(7, 2));
+  QTest::keyClicks(edit, "0.9");
+  gw->verticalBar()->setValue(10);
+  EXPECT_FALSE(algo().CellEditorOpen());
+  EXPECT_FALSE(edit->isVisible());
+  EXPECT_EQ(app.fw.ParStep(7), 0.9);
+
+  // Text that is no number is refused with a message; Esc leaves a cell as it was.
+  ports.Msg("Edit algorithm data",
+            "\"abc\" is not a number: the value of parameter #12 stays 0", rt::vbOK);
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, CellPoint(12, 1));
+  QTest::keyClicks(edit, "abc");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(app.fw.ParValue(12), 0);
+  EXPECT_EQ(Cell(12, 1), "0");
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, CellPoint(12, 1));
+  QTest::keyClicks(edit, "5");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_FALSE(algo().CellEditorOpen());
+  EXPECT_EQ(app.fw.ParValue(12), 0);
+  EXPECT_EQ(Fore(12, 1), kBlack);
+  EXPECT_TRUE(algo().IsLoaded());
+}
+
 TEST_F(QtEditorTest, HeadingDoubleClickStartsTheColumnEdit) {
   OpenByClick();
   ports.Input("Edit all step sizes", "0.5").Input("Edit all step sizes", "");

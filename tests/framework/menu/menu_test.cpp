@@ -134,9 +134,10 @@ TEST_F(MenuTest, LoadAlgorithmDataYesThenCancelledDialogEnablesInitializeAndLoad
 TEST_F(MenuTest, AFileNameTooShortForABaseNameEndsTheCommandBeforeReading) {
   Initialised();
   app.fw.AlgBaseName = "previous";
+  app.fw.AlgFileName = "/runs/previous.alg";
   ports.Msg("Load algorithm data", rt::vbYes).Open("/tmp/a.b");
   menu().cmdLoadAlg.Click();
-  EXPECT_EQ(app.fw.AlgFileName, "/tmp/a.b");
+  EXPECT_EQ(app.fw.AlgFileName, "/runs/previous.alg");  // not loaded: no name changes
   EXPECT_EQ(app.fw.AlgBaseName, "previous");
   EXPECT_EQ(main().stbMain1.Props().panels[0], "");
   EXPECT_EQ(Enabled(), "EE----------E");

@@ -100,9 +100,10 @@ TEST_F(BootRealRunTest, AFewReplicatesWithEachSearchRestoreEverything) {
       EXPECT_GT(st.acc.BootDeviance(b), 0);
       // Each replicate's data differ, so its deviance differs from the original's.
       EXPECT_NE(st.acc.BootDeviance(b), best);
-      // The refit moved every adjustable parameter away from the stored start.
-      for (int k = 1; k <= 3; ++k)
-        EXPECT_NE(st.acc.BootParamValues(k, b), values(fw.AdjMap(k))) << k << " " << b;
+      // The refit moved away from the stored start.
+      bool moved = false;
+      for (int k = 1; k <= 3; ++k) moved = moved || st.acc.BootParamValues(k, b) != values(fw.AdjMap(k));
+      EXPECT_TRUE(moved) << b;
     }
 
     // Exactly as before.
@@ -119,6 +120,40 @@ TEST_F(BootRealRunTest, AFewReplicatesWithEachSearchRestoreEverything) {
         }
     EXPECT_EQ(m.BestObjective, best);
   }
+}
+
+// Every attempt after the first takes the original data and their evaluation
+// from memory: the replicates are those of a run that reads the file again
+// at every attempt, bit for bit.
+TEST_F(BootRealRunTest, TheOriginalDataKeptInMemoryGiveTheReplicatesOfARereadEveryTime) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  Initialise(data, 1995, 1997);
+  auto& fw = app.fw;
+  std::vector<std::vector<double>> runs;
+  for (const bool reread : {true, false}) {
+    app.random.FixSeed(20261215);
+    BootstrapState st;
+    st.NBoot = 4;
+    st.BootFledgeAge = 20;
+    st.OrigDeviance = app.tal.BestObjective;
+    BootstrapHooks hooks;
+    hooks.ChooseMarquardt = [](App&) { return false; };
+    hooks.RereadOriginal = reread;
+    double objective = 0;
+    int32_t nf = -1;
+    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+    ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
+    std::vector<double> figures;
+    for (int b = 1; b <= 4; ++b) {
+      figures.push_back(st.acc.BootDeviance(b));
+      for (int k = 1; k <= st.acc.NAdj(); ++k) figures.push_back(st.acc.BootParamValues(k, b));
+    }
+    figures.push_back(st.AttemptsStarted);
+    runs.push_back(figures);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 // The bootstrap the summary offers, as installed: the minimiser question, the

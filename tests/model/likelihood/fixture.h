@@ -116,6 +116,8 @@ class LikelihoodFixture : public ::testing::Test {
     int32_t nf = NF;
     Evaluate_Model(app, objective, P, fw.ParStep, fw.ParDescription, fw.ParFuse, fw.NPar, nf,
                    fw.NResiduals, fw.NObs);
+    // The tests read the working series as a reader does: formed first.
+    Form_LikelihoodSeries(State());
     return objective;
   }
 

@@ -81,6 +81,45 @@ TEST_F(IntervalPlanTest, AClassServesOnlyTheInputsItWasFormedFrom) {
 
 // A brood stored in another layout than the plan's, or a plan told to stand
 // aside, has no classes: its intervals are computed on their own.
+// The class-wise pass's pairs: equal (ages, counts) of covered broods share
+// one; a brood whose data the rule does not cover stands in the order as a
+// brood of its own, in its place.
+TEST_F(IntervalPlanTest, VisitPairsOfCoveredBroodsAndBroodsOnTheirOwn) {
+  Data(4, 4);
+  Brood({{-10, 4}, {-5, 4}, {3, 3}});   // 1
+  Brood({{-12, 5}, {-5, 4}, {3, 3}});   // 2: the pair -5 to 3 as brood 1's
+  Brood({{-10, 4}, {-5, -999}});        // 3: a count missing
+  UnknownBrood({{-1, 150, 5}, {-1, 155, 4}});  // 4: egg ages unknown
+  Plan_Intervals(m, plan);
+  const auto& order = plan.Order();
+  ASSERT_EQ(order.size(), 2u + 2u + 1u + 1u);
+  EXPECT_EQ(order[1], order[3]);  // -5 to 3 from 4 to 3
+  EXPECT_NE(order[0], order[2]);
+  EXPECT_EQ(plan.Pairs()[static_cast<std::size_t>(order[1])].count, 2);
+  ASSERT_EQ(plan.OwnBroods().size(), 2u);
+  EXPECT_EQ(order[4], ~0);
+  EXPECT_EQ(order[5], ~1);
+  EXPECT_EQ(plan.OwnBroods()[1].b, 4);
+  EXPECT_TRUE(plan.Current(m));
+  m.ObsCount(2, 1, 2000) = 4;
+  EXPECT_FALSE(plan.Current(m)) << "the data the plan was made from changed";
+}
+
+// Data changed after a minimiser's call: the next call is made on a new plan
+// and gives what a first call on the changed data gives.
+TEST_F(IntervalPlanTest, DataChangedBetweenCallsGetANewPlan) {
+  Data(3, 4);
+  for (int b = 0; b < 3; ++b) Brood({{-10, 4}, {-5, 4}, {3, 3}, {6, 3}});
+  rt::Array<double>& P = fw.ParValue;
+  ExampleParameters(P);
+  Evaluate(P, 1);
+  const double before = Evaluate(P, 2);
+  m.ObsCount(2, 4, 2000) = 1;
+  const double changed = Evaluate(P, 2);
+  EXPECT_NE(changed, before);
+  EXPECT_EQ(changed, Evaluate(P, 1));
+}
+
 TEST_F(IntervalPlanTest, NoClassesOutsideThePlan) {
   Data(2, 3);
   Brood({{-10, 4}, {-5, 4}});

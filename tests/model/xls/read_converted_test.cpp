@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "framework/model_entry.h"
+#include "model/data/frmInitialize.h"
 #include "model/data/frmXLSworksheets.h"
 #include "model/data/model_data.h"
 
@@ -57,6 +59,31 @@ TEST_F(ReadConvertedTest, ReaderReadsThePickedWorksheet) {
   EXPECT_EQ(m.Stage(3, 1, 1995), -1);
   EXPECT_EQ(m.ClutchAgeKnown(3, 1995), 0);
   EXPECT_DOUBLE_EQ(m.VisitAge(4, 4, 1995), 25);
+}
+
+// Continue in the initialisation window with a workbook: the notice that the
+// data were read says where their text copy was written.
+TEST_F(ReadConvertedTest, TheNoticeNamesTheTextCopy) {
+  host.onModal = [](rt::Form& f) {
+    auto& c = dynamic_cast<frmXLSworksheets&>(f);
+    c.lstWorksheets.SetListIndex(1);  // Data
+    c.cmdOK.Click();
+  };
+  frmInitialize& w = app.Form<frmInitialize>();
+  w.txtDataInput.SetText(XlsFixture("broods.xls"));
+  w.cboBroodCovs.SetText("3");
+  w.cboStartYear.SetText("1995");
+  w.cboEndYear.SetText("1995");
+  const std::string copy = folder_.string() + "/EXCEL_to_TEXT_DataFormat_500000.dat";
+  ports.Msg("At least one clutch lacks clutch age data!", rt::vbOK)
+      .Msg("Analysis update",
+           "Data read successfully - analysis can continue\r\n\r\nThe worksheet Data was "
+           "copied to the text data file " + copy,
+           rt::vbOK);
+  MODEL_On(app, app.fw.ScratchObjective, app.fw.ParValue, 0);
+  EXPECT_TRUE(ports.Done());
+  EXPECT_TRUE(app.tal.DataReadOK);
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"EXCEL_to_TEXT_DataFormat_500000.dat"});
 }
 
 TEST_F(ReadConvertedTest, CancelledChooserFailsTheReadQuietly) {

@@ -1,0 +1,229 @@
+// The class-wise pass of a minimiser's call (the rule: interval_plan.h):
+// each class of visit pairs of the broods the plan covers is evaluated once,
+// then the objective adds every pair's deviance in the order of the passes;
+// the broods the plan does not cover are evaluated on their own, in their
+// place.
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "model/likelihood/likelihood.h"
+#include "model/likelihood/passes.h"
+#include "model/likelihood/visit_run.h"
+#include "platform/runtime/errors.h"
+
+namespace ostrivel {
+
+namespace {
+
+// What every visit pair of one class adds.
+struct PairResult {
+  double deviance = 0;  // 0 when the pair adds none
+  std::int32_t eggs = 0, juveniles = 0;  // individuals at risk
+  std::int32_t clutchPredictions = 0, broodPredictions = 0;
+  bool evaluated = false;  // its outcome was evaluated (a yield, as at every such visit)
+};
+
+// One pair of a covered brood through the clutch stage, the juvenile stage
+// and the likelihood, as the brood-by-brood passes take it (see
+// Clutch_KnownAge, Brood_KnownAge and LikelihoodPass::Brood); false when a
+// penalty would be charged.
+class PairPass {
+ public:
+  explicit PairPass(LikelihoodState s)
+      : s_(s),
+        m_(s.m),
+        plan_(s.m.Caches.plan),
+        clutch_{&m_.Caches.clutchKnown, m_.AlphaNR, m_.BetaNR, m_.AlphaNC, m_.BetaNC, m_.CN, m_.FN},
+        egg_(Egg_Stage(m_)),
+        juvenile_(Juvenile_Stage(m_)),
+        span_(Span_Cases(m_)) {
+    // The shared juvenile terms, formed as the brood passes form them; a
+    // capped one would be charged its penalty at every juvenile visit.
+    SharedTerms shared(m_);
+    const double base[4] = {m_.AlphaBR, m_.BetaBR, m_.AlphaBC, m_.BetaBC};
+    double t[4];
+    termsCapped_ = false;
+    for (int k = 0; k < 4; ++k) {
+      const Adjusted& a = shared.Term(k, base[k]);
+      t[k] = a.value;
+      termsCapped_ = termsCapped_ || a.capped;
+    }
+    young_ = {&m_.Caches.youngKnown, t[0], t[1], t[2], t[3], m_.CB, m_.FB};
+  }
+
+  bool Evaluate(const IntervalPlan::VisitPair& p, PairResult& r) {
+    constexpr double M = kMissing;
+    const double a0 = p.a0, a = p.a1, laying = m_.LayingAge;
+    double pr = M, pc = M, pred = M, cw = M, cw2 = M;
+    double hatched = M, hatchedR = M, hatchedC = M, wE = M;
+    double spanA = M, spanB = M, spanC = M, spanD = M;
+    r = PairResult{};
+
+    // The clutch stage: ages before 0 up to the laying age and on.
+    if (a >= laying && a0 < 0) {
+      if (a >= 0) {
+        // The hatch lies in the interval: the clutch stage runs up to hatch.
+        if (!Survival(p.slot.clutch, clutch_, a0 - laying, -laying, p.n0, wE, hatchedR, hatchedC,
+                      hatched))
+          return false;
+        pr = hatchedR;
+        pc = hatchedC;
+        pred = hatched;
+        cw = wE;
+      } else if (!Survival(p.slot.clutch, clutch_, a0 - laying, a - laying, p.n0, cw, pr, pc,
+                           pred)) {
+        return false;
+      }
+      ++r.clutchPredictions;
+    }
+
+    // The juvenile stage: after the hatch day and before fledging.
+    if ((a < m_.FledgeAge || m_.FledgeAge == 0) && a > 0) {
+      if (termsCapped_) return false;
+      if (a0 < 0) {
+        if (hatched != M) {
+          const double hr = hatchedR, hc = hatchedC;
+          if (hr != M && !Survival(p.slot.young, young_, 0, a, hr, cw2, spanA, spanC, pr))
+            return false;
+          if (hc != M && !Survival(p.slot.youngC, young_, 0, a, hc, cw2, spanB, spanD, pc))
+            return false;
+          pr = (1 - wE) * spanA + wE * spanB;
+          pc = (1 - wE) * spanC + wE * spanD;
+          pred = (1 - cw2) * pr + cw2 * pc;
+          ++r.clutchPredictions;
+        }
+      } else {
+        if (!Survival(p.slot.young, young_, a0, a, p.n0, cw2, pr, pc, pred)) return false;
+        ++r.broodPredictions;
+      }
+    }
+
+    // The likelihood: a pair with an expectation starts from count j-1; one
+    // without adds nothing (its probability is 1).
+    const bool expected = pr != M || pc != M;
+    if (!expected) return pred == M;  // (else the count would be carried over)
+    const std::int16_t N = p.n0, K = p.n1;
+    if (N < 1) return true;
+    const int s0 = a0 < 0 ? -1 : 1, s1 = a < 0 ? -1 : 1;
+    double deviance = 0;
+    if (s0 == -1 && (s1 == -1 || a == 0)) {
+      const SingleOutcome o = Single_Interval(egg_, N, K, pr, pc, a0, a == 0 ? wE : cw);
+      if (o.priced) return false;
+      deviance = o.deviance;
+    } else if (s0 == 1 && s1 == 1) {
+      const SingleOutcome o = Single_Interval(juvenile_, N, K, pr, pc, a0, cw2);
+      if (o.priced) return false;
+      deviance = o.deviance;
+    } else {
+      const SpanOutcome o = Span_Interval(s_, span_, N, K, a0, hatchedR, hatchedC, spanA, spanB,
+                                          spanC, spanD, wE, cw2, false);
+      if (o.priced) return false;
+      deviance = o.deviance;
+    }
+    r.evaluated = true;
+    if (pred != M) {
+      r.deviance = deviance;
+      (s0 == -1 ? r.eggs : r.juveniles) = N;
+    }
+    return true;
+  }
+
+ private:
+  // The interval survival of class id, as the passes apply it; false when it
+  // carries a penalty.
+  bool Survival(std::int32_t id, const SurvivalCurve& curve, double t1, double t2, double n,
+                double& w, double& ER, double& EC, double& E) {
+    const SurvivalOutcome& o = plan_.Survival(id, curve, t1, t2, n, s_.options.InBootstrap);
+    if (o.penalty != 0) return false;
+    double none = 0;
+    Apply_Survival(o, none, w, ER, EC, E);
+    return true;
+  }
+
+  LikelihoodState s_;
+  modTALIV& m_;
+  IntervalPlan& plan_;
+  SurvivalCurve clutch_, young_{};
+  SingleStage egg_, juvenile_;
+  SpanCases span_;
+  bool termsCapped_ = false;
+};
+
+// A sum of individuals or predictions: beyond a Long the run time overflowed.
+void AddCount(std::int32_t& sum, std::int64_t x) {
+  const std::int64_t s = static_cast<std::int64_t>(sum) + x;
+  if (s > std::numeric_limits<std::int32_t>::max() || s < std::numeric_limits<std::int32_t>::min())
+    throw rt::OverflowError();
+  sum = static_cast<std::int32_t>(s);
+}
+
+}  // namespace
+
+bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
+  auto& m = s.m;
+  auto& plan = m.Caches.plan;
+  if (plan.intervalWise || m.SimulateMode || !plan.Made(m.ObsCount.Layout())) return false;
+  const BroodViews views(m);
+  if (!views.Direct() || !SharedTerms(m).Zero()) return false;
+  if (!plan.Current(m)) Plan_Intervals(m, plan);
+
+  const double penalty = m.Penalty;
+  m.EvalEggs = 0;
+  m.EvalJuveniles = 0;
+  PrepPass prep(s);
+  prep.StartYoung();
+  s.ports.DoEvents();  // as between the two preparation passes
+
+  // Every class of pairs once.
+  const auto& pairs = plan.Pairs();
+  std::vector<double>& deviance = plan.PairValues();
+  std::int32_t clutchPredictions = 0, broodPredictions = 0;
+  {
+    PairPass pairPass(s);
+    PairResult r;
+    for (std::size_t c = 0; c < pairs.size(); ++c) {
+      const IntervalPlan::VisitPair& p = pairs[c];
+      if (!pairPass.Evaluate(p, r)) {
+        m.Penalty = penalty;
+        return false;
+      }
+      deviance[c] = r.deviance;
+      AddCount(m.EvalEggs, std::int64_t{r.eggs} * p.count);
+      AddCount(m.EvalJuveniles, std::int64_t{r.juveniles} * p.count);
+      AddCount(clutchPredictions, std::int64_t{r.clutchPredictions} * p.count);
+      AddCount(broodPredictions, std::int64_t{r.broodPredictions} * p.count);
+      if (r.evaluated) s.ports.DoEvents();
+    }
+  }
+
+  // The deviances in the passes' order; the broods not covered in their place.
+  double objective = 0;
+  LikelihoodPass pass(s, objective, 2);
+  const auto& own = plan.OwnBroods();
+  const double* const dev = deviance.data();
+  for (const std::int32_t e : plan.Order()) {
+    if (e >= 0) {
+      objective += dev[e];
+      continue;
+    }
+    const IntervalPlan::OwnBrood& o = own[static_cast<std::size_t>(~e)];
+    m.CurrentYear = o.year;
+    m.CurrentBrood = o.b;
+    const BroodView v = views.Of(o.b, o.year);
+    prep.Clutch(v);
+    prep.Young(v);
+    pass.Brood(v);
+  }
+  if (m.Penalty != penalty) {
+    m.Penalty = penalty;
+    return false;
+  }
+  AddCount(m.NClutchPredictions, clutchPredictions);
+  AddCount(m.NBroodPredictions, broodPredictions);
+  Objective += objective;
+  m.Caches.seriesBehind = true;
+  return true;
+}
+
+}  // namespace ostrivel
