@@ -147,7 +147,7 @@ void Reset_ForEdit(App& app) {
 bool Open_MinimisationLog(App& app, const std::string& name) {
   auto& fw = app.fw;
   try {
-    fw.LogFile.OpenOutput(name);
+    app.LogFile.OpenOutput(name);
   } catch (const rt::RuntimeError&) {
     return false;
   }
@@ -160,7 +160,7 @@ bool Open_MinimisationLog(App& app, const std::string& name) {
 void Close_MinimisationLog(App& app) {
   auto& fw = app.fw;
   try {
-    fw.LogFile.Close();
+    app.LogFile.Close();
   } catch (const rt::RuntimeError&) {
     // The file is closed all the same; what the minimisers wrote is in it.
   }

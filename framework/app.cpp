@@ -40,7 +40,7 @@ int App::ShowModelMsg() {
 void App::EndProgram() {
   // The program ends whatever happens to the log's last lines (a full disk).
   try {
-    fw.LogFile.Close();
+    LogFile.Close();
   } catch (const rt::RuntimeError&) {
   }
   fw.LogFileOpen = false;

@@ -17,6 +17,7 @@
 #include "framework/services.h"
 #include "platform/runtime/ports.h"
 #include "platform/runtime/random.h"
+#include "platform/runtime/textfile.h"
 #include "platform/runtime/ui.h"
 
 namespace ostrivel {
@@ -38,6 +39,9 @@ class App {
   modTALIV& tal;             // the model module (complete in model/modTALIV.h)
   ModelFrameworkVars& model; // the part of it the framework reads and writes
   Services services;
+  // The minimisation log (file number 203), open while fw.LogFileOpen. It
+  // lives here, not in the framework module, so that the module can be copied.
+  rt::TextFile LogFile;
 
   // The default instance of window class T (constructed on first use,
   // not loaded). T must be constructible from App&.

@@ -462,7 +462,7 @@ void frmAlgo::cmdCloseLog_Click() {
   auto& fw = app_.fw;
   // The message names the file that was open: loading or saving algorithm
   // data since may have changed LogFileName (the name proposed next time).
-  const std::string closed = fw.LogFile.IsOpen() ? fw.LogFile.Path() : fw.LogFileName;
+  const std::string closed = app_.LogFile.IsOpen() ? app_.LogFile.Path() : fw.LogFileName;
   Close_MinimisationLog(app_);
   fw.MsgTitle = "Log file management";
   fw.MsgText = "The old log file " + closed + " is now closed for input";

@@ -7,7 +7,6 @@
 
 #include "framework/switch.h"
 #include "platform/runtime/rarray.h"
-#include "platform/runtime/textfile.h"
 
 namespace ostrivel {
 
@@ -101,8 +100,7 @@ struct modOstrivel {
   // Algorithm data editor and the minimisation log (file number 203).
   rt::Array<int16_t> EditSectionLocked;
   Switch EditFromMenuOn, EditFromRankOn, EditFromCovOn;
-  bool LogFileOpen = false;
-  rt::TextFile LogFile;
+  bool LogFileOpen = false;  // the log itself is the App's LogFile
   double StepProportion = 0;
 
   // Minimiser state.

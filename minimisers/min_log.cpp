@@ -87,17 +87,17 @@ void Write_LogBlock(App& app, const std::string& block) {
   auto& fw = app.fw;
   // The editor keeps FileFreq at 0 while the log is closed; a block that is
   // due all the same has nowhere to go.
-  if (!fw.LogFile.IsOpen()) return;
+  if (!app.LogFile.IsOpen()) return;
   try {
-    fw.LogFile.Write(block);
+    app.LogFile.Write(block);
     // Each block reaches the disk as it is written, so the log can be
     // followed while a search runs.
-    fw.LogFile.Flush();
+    app.LogFile.Flush();
   } catch (const rt::RuntimeError& e) {
     // A log that cannot be written (a full disk) is closed, as its close
     // button would, and the search goes on without it.
     try {
-      fw.LogFile.Close();
+      app.LogFile.Close();
     } catch (const rt::RuntimeError&) {
     }
     fw.LogFileOpen = false;

@@ -47,7 +47,7 @@ class WalkthroughTest : public ::testing::Test {
     app.Form<frmMain>().Load();  // 1. the program starts
   }
   ~WalkthroughTest() override {
-    app.fw.LogFile.Close();
+    app.LogFile.Close();
     fs::remove_all(dir);
   }
   frmMenu& menu() { return app.Form<frmMenu>(); }

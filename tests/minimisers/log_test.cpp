@@ -28,11 +28,11 @@ class MinimisationLogTest : public MinimiserFixture {
   }
   ~MinimisationLogTest() override { std::filesystem::remove(path); }
   void OpenLog() {
-    app.fw.LogFile.OpenOutput(path);
+    app.LogFile.OpenOutput(path);
     app.fw.LogFileOpen = true;
   }
   std::string CloseLog() {
-    app.fw.LogFile.Close();
+    app.LogFile.Close();
     app.fw.LogFileOpen = false;
     return ReadAll(path);
   }
@@ -182,7 +182,7 @@ TEST_F(MinimisationLogTest, ALogThatCannotBeWrittenIsClosedAndTheSearchGoesOn) {
   objective = Bowl;
   Parameters({0, 0, 0, 0, 0}, {0.5, 0.5, 0.5, 0.5, 0.5});
   app.fw.FileFreq = 1;
-  app.fw.LogFile.OpenOutput("/dev/full");  // every write fails: the disk is full
+  app.LogFile.OpenOutput("/dev/full");  // every write fails: the disk is full
   app.fw.LogFileOpen = true;
   ports.Msg("Minimization log", rt::vbOK).Msg("Simplex minimum", rt::vbOK);
   Run();
@@ -190,7 +190,7 @@ TEST_F(MinimisationLogTest, ALogThatCannotBeWrittenIsClosedAndTheSearchGoesOn) {
                 "The minimization log could not be written and has been closed.\r\n", 0),
             0u);
   EXPECT_EQ(ports.transcript[0].style, 48);
-  EXPECT_FALSE(app.fw.LogFile.IsOpen());
+  EXPECT_FALSE(app.LogFile.IsOpen());
   EXPECT_FALSE(app.fw.LogFileOpen);
   EXPECT_EQ(app.fw.FileFreq, 0);
   EXPECT_NEAR(app.fw.ParValue(1), 1, 1e-3);

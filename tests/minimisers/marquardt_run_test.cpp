@@ -606,12 +606,12 @@ TEST_F(MarquardtRunTest, LogBlocks) {
   Marquardt({0, 0, 0}, {1, 1, 1});
   const std::string path =
       (std::filesystem::temp_directory_path() / "ostrivel_marquardt_log.vlg").string();
-  app.fw.LogFile.OpenOutput(path);
+  app.LogFile.OpenOutput(path);
   app.fw.LogFileOpen = true;
   app.fw.FileFreq = 7;
   ports.Msg("Marquardt minimum", rt::vbOK);
   RunMarquardt();
-  app.fw.LogFile.Close();
+  app.LogFile.Close();
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();

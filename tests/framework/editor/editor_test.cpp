@@ -389,7 +389,7 @@ class LogTest : public EditorTest {
     fs::create_directories(dir);
   }
   ~LogTest() override {
-    app.fw.LogFile.Close();
+    app.LogFile.Close();
     fs::remove_all(dir);
   }
   std::string Path(const std::string& name) { return (dir / name).string(); }
@@ -433,13 +433,13 @@ TEST_F(LogTest, OpeningTheProposedLogEmptiesItAndClosingKeepsTheName) {
   EXPECT_EQ(algo().txtFileName.Props().text, name);
   EXPECT_EQ(algo().txtFileFreq.Props().text, "10");
   EXPECT_TRUE(algo().cmdCloseLog.Props().enabled);
-  fw.LogFile.Print("block");
+  app.LogFile.Print("block");
 
   ports.Msg("Log file management", "The old log file " + name + " is now closed for input",
             rt::vbOK);
   algo().cmdCloseLog.Click();
   EXPECT_FALSE(fw.LogFileOpen);
-  EXPECT_FALSE(fw.LogFile.IsOpen());
+  EXPECT_FALSE(app.LogFile.IsOpen());
   EXPECT_EQ(fw.FileFreq, 0);
   EXPECT_EQ(fw.LogFileName, name);
   EXPECT_EQ(algo().txtFileName.Props().text, "");
@@ -523,7 +523,7 @@ TEST_F(LogTest, OpeningAgainWhileTheLogIsOpenChangesNothing) {
   algo().cmdOpenLog.Click();
   EXPECT_TRUE(app.fw.LogFileOpen);
   EXPECT_EQ(app.fw.LogFileName, first);
-  EXPECT_EQ(app.fw.LogFile.Path(), first);
+  EXPECT_EQ(app.LogFile.Path(), first);
   EXPECT_EQ(app.fw.FileFreq, 10);
   EXPECT_FALSE(fs::exists(second));
   LockOptions(0);
@@ -541,10 +541,10 @@ TEST_F(LogTest, QuittingClosesAnOpenLog) {
   OpenFromMenu();
   ports.Save(Path("q.vlg")).Msg("Log file management", rt::vbOK);
   algo().cmdOpenLog.Click();
-  ASSERT_TRUE(app.fw.LogFile.IsOpen());
+  ASSERT_TRUE(app.LogFile.IsOpen());
   ports.Msg("Exit Ostrivel", rt::vbYes).Msg("What about algorithm data?", rt::vbNo);
   EXPECT_THROW(algo().mnuExit.Click(), ProgramEnded);
-  EXPECT_FALSE(app.fw.LogFile.IsOpen());
+  EXPECT_FALSE(app.LogFile.IsOpen());
   EXPECT_FALSE(app.fw.LogFileOpen);
 }
 

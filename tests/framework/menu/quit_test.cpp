@@ -65,13 +65,13 @@ TEST_F(QuitTest, TheCallingWindowsPriorsWriterIsUsed) {
 // last lines do not fit on the disk) does not keep the program running.
 TEST_F(QuitTest, TheLogIsClosedAndAFailedCloseStillEndsTheProgram) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  app.fw.LogFile.OpenOutput("/dev/full");
+  app.LogFile.OpenOutput("/dev/full");
   app.fw.LogFileOpen = true;
-  app.fw.LogFile.Print("Simplex iteration");  // held in the buffer until the close
+  app.LogFile.Print("Simplex iteration");  // held in the buffer until the close
   ports.Msg("Exit Ostrivel", rt::vbYes).Msg("What about algorithm data?", rt::vbNo);
   EXPECT_THROW(menu().cmdQuit.Click(), ProgramEnded);
   EXPECT_EQ(ports.ends, 1);
-  EXPECT_FALSE(app.fw.LogFile.IsOpen());
+  EXPECT_FALSE(app.LogFile.IsOpen());
   EXPECT_FALSE(app.fw.LogFileOpen);
 }
 

@@ -1,6 +1,7 @@
 // The objective evaluation: the best-so-far rules, the first call's resets,
 // checks and messages, simulation mode, and the plot ranges of the best.
 #include <cmath>
+#include <type_traits>
 
 #include "fixture.h"
 #include "framework/model_entry.h"
@@ -288,6 +289,30 @@ TEST_F(EvaluateTest, PearsonRange) {
   EXPECT_EQ(m.BestRangeLow, lo);
   EXPECT_EQ(m.BestRangeHigh, hi);
   EXPECT_GT(hi, 0);
+}
+
+// The framework and the model module hold values only (the minimisation log
+// lives in the App): a copy taken after an evaluation is a whole, separate
+// module, and the original evaluates as before while and after it exists.
+static_assert(std::is_copy_constructible_v<modOstrivel>);
+static_assert(std::is_copy_constructible_v<modTALIV>);
+
+TEST_F(EvaluateTest, TheModulesCanBeCopied) {
+  const double a = Evaluate(P, 1);
+  {
+    modOstrivel fwCopy = fw;
+    modTALIV mCopy = m;
+    EXPECT_EQ(mCopy.BestObjective, a);
+    EXPECT_EQ(fwCopy.ParValue(15), fw.ParValue(15));
+    fwCopy.ParValue(15) = 0.3;
+    mCopy.BestParams(15) = 0.3;
+    mCopy.BestVisitPred(1, 2, 2000) = -1;
+    EXPECT_NE(fw.ParValue(15), 0.3);
+    EXPECT_NE(m.BestParams(15), 0.3);
+    EXPECT_NE(m.BestVisitPred(1, 2, 2000), -1);
+    EXPECT_EQ(Evaluate(P, 2), a);
+  }
+  EXPECT_EQ(Evaluate(P, 1), a);
 }
 
 }  // namespace
