@@ -7,7 +7,8 @@
 // Each call is made at parameters of its own, as a minimiser's calls are
 // (Model::Next). Counters: intervals = visit intervals evaluated per call;
 // new_bests = calls that were a new best (0 expected); per_interval = time
-// per evaluated interval (the goal at 10,000 broods: 20 ns for the binomial
+// per evaluated interval; pair_classes = classes of visit pairs the plan
+// evaluates once each (the goal at 10,000 broods: 20 ns for the binomial
 // vectors, 30 ns for the beta-binomial ones; at 1,000 broods 30 and 45 ns;
 // two and a half times those with hatch covariates). Each objective
 // benchmark runs three times; at the end one table gives, per shape, size
@@ -74,6 +75,8 @@ class Model {
   }
 
   long Intervals() { return Evaluated_Intervals(app_); }
+  // The classes of visit pairs the plan evaluates once each per call.
+  long PairClasses() const { return static_cast<long>(app_.tal.Caches.plan.Pairs().size()); }
 
  private:
   static constexpr long kFirstFree = 15, kLastFree = 18;
@@ -104,6 +107,7 @@ void BM_Objective(benchmark::State& state) {
   const double intervals = static_cast<double>(model.Intervals());
   state.counters["intervals"] = intervals;
   state.counters["new_bests"] = static_cast<double>(model.NewBests());
+  state.counters["pair_classes"] = static_cast<double>(model.PairClasses());
   state.counters["per_interval"] = benchmark::Counter(
       intervals, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetLabel(std::string(Name(shape)) + ", " + Name(vector));

@@ -181,6 +181,7 @@ inline void Store_Records(App& app, const std::vector<BroodRecord>& records) {
       m.ObsCount(b, v, y) = x.count;
     }
   }
+  Data_Changed(m);
   Size_GeneratedParameters(app);
 }
 
@@ -201,6 +202,7 @@ inline void Simulate_Counts(App& app, std::uint32_t seed) {
     for (long b = 1; b <= m.NBroodsInYear(y); ++b)
       for (long v = 2, nv = m.ObsCount.VisitHi(b, y); v <= nv; ++v)
         m.ObsCount(b, v, y) = m.SimCount(b, v, y);
+  Data_Changed(m);
   for (long i = app.fw.ParValue.LBound(); i <= app.fw.ParValue.UBound(); ++i)
     app.fw.ParValue(i) = 0;
   app.random.FixSeed(std::nullopt);

@@ -67,6 +67,7 @@ inline void Generate_Broods(App& app, int broods, std::uint32_t seed = 20261214)
       age += uniform(2, 5);
     }
   }
+  Data_Changed(m);
   Size_GeneratedParameters(app);
 }
 

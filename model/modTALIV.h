@@ -22,6 +22,7 @@
 //
 // DataFileName and DataBaseName live in the framework module (app.fw), as does
 // InBootstrap and ModelCovConstant.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -92,6 +93,13 @@ struct modTALIV : LikelihoodVars, ModelFrameworkVars, SummaryVars {
   int32_t MaxCount = 0;                        // rounded up to an even number
   int32_t MinVisitAge = 0;                     // even, 0 or below
 
+  // The data set's change number: every writer of the nest-visit data (the
+  // years and broods a year, counts, ages, stages, visit days, age flags,
+  // hatch days, covariates) calls Data_Changed when it has written them, so
+  // that what is formed once per data set (the likelihood's interval plan)
+  // sees it is out of date. Never the same for two data sets in one run.
+  std::uint64_t DataGeneration = 0;
+
   // ---------------------------------------------------------------- per year (FirstYear To LastYear)
   rt::Array<int16_t> NBroodsInYear, NClutchesInYear, NBroodStageInYear;
 
@@ -155,5 +163,11 @@ struct modTALIV : LikelihoodVars, ModelFrameworkVars, SummaryVars {
   // (0 = the first entry), -1 after Cancel.
   int16_t SelectedSheet = 0;
 };
+
+// A new change number for the data set in m (see modTALIV::DataGeneration).
+inline void Data_Changed(modTALIV& m) {
+  static std::atomic<std::uint64_t> last{0};
+  m.DataGeneration = ++last;
+}
 
 }  // namespace ostrivel

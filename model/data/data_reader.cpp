@@ -695,6 +695,7 @@ void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout) {
 
   m.ClutchAgesAvailable = true;
   m.BroodAgesAvailable = true;
+  Data_Changed(m);
 }
 
 void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
@@ -725,6 +726,7 @@ void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
     // index out of range is a bug, not a RuntimeError, and goes on.
     ok = false;
   }
+  Data_Changed(m);  // read or not, the arrays hold other data
 }
 
 void Hide_DataWindows(App& app) {

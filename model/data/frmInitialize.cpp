@@ -517,9 +517,13 @@ void frmInitialize::cmdDone_Click() {
 
   if (!Initialize_Model(app_, Settings())) {
     // A failed read (its message shown): the model is not initialised, as
-    // at start-up, with that state's menus; the parameter set and the last
-    // good data file's name stay; the user chooses again in this window.
+    // at start-up, with that state's menus; the user chooses again in this
+    // window. The parameter set stays, but the earlier data are gone, so the
+    // status bar names no data, algorithm or priors file in use.
     main.InitializeAlready = false;
+    main.stbMain0.SetPanel(1, "Brood data file name: ");
+    main.stbMain1.SetPanel(1, "Algorithm file: ");
+    main.stbMain1.SetPanel(2, "Bayesian priors file: ");
     menu.Unload();
     main.mnuApplication.SetEnabled(true);
     Show();

@@ -179,10 +179,9 @@ void AddCount(std::int32_t& sum, std::int64_t x) {
 bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   auto& m = s.m;
   auto& plan = m.Caches.plan;
-  if (plan.intervalWise || m.SimulateMode || !plan.Made(m.ObsCount.Layout())) return false;
+  if (plan.intervalWise || m.SimulateMode || !plan.Current(m)) return false;
   const BroodViews views(m);
   if (!views.Direct() || !SharedTerms(m).Zero()) return false;
-  if (!plan.Current(m)) Plan_Intervals(m, plan);
 
   const double penalty = m.Penalty;
   m.EvalEggs = 0;

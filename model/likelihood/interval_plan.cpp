@@ -5,7 +5,6 @@
 #include <cmath>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 
 #include "model/layout.h"
@@ -63,20 +62,6 @@ enum Tag : std::uint64_t {
 // hatch whatever the age).
 constexpr double kHatch = 1E+300;
 
-// f(bytes, size) for each piece of the data the plan is made from.
-template <class F>
-void ForEach_DataPiece(const modTALIV& m, F&& f) {
-  const std::int64_t scalars[] = {m.FirstYear, m.LastYear, m.NCov};
-  f(scalars, sizeof scalars);
-  f(m.NBroodsInYear.data(), static_cast<std::size_t>(m.NBroodsInYear.Count()) * sizeof(std::int16_t));
-  f(m.ObsCount.Data(), m.ObsCount.Size() * sizeof(std::int16_t));
-  f(m.VisitAge.Data(), m.VisitAge.Size() * sizeof(double));
-  f(m.Stage.Data(), m.Stage.Size() * sizeof(std::int16_t));
-  f(m.ClutchAgeKnown.Data(), m.ClutchAgeKnown.Size());
-  f(m.BroodAgeKnown.Data(), m.BroodAgeKnown.Size());
-  if (m.NCov > 0) f(m.CovValue.Data(), m.CovValue.Size() * sizeof(double));
-}
-
 // The visits of brood b of year y the class-wise pass covers (see the rule
 // in interval_plan.h), 1 To the last one of a stage, or -1 when it does not
 // cover the brood: egg visits, then juvenile visits; on a stage of known
@@ -119,14 +104,7 @@ long Covered(const modTALIV& m, long b, long y, long nv) {
 }  // namespace
 
 bool IntervalPlan::Current(const modTALIV& m) const {
-  std::size_t at = 0;
-  bool same = true;
-  ForEach_DataPiece(m, [&](const void* p, std::size_t n) {
-    if (!same) return;
-    same = at + n <= data_.size() && (n == 0 || std::memcmp(data_.data() + at, p, n) == 0);
-    at += n;
-  });
-  return same && at == data_.size();
+  return made_ && generation_ == m.DataGeneration && layout_ == m.ObsCount.Layout();
 }
 
 void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
@@ -216,11 +194,7 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
   plan.span_.assign(span.Count(), {});
   plan.survivalStamp_ = plan.singleStamp_ = plan.spanStamp_ = 0;
   plan.pairValues_.assign(plan.pairs_.size(), 0.0);
-  plan.data_.clear();
-  ForEach_DataPiece(m, [&](const void* p, std::size_t n) {
-    const auto* bytes = static_cast<const unsigned char*>(p);
-    plan.data_.insert(plan.data_.end(), bytes, bytes + n);
-  });
+  plan.generation_ = m.DataGeneration;
 }
 
 }  // namespace ostrivel

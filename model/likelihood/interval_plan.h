@@ -84,8 +84,9 @@
 // deviances in the passes' order (pair by pair), so the objective has the
 // same bits as the brood-by-brood evaluation's; it gives way to that
 // evaluation when any penalty would be charged, so the penalty is its too.
-// The data are compared with a copy taken with the plan at every class-wise
-// pass: a change means a new plan.
+// The plan keeps the data set's change number (modTALIV::DataGeneration)
+// and its layout: a minimiser's call on data of another number or layout
+// makes a new plan first.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -118,8 +119,9 @@ class IntervalPlan {
     if (first < 0 || static_cast<std::size_t>(first + nv) > slots_.size()) return nullptr;
     return slots_.data() + first;
   }
-  // Whether the plan was made for the data stored in this layout.
-  bool Made(const NestLayout* layout) const { return made_ && layout == layout_; }
+  // Whether the plan was made for the data set in the model's arrays (its
+  // change number and layout).
+  bool Current(const modTALIV& m) const;
 
   // Each pass starts afresh: results of an earlier pass are not used.
   void StartSurvival() { NewStamp(survivalStamp_, survival_); }
@@ -220,9 +222,6 @@ class IntervalPlan {
   const std::vector<OwnBrood>& OwnBroods() const { return own_; }
   // Room for one value per pair (kept from one pass to the next).
   std::vector<double>& PairValues() { return pairValues_; }
-  // Whether the data the plan was made from are those in the model's arrays.
-  bool Current(const modTALIV& m) const;
-
   std::size_t SurvivalClasses() const { return survival_.size(); }
   std::size_t OutcomeClasses() const { return single_.size() + span_.size(); }
 
@@ -283,7 +282,7 @@ class IntervalPlan {
   std::vector<std::int32_t> order_;
   std::vector<OwnBrood> own_;
   std::vector<double> pairValues_;
-  std::vector<unsigned char> data_;  // the data the plan was made from
+  std::uint64_t generation_ = 0;  // the change number of the data it was made from
 };
 
 // Makes the plan of the data set in the model's arrays (its layout is that

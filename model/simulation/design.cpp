@@ -43,6 +43,7 @@ void Make_Simulation_Design(modTALIV& m, rt::Random& random) {
       }
     }
   }
+  Data_Changed(m);
 }
 
 }  // namespace ostrivel

@@ -376,8 +376,8 @@ TEST_F(InitializeTest, ARefusedFileTellsTheReasonTheReaderNamed) {
 
 // A read that fails, fatally or not, after a good one: the program goes on
 // in the not-initialised state with that state's menus, back in the
-// initialisation window; the parameter set (a fit's estimates) and the last
-// good data file's name stay.
+// initialisation window; the parameter set (a fit's estimates) stays, and the
+// status bar no longer names the discarded data or the files of that model.
 TEST_F(InitializeTest, AFailedReadLeavesTheModelUninitialisedAndTheParameterSetAlone) {
   const std::string good = std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat";
   struct Case {
@@ -406,7 +406,9 @@ TEST_F(InitializeTest, AFailedReadLeavesTheModelUninitialisedAndTheParameterSetA
     app.fw.ParStep(5) = 0.01;
     const std::string description = app.fw.ParDescription(5);
     app.fw.AlgFileName = "fit.alg";
-    const std::string goodPanel = main().stbMain0.Props().panels[0];
+    main().stbMain1.SetPanel(1, "Algorithm file: fit");
+    main().stbMain1.SetPanel(2, "Bayesian priors file: fit");
+    ASSERT_NE(main().stbMain0.Props().panels[0], "Brood data file name: ");
 
     // "Initialize model" again: No to saving first, then a bad file (with
     // one covariate: a model of 46 parameters had it been read).
@@ -435,7 +437,9 @@ TEST_F(InitializeTest, AFailedReadLeavesTheModelUninitialisedAndTheParameterSetA
     EXPECT_TRUE(app.IsLoaded<frmInitialize>());
     EXPECT_TRUE(init().VisibleState());
     EXPECT_TRUE(main().mnuApplication.Props().enabled);
-    EXPECT_EQ(main().stbMain0.Props().panels[0], goodPanel);
+    EXPECT_EQ(main().stbMain0.Props().panels[0], "Brood data file name: ");
+    EXPECT_EQ(main().stbMain1.Props().panels[0], "Algorithm file: ");
+    EXPECT_EQ(main().stbMain1.Props().panels[1], "Bayesian priors file: ");
     EXPECT_EQ(app.fw.NPar, 34);
     EXPECT_EQ(app.fw.ParValue(5), 0.123);
     EXPECT_EQ(app.fw.ParStep(5), 0.01);

@@ -72,6 +72,7 @@ class LikelihoodFixture : public ::testing::Test {
       m.Stage(b, v, year) = x.age < 0 ? -1 : 1;
       m.ObsCount(b, v, year) = static_cast<int16_t>(x.count);
     }
+    Data_Changed(m);  // as every writer of the data
     return b;
   }
 
@@ -93,6 +94,7 @@ class LikelihoodFixture : public ::testing::Test {
         m.BroodAgesAvailable = false;
       }
     }
+    Data_Changed(m);
     return b;
   }
 

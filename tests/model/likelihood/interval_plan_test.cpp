@@ -2,6 +2,8 @@
 // serving only intervals whose inputs are the ones it was formed from.
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "fixture.h"
 #include "model/likelihood/visit_run.h"
@@ -105,22 +107,42 @@ TEST_F(IntervalPlanTest, VisitPairsOfCoveredBroodsAndBroodsOnTheirOwn) {
   EXPECT_GE(order[6], 0) << "a brood of unknown egg ages is covered";
   EXPECT_TRUE(plan.Current(m));
   m.ObsCount(2, 1, 2000) = 4;
+  Data_Changed(m);
   EXPECT_FALSE(plan.Current(m)) << "the data the plan was made from changed";
 }
 
-// Data changed after a minimiser's call: the next call is made on a new plan
-// and gives what a first call on the changed data gives.
+// Data changed after a minimiser's call (by a writer that says so, as the
+// reader, the simulation design and the bootstrap do): the next call is made
+// on a new plan and gives what a first call on the changed data gives. Each
+// piece of the data the plan is made from, the days of a stage of unknown
+// ages among them.
 TEST_F(IntervalPlanTest, DataChangedBetweenCallsGetANewPlan) {
-  Data(3, 4);
-  for (int b = 0; b < 3; ++b) Brood({{-10, 4}, {-5, 4}, {3, 3}, {6, 3}});
-  rt::Array<double>& P = fw.ParValue;
-  ExampleParameters(P);
-  Evaluate(P, 1);
-  const double before = Evaluate(P, 2);
-  m.ObsCount(2, 4, 2000) = 1;
-  const double changed = Evaluate(P, 2);
-  EXPECT_NE(changed, before);
-  EXPECT_EQ(changed, Evaluate(P, 1));
+  const std::pair<const char*, std::function<void(modTALIV&)>> changes[] = {
+      {"a count", [](modTALIV& d) { d.ObsCount(2, 4, 2000) = 1; }},
+      {"an age", [](modTALIV& d) { d.VisitAge(2, 4, 2000) = 8; }},
+      {"a day of unknown ages", [](modTALIV& d) { d.VisitDay(4, 2, 2000) = 158; }},
+      {"the ages known", [](modTALIV& d) { d.ClutchAgeKnown(4, 2000) = 1; }},
+      {"a stage", [](modTALIV& d) { d.Stage(1, 3, 2000) = -1; }},
+      {"a brood fewer", [](modTALIV& d) { d.NBroodsInYear(2000) = 3; }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Data(4, 4);
+    for (int b = 0; b < 3; ++b) Brood({{-10, 4}, {-5, 4}, {3, 3}, {6, 3}});
+    UnknownBrood({{-1, 150, 5}, {-1, 155, 4}});
+    rt::Array<double>& P = fw.ParValue;
+    ExampleParameters(P);
+    Evaluate(P, 1);
+    const double before = Evaluate(P, 2);
+    change(m);
+    Data_Changed(m);
+    const double changed = Evaluate(P, 2);
+    EXPECT_NE(changed, before);
+    const double eggs = m.EvalEggs, juveniles = m.EvalJuveniles;
+    EXPECT_EQ(changed, Evaluate(P, 1));
+    EXPECT_EQ(eggs, m.EvalEggs);
+    EXPECT_EQ(juveniles, m.EvalJuveniles);
+  }
 }
 
 TEST_F(IntervalPlanTest, NoClassesOutsideThePlan) {
@@ -135,7 +157,7 @@ TEST_F(IntervalPlanTest, NoClassesOutsideThePlan) {
   EXPECT_EQ(plan.SlotsOf(place, 2), nullptr);
   plan.intervalWise = false;
   Data(2, 3);  // a new data set: a new layout
-  EXPECT_FALSE(plan.Made(m.ObsCount.Layout()));
+  EXPECT_FALSE(plan.Current(m));
   EXPECT_EQ(plan.SlotsOf(PlaceOf(m, 2, 2000), 2), nullptr);
 }
 
