@@ -1,8 +1,10 @@
 #include "model/bootstrap/boot_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -19,17 +21,16 @@ namespace ostrivel {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
+constexpr std::string_view kCrLf = "\r\n";
 constexpr const char* kDataHeader = "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ";
 
 // Appends text right-justified in 8 characters (its leftmost 8 when longer).
 void Put8(std::string& out, std::string_view text) {
-  if (text.size() >= 8) {
-    out.append(text.substr(0, 8));
-    return;
-  }
-  out.append(8 - text.size(), ' ');
-  out.append(text);
+  char field[8];
+  const std::size_t n = std::min<std::size_t>(text.size(), 8);
+  std::memset(field, ' ', 8 - n);
+  std::memcpy(field + 8 - n, text.data(), n);
+  out.append(field, 8);
 }
 
 // Appends a whole number's digits (with its sign), as the format "###0"
@@ -80,12 +81,21 @@ std::string BootData_Text(const modTALIV& m) {
   std::string out = kDataHeader;
   for (long k = 1; k <= m.NCov; ++k) out += "," + RJust(rt::Format(m.CovName(k), "####0"), 12);
   out += kCrLf;
+  // The text in one allocation: a line of 6 fields and the covariates a visit
+  // slot, a line end between broods.
+  if (const NestLayout* layout = m.Stage.Layout())
+    out.reserve(out.size() + static_cast<std::size_t>(layout->Visits() + layout->Broods()) *
+                                 static_cast<std::size_t>(55 + 13 * std::max<long>(0, m.NCov)));
+  std::string covariates;  // a brood's covariate fields, formatted once
   bool first = true;
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     const long nb = m.NBroodsInYear(y);
     for (long b = 1; b <= nb; ++b) {
       if (!first) out += kCrLf;
       first = false;
+      covariates.clear();
+      for (long k = 1; k <= m.NCov; ++k)
+        covariates += "," + RJust(rt::Format(m.CovValue(b, y, k), "0.0000E+00"), 12);
       // The chain of simulated counts: 0 once the brood has died out.
       int last = kMissing;
       const long nv = m.Stage.VisitHi(b, y);
@@ -102,8 +112,7 @@ std::string BootData_Text(const modTALIV& m) {
           count = last == 0 ? 0 : kMissing;
         PutVisitFields(out, m, b, v, y);
         PutWhole8(out, count);
-        for (long k = 1; k <= m.NCov; ++k)
-          out += "," + RJust(rt::Format(m.CovValue(b, y, k), "0.0000E+00"), 12);
+        out += covariates;
         out += kCrLf;
       }
     }

@@ -1,11 +1,13 @@
 // The nest-visit data arrays and the brood survival data file reader.
 //
-// The file is read twice: the counting pass finds the years that hold broods,
-// the broods of each year and the visits of each brood (and with them the
-// largest number of broods in a year and of visits to a brood); the arrays are
-// sized once to exactly that layout, so memory and time follow the records,
-// not the span of years; the storing pass fills them and checks each brood's
-// visit sequence.
+// The file is read into memory once and walked twice: the counting pass finds
+// the years that hold broods, the broods of each year and the visits of each
+// brood (and with them the largest number of broods in a year and of visits
+// to a brood); the arrays are sized once to exactly that layout, so memory and
+// time follow the records, not the span of years; the storing pass fills them
+// and checks each brood's visit sequence. The lines and fields are views of
+// that one buffer: a record costs no allocation, and a whole number between
+// blanks (nearly every field) is read without the general number parser.
 //
 // A read that fails for a reason the reader can name (a value beyond what its
 // field holds, a total too large, more visits than can be held, too little
@@ -53,12 +55,12 @@ constexpr long kCovWidth = 12;
 inline long CovCol(long k) { return 55 + 13 * (k - 1); }
 
 // The run of columns [col, col + width) of a line; the part that exists.
-std::string_view Field(const std::string& line, long col, long width) {
+std::string_view Field(std::string_view line, long col, long width) {
   const auto start = static_cast<std::size_t>(col - 1);
   if (start >= line.size()) return {};
-  return std::string_view(line).substr(start, static_cast<std::size_t>(width));
+  return line.substr(start, static_cast<std::size_t>(width));
 }
-char Column(const std::string& line, long col) {
+char Column(std::string_view line, long col) {
   const auto i = static_cast<std::size_t>(col - 1);
   return i < line.size() ? line[i] : '\0';
 }
@@ -86,6 +88,54 @@ bool NumberText(std::string_view s) {
   }
   return i == s.size();
 }
+
+// A numeric field that holds a whole number of up to 15 digits between
+// blanks, or blanks alone: its value, which is the value Val reads from it
+// (0 for blanks alone; no negative zero). False for any other text, which
+// takes the general path (NumberText, then Val).
+bool PlainWhole(std::string_view s, int64_t& value) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false, sign = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    sign = true;
+    ++i;
+  }
+  int64_t v = 0;
+  int digits = 0;
+  for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) {
+    if (++digits > 15) return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i != n || (sign && digits == 0)) return false;
+  value = negative ? -v : v;
+  return true;
+}
+
+// The lines of a text held whole, as the run time's Line Input gives them: a
+// line ends at CR LF, LF or a lone CR; a last line without an end counts.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  std::string_view Next() {
+    if (AtEnd()) throw rt::RuntimeError(rt::kErrInputPastEnd, "Input past end of file");
+    const std::size_t size = text_.size();
+    std::size_t end = pos_;
+    while (end < size && text_[end] != '\r' && text_[end] != '\n') ++end;
+    const std::string_view line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (end < size && text_[end] == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;
+    return line;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
 
 // A header line of UTF-16 (or wider) text: a byte-order mark of two bytes,
 // or a zero byte, which no plain text holds.
@@ -128,11 +178,14 @@ class Reader {
   bool Pass(int pass);
 
  private:
+  // A field whose text may mark an unknown value (read as 0).
+  enum class Unknown { None, HatchDay, BroodAge };
+
   bool OpenFile(int pass);
   void PrepareStoring();
   // Returns false when the pass must stop reading (visit number beyond limit).
-  bool Record(const std::string& line, int pass);
-  void Store(const std::string& line, int16_t year, long brood, long visit, double ageNumber);
+  bool Record(std::string_view line, int pass);
+  void Store(std::string_view line, int16_t year, long brood, long visit, double ageNumber);
   void SequenceCheck();
   void CountStages();
   void SizeArrays();
@@ -140,8 +193,10 @@ class Reader {
 
   // Fields read as numbers; a value beyond what the field holds fails the
   // read with its name, line and text.
-  double Number(const std::string& line, long col, long width, const char* name);
-  int16_t Whole(const std::string& line, long col, const char* name);
+  double Number(std::string_view line, long col, long width, const std::string& name,
+                Unknown unknown = Unknown::None);
+  int16_t Whole(std::string_view line, long col, const std::string& name,
+                Unknown unknown = Unknown::None);
   void AddToTotal(int32_t& total, int16_t count, const char* what);
   [[noreturn]] void Refuse(const std::string& what);
   std::string Where() const;
@@ -150,7 +205,7 @@ class Reader {
   modTALIV& m_;
   modOstrivel& fw_;
   const bool bootstrap_;
-  rt::TextFile file_;
+  std::string text_;  // the file's contents, read once for both passes
   std::string path_;
   long lineNo_ = 0;
   std::vector<int32_t> slotOfYear_;  // per year of the range: index in years_, or -1
@@ -158,6 +213,10 @@ class Reader {
   // Each code of a searchable run, with the earliest year it was met in.
   std::unordered_map<std::string, int16_t> firstYearOfCode_;
   long visit_ = 0;
+  // The field names of the messages, made once.
+  const std::string kYear_ = "Year", kDay_ = "DofY", kHatch_ = "HatchDay", kAge_ = "BroodAge",
+                    kCount_ = "#EorJ";
+  std::vector<std::string> covNames_;  // "covariate k", from k = 1
 };
 
 std::string Reader::Where() const {
@@ -166,29 +225,34 @@ std::string Reader::Where() const {
 
 void Reader::Refuse(const std::string& what) { throw ReadProblem(what); }
 
-double Reader::Number(const std::string& line, long col, long width, const char* name) {
+double Reader::Number(std::string_view line, long col, long width, const std::string& name,
+                      Unknown mark) {
   const std::string_view f = Field(line, col, width);
+  int64_t whole = 0;
+  if (PlainWhole(f, whole)) return static_cast<double>(whole);
   // The documented marks of an unknown value read 0: "?" as the hatch day,
   // "?" in the age field's last column.
-  const bool unknown = (std::string_view(name) == "HatchDay" && rt::Trim(f) == "?") ||
-                       (std::string_view(name) == "BroodAge" && Column(line, 44) == '?');
+  const bool unknown = (mark == Unknown::HatchDay && rt::Trim(f) == "?") ||
+                       (mark == Unknown::BroodAge && Column(line, 44) == '?');
   if (!unknown && !NumberText(f))
-    Refuse(std::string("The ") + name + " field on " + Where() + " (" + rt::Trim(f) +
-           ") is not a number");
+    Refuse("The " + name + " field on " + Where() + " (" + rt::Trim(f) + ") is not a number");
   try {
     return rt::Val(f);
   } catch (const rt::OverflowError&) {
-    Refuse(std::string("The ") + name + " field on " + Where() + " (" + rt::Trim(f) +
+    Refuse("The " + name + " field on " + Where() + " (" + rt::Trim(f) +
            ") is too large for a number");
   }
 }
 
-int16_t Reader::Whole(const std::string& line, long col, const char* name) {
-  const double x = Number(line, col, kFieldWidth, name);
+int16_t Reader::Whole(std::string_view line, long col, const std::string& name, Unknown mark) {
+  int64_t whole = 0;
+  if (PlainWhole(Field(line, col, kFieldWidth), whole) && whole >= -32768 && whole <= 32767)
+    return static_cast<int16_t>(whole);
+  const double x = Number(line, col, kFieldWidth, name, mark);
   try {
     return rt::CInt(x);
   } catch (const rt::OverflowError&) {
-    Refuse(std::string("The ") + name + " field on " + Where() + " (" +
+    Refuse("The " + name + " field on " + Where() + " (" +
            rt::Trim(Field(line, col, kFieldWidth)) +
            ") lies outside the range -32768 to 32767 that the field can hold");
   }
@@ -225,7 +289,8 @@ bool Reader::OpenFile(int pass) {
     }
   }
   path_ = m_.ReadBootData ? m_.BootDataFile : m_.TextDataFile;
-  file_.OpenInput(path_);
+  // The storing pass walks the text the counting pass read.
+  if (pass == 1) text_ = rt::ReadWholeFile(path_);
   return true;
 }
 
@@ -251,14 +316,20 @@ bool Reader::Pass(int pass) {
   m_.MinVisitAge = 0;
   m_.MinVisitDay = 366;
 
-  m_.InputLine = file_.LineInput();  // the header; a file without one fails
+  Lines lines(text_);
+  const std::string_view header = lines.Next();  // a file without one fails
+  m_.InputLine.assign(header);
   lineNo_ = 1;
-  if (WideText(m_.InputLine))
+  if (WideText(header))
     Refuse("The data file " + path_ + " is not plain text in a supported encoding (UTF-8 or the "
            "local 8-bit encoding): it looks like UTF-16. Save it as plain text and read it again.");
-  if (pass == 2)
-    for (long k = 1; k <= m_.NCov; ++k)
-      m_.CovName(k) = rt::Trim(Field(m_.InputLine, CovCol(k), kCovWidth));
+  if (pass == 2) {
+    covNames_.clear();
+    for (long k = 1; k <= m_.NCov; ++k) {
+      m_.CovName(k) = rt::Trim(Field(header, CovCol(k), kCovWidth));
+      covNames_.push_back("covariate " + std::to_string(k));
+    }
+  }
 
   if (pass == 1) {
     slotOfYear_.assign(static_cast<std::size_t>(std::max(0, m_.LastYear - m_.FirstYear + 1)), -1);
@@ -272,12 +343,21 @@ bool Reader::Pass(int pass) {
   firstYearOfCode_.clear();
   visit_ = 0;
   bool stopped = false;
-  while (!file_.AtEOF()) {
-    m_.InputLine = file_.LineInput();
-    ++lineNo_;
-    if (!Record(m_.InputLine, pass)) {
-      stopped = true;
-      break;
+  {
+    // The module keeps the last line read, whatever ends the pass.
+    std::string_view line = header;
+    struct KeepLast {
+      std::string& to;
+      const std::string_view& line;
+      ~KeepLast() { to.assign(line); }
+    } keep{m_.InputLine, line};
+    while (!lines.AtEnd()) {
+      line = lines.Next();
+      ++lineNo_;
+      if (!Record(line, pass)) {
+        stopped = true;
+        break;
+      }
     }
   }
 
@@ -289,7 +369,7 @@ bool Reader::Pass(int pass) {
   if (pass == 2 && !bootstrap_ && !none) SequenceCheck();
   m_.NUniqueCodes = m_.NCodesCounted;
   m_.NRecords = m_.RecordCount;
-  file_.Close();
+  if (pass == 2) std::string().swap(text_);
 
   if (pass == 1) {
     // Without a record there is no brood to size the arrays for: the read
@@ -306,7 +386,7 @@ bool Reader::Pass(int pass) {
   return true;
 }
 
-bool Reader::Record(const std::string& line, int pass) {
+bool Reader::Record(std::string_view line, int pass) {
   // Skip rules.
   if (Blank(line)) return true;
   // A record reaches at least into its #EorJ field (blanks count: a blank
@@ -333,11 +413,11 @@ bool Reader::Record(const std::string& line, int pass) {
   // The age number: for the censoring rules, and stored in the second pass.
   double age = 0;
   if (pass == 2 || m_.CensorEggs || m_.CensorJuveniles) {
-    age = Number(line, kAgeCol, kFieldWidth, "BroodAge");
+    age = Number(line, kAgeCol, kFieldWidth, kAge_, Unknown::BroodAge);
     if (m_.CensorEggs && age < 0) return true;
     if (m_.CensorJuveniles && age > 0) return true;
   }
-  const int16_t year = Whole(line, kYearCol, "Year");
+  const int16_t year = Whole(line, kYearCol, kYear_);
   if (year < m_.FirstYear || year > m_.LastYear) return true;
 
   // The continuation rule. A code is found in an earlier year when the
@@ -427,17 +507,17 @@ void Reader::SizeArrays() {
   }
 }
 
-void Reader::Store(const std::string& line, int16_t year, long b, long v, double ageNumber) {
+void Reader::Store(std::string_view line, int16_t year, long b, long v, double ageNumber) {
   const long y = year;
   m_.VisitYear(b, v, y) = year;
-  const int16_t day = Whole(line, kDayCol, "DofY");
+  const int16_t day = Whole(line, kDayCol, kDay_);
   m_.VisitDay(b, v, y) = day;
   // In 32 bits: the largest day rounded up (32770) lies beyond 16 bits.
   const int32_t day32 = day;
   if (day32 < m_.MinVisitDay) m_.MinVisitDay = (day32 / 5) * 5;
   if (day32 > m_.MaxVisitDay) m_.MaxVisitDay = day32 % 5 == 0 ? day32 : (day32 / 5 + 1) * 5;
 
-  m_.BroodHatchDay(b, y) = Whole(line, kHatchCol, "HatchDay");
+  m_.BroodHatchDay(b, y) = Whole(line, kHatchCol, kHatch_, Unknown::HatchDay);
 
   // Age; "-?" and " ?" in the last two columns mark an unknown age.
   const char c43 = Column(line, 43), c44 = Column(line, 44);
@@ -480,17 +560,16 @@ void Reader::Store(const std::string& line, int16_t year, long b, long v, double
     stage = ageNumber < 0 ? -1 : 1;
   m_.Stage(b, v, y) = stage;
 
-  const int16_t count = Whole(line, kCountCol, "#EorJ");
+  const int16_t count = Whole(line, kCountCol, kCount_);
   m_.ObsCount(b, v, y) = count;
   // In 32 bits: a count of 32767 rounds up to 32768.
   const int32_t count32 = count;
   if (count32 > m_.MaxCount) m_.MaxCount = count32 % 2 == 0 ? count32 : (count32 / 2 + 1) * 2;
 
   if (v == 1)
-    for (long k = 1; k <= m_.NCov; ++k) {
-      const std::string name = "covariate " + std::to_string(k);
-      m_.CovValue(b, y, k) = Number(line, CovCol(k), kCovWidth, name.c_str());
-    }
+    for (long k = 1; k <= m_.NCov; ++k)
+      m_.CovValue(b, y, k) =
+          Number(line, CovCol(k), kCovWidth, covNames_[static_cast<std::size_t>(k - 1)]);
 
   if (count != kMissing) {
     if (stage == -1)
@@ -508,12 +587,14 @@ void Reader::SequenceCheck() {
       const long nv = m_.ObsCount.VisitHi(b, y);
       for (long i = 1; i < nv; ++i) {
         if (count[i - 1] == kMissing || count[i] == kMissing) continue;
-        const std::string where = std::to_string(i + 1) + " of brood #" + std::to_string(b) +
-                                  " in year " + std::to_string(y);
+        auto where = [&] {
+          return std::to_string(i + 1) + " of brood #" + std::to_string(b) + " in year " +
+                 std::to_string(y);
+        };
         if (count[i] > count[i - 1])
-          Fatal(app_, "An increase in clutch or brood size was encountered at visit #" + where);
+          Fatal(app_, "An increase in clutch or brood size was encountered at visit #" + where());
         if (age[i - 1] != kMissing && age[i] != kMissing && age[i] <= age[i - 1])
-          Fatal(app_, "An non-increase in brood age was encountered at visit #" + where);
+          Fatal(app_, "An non-increase in brood age was encountered at visit #" + where());
       }
     }
   }

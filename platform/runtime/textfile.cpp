@@ -82,21 +82,35 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
 
 void TextFile::OpenInput(const std::string& path) {
   if (IsOpen()) Fail(kErrFileAlreadyOpen);
+  data_ = ReadWholeFile(path);
+  pos_ = 0;
+  path_ = path;
+  mode_ = Mode::Input;
+}
+
+std::string ReadWholeFile(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) Fail(kErrBadFileName);
   if (IsFolder(path)) Fail(kErrPathFileAccess);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) Fail(NumberForErrno(errno, path, true));
+  // One buffer of the file's size, read in one go; a file that grows
+  // meanwhile (or reports no size) is read on to its end.
   std::string data;
-  char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    data.resize(static_cast<std::size_t>(st.st_size));
+  const std::size_t used = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+  if (used < data.size()) {
+    data.resize(used);
+  } else {
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  }
   const bool bad = std::ferror(f) != 0;
   std::fclose(f);
   if (bad) Fail(kErrPathFileAccess);
-  data_ = std::move(data);
-  pos_ = 0;
-  path_ = path;
-  mode_ = Mode::Input;
+  return data;
 }
 
 void TextFile::OpenForWriting(const std::string& path, const char* how) {

@@ -55,6 +55,10 @@ class TextFile {
   std::string path_;
 };
 
+// The whole contents of a file, read at once into one buffer: the errors
+// are those of TextFile::OpenInput.
+std::string ReadWholeFile(const std::string& path);
+
 // True when path names an existing file (not a folder).
 bool FileExists(const std::string& path);
 

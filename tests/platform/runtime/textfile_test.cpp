@@ -159,6 +159,25 @@ TEST_F(TextFileTest, OpenFailuresCarryRunTimeNumbers) {
   EXPECT_FALSE(f.IsOpen());
 }
 
+TEST_F(TextFileTest, ReadWholeFileGivesEveryByteWithOpenInputsErrors) {
+  // Empty, one byte, around the size of one read and well beyond it, with
+  // zero bytes and every line end inside.
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535},
+                                 std::size_t{65536}, std::size_t{65537}, std::size_t{300001}}) {
+    std::string bytes(size, 'a');
+    for (std::size_t i = 0; i < size; i += 7) bytes[i] = "\r\n\0x"[i % 4];
+    WriteRaw("whole.bin", bytes);
+    EXPECT_EQ(ReadWholeFile(PathOf("whole.bin")), bytes) << size << " bytes";
+  }
+  // A file that reports no size is read to its end.
+  if (fs::exists("/proc/self/status"))
+    EXPECT_NE(ReadWholeFile("/proc/self/status").find("Name:"), std::string::npos);
+  EXPECT_EQ(ErrorNumber([&] { ReadWholeFile(PathOf("missing.txt")); }), kErrFileNotFound);
+  EXPECT_EQ(ErrorNumber([&] { ReadWholeFile(PathOf("nofolder/a.txt")); }), kErrPathNotFound);
+  EXPECT_EQ(ErrorNumber([&] { ReadWholeFile(dir_.string()); }), kErrPathFileAccess);
+  EXPECT_EQ(ErrorNumber([&] { ReadWholeFile(""); }), kErrBadFileName);
+}
+
 TEST_F(TextFileTest, NoPermissionIsAccessError) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const fs::path locked = dir_ / "locked";
