@@ -266,14 +266,16 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
     }
   }
 
-  // The deviances in the passes' order; the broods not covered in their place.
+  // The deviances in the passes' order; the broods not covered in their
+  // place (adding to the pass's sum; the sum in between held in a local).
   double objective = 0;
   LikelihoodPass pass(s, objective, 2);
   const auto& own = plan.OwnBroods();
   const double* const dev = deviance.data();
+  double sum = 0;
   for (const std::int32_t e : grouping.order) {
     if (e >= 0) {
-      objective += dev[e];
+      sum += dev[e];
       continue;
     }
     const IntervalPlan::OwnBrood& o = own[static_cast<std::size_t>(~e)];
@@ -282,8 +284,11 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
     const BroodView v = views.Of(o.b, o.year);
     prep.Clutch(v);
     prep.Young(v);
+    objective = sum;
     pass.Brood(v);
+    sum = objective;
   }
+  objective = sum;
   if (m.Penalty != penalty) {
     m.Penalty = penalty;
     return false;
