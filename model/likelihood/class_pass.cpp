@@ -238,7 +238,9 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   // Every class of pairs once.
   const auto& pairs = grouping.pairs;
   std::vector<double>& deviance = plan.PairValues();
-  std::int32_t clutchPredictions = 0, broodPredictions = 0;
+  // The individuals at risk and the predictions, each a sum of terms of 0
+  // or more: the sum overflows a Long where some part of it would have.
+  std::int64_t eggs = 0, juveniles = 0, clutchPredictions = 0, broodPredictions = 0;
   {
     PairPass pairPass(s);
     if (!byTerms) pairPass.Shared_Terms();
@@ -258,13 +260,15 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
         return false;
       }
       deviance[c] = r.deviance;
-      AddCount(m.EvalEggs, std::int64_t{r.eggs} * p.count);
-      AddCount(m.EvalJuveniles, std::int64_t{r.juveniles} * p.count);
-      AddCount(clutchPredictions, std::int64_t{r.clutchPredictions} * p.count);
-      AddCount(broodPredictions, std::int64_t{r.broodPredictions} * p.count);
+      eggs += std::int64_t{r.eggs} * p.count;
+      juveniles += std::int64_t{r.juveniles} * p.count;
+      clutchPredictions += std::int64_t{r.clutchPredictions} * p.count;
+      broodPredictions += std::int64_t{r.broodPredictions} * p.count;
       if (r.evaluated) s.ports.DoEvents();
     }
   }
+  AddCount(m.EvalEggs, eggs);
+  AddCount(m.EvalJuveniles, juveniles);
 
   // The deviances in the passes' order; the broods not covered in their
   // place (adding to the pass's sum; the sum in between held in a local).
