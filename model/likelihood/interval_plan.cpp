@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,27 +21,54 @@ namespace {
 using Key = std::array<std::uint64_t, 7>;
 
 struct KeyHash {
+  // Every bit of a word reaches the low bits the table is indexed by (the
+  // words of whole-numbered doubles differ in their high bits only).
+  static std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    return x ^ (x >> 33);
+  }
   std::size_t operator()(const Key& k) const {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::uint64_t w : k) {
-      h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-      h *= 0xFF51AFD7ED558CCDull;
-    }
-    return static_cast<std::size_t>(h ^ (h >> 32));
+    std::uint64_t h = 0;
+    for (std::uint64_t w : k) h = Mix(h ^ w) + 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h);
   }
 };
 
-// The numbers given to the keys of one kind of class, in the order met.
+// The numbers given to the keys of one kind of class, in the order met: an
+// open-addressing table of the keys' numbers (linear probing, at most half
+// full), the keys in the order met.
 class Numbers {
  public:
   std::int32_t Of(const Key& key) {
-    const auto [at, added] = numbers_.try_emplace(key, static_cast<std::int32_t>(numbers_.size()));
-    return at->second;
+    if (2 * (keys_.size() + 1) > slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = KeyHash{}(key) & mask;; i = (i + 1) & mask) {
+      const std::int32_t id = slots_[i];
+      if (id < 0) {
+        slots_[i] = static_cast<std::int32_t>(keys_.size());
+        keys_.push_back(key);
+        return slots_[i];
+      }
+      if (keys_[static_cast<std::size_t>(id)] == key) return id;
+    }
   }
-  std::size_t Count() const { return numbers_.size(); }
+  std::size_t Count() const { return keys_.size(); }
 
  private:
-  std::unordered_map<Key, std::int32_t, KeyHash> numbers_;
+  void Grow() {
+    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), -1);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t id = 0; id < keys_.size(); ++id) {
+      std::size_t i = KeyHash{}(keys_[id]) & mask;
+      while (slots_[i] >= 0) i = (i + 1) & mask;
+      slots_[i] = static_cast<std::int32_t>(id);
+    }
+  }
+  std::vector<std::int32_t> slots_;
+  std::vector<Key> keys_;
 };
 
 std::uint64_t W(double x) { return std::bit_cast<std::uint64_t>(x); }
