@@ -35,6 +35,7 @@
 #include "framework/fuses.h"
 #include "minimisers/install.h"
 #include "minimisers/simplex.h"
+#include "model/likelihood/passes.h"
 #include "minimisers/state.h"
 
 namespace ostrivel::bench {
@@ -76,7 +77,10 @@ class Model {
 
   long Intervals() { return Evaluated_Intervals(app_); }
   // The classes of visit pairs the plan evaluates once each per call.
-  long PairClasses() const { return static_cast<long>(app_.tal.Caches.plan.Pairs().size()); }
+  long PairClasses() const {
+    const auto& m = app_.tal;
+    return static_cast<long>(m.Caches.plan.Pairs(!SharedTerms(m).Zero()).pairs.size());
+  }
 
  private:
   static constexpr long kFirstFree = 15, kLastFree = 18;

@@ -38,9 +38,11 @@ class PairPass {
         clutchDays_{&m_.Caches.clutchUnknown, m_.AlphaNR, 1, m_.AlphaNC, 1, m_.CN, m_.FN},
         egg_(Egg_Stage(m_)),
         juvenile_(Juvenile_Stage(m_)),
-        span_(Span_Cases(m_)) {
-    // The shared juvenile terms, formed as the brood passes form them; a
-    // capped one would be charged its penalty at every juvenile visit.
+        span_(Span_Cases(m_)) {}
+
+  // The juvenile terms every brood shares, formed as the brood passes form
+  // them; a capped one would be charged its penalty at every juvenile visit.
+  void Shared_Terms() {
     SharedTerms shared(m_);
     const double base[4] = {m_.AlphaBR, m_.BetaBR, m_.AlphaBC, m_.BetaBC};
     double t[4];
@@ -52,6 +54,40 @@ class PairPass {
     }
     young_ = {&m_.Caches.youngKnown, t[0], t[1], t[2], t[3], m_.CB, m_.FB};
     youngDays_ = {&m_.Caches.youngUnknown, t[0], 1, t[2], 1, m_.CB, m_.FB};
+    ownTerms_ = false;
+  }
+
+  // The terms of the broods of one term class, formed as the brood passes
+  // form a brood's terms of its own (see BroodTerms): from its E[brood
+  // size@hatch] (what the clutch stage left: the count on the hatch day, the
+  // survivors up to hatch, or -999), its hatch day and covariates. False
+  // when the clutch stage would charge a penalty there.
+  bool Terms_Of(const IntervalPlan::TermClass& t) {
+    double x1 = kMissing;
+    if (t.hatched == t.kCountOnHatchDay) {
+      x1 = t.count;
+    } else if (t.hatched == t.kClutchToHatch) {
+      double w = 0, ER = 0, EC = 0;
+      if (!Survival(t.clutch, clutch_, t.a0 - m_.LayingAge, -m_.LayingAge, t.n0, w, ER, EC, x1))
+        return false;
+    }
+    const double* cov = plan_.TermCovariates().data() + t.covariates;
+    const double base[4] = {m_.AlphaBR, m_.BetaBR, m_.AlphaBC, m_.BetaBC};
+    const rt::Array<double>* V[4] = {&m_.ZetaBR, &m_.GammaBR, &m_.ZetaBC, &m_.GammaBC};
+    const rt::Array2<double>* Vx[4] = {&m_.ZetaBRx, &m_.GammaBRx, &m_.ZetaBCx, &m_.GammaBCx};
+    double v[4] = {};
+    termsCapped_ = false;
+    for (int k = 0; k < 4; ++k)
+      if (t.broodKnown || k % 2 == 0) {
+        const Adjusted a = Brood_Term(base[k], *V[k], *Vx[k], x1, t.hatchDay, cov, m_.NCov,
+                                      t.broodKnown);
+        v[k] = a.value;
+        termsCapped_ = termsCapped_ || a.capped;
+      }
+    young_ = {&m_.Caches.youngOwn, v[0], v[1], v[2], v[3], m_.CB, m_.FB};
+    youngDays_ = {&m_.Caches.youngOwn, v[0], 1, v[2], 1, m_.CB, m_.FB};
+    ownTerms_ = true;
+    return true;
   }
 
   bool Evaluate(const IntervalPlan::VisitPair& p, PairResult& r) {
@@ -96,9 +132,9 @@ class PairPass {
         } else if (a0 < 0) {
           if (hatched != M) {
             const double hr = hatchedR, hc = hatchedC;
-            if (hr != M && !Survival(p.slot.young, young_, 0, a, hr, cw2, spanA, spanC, pr))
+            if (hr != M && !Survival(Young(p.slot.young), young_, 0, a, hr, cw2, spanA, spanC, pr))
               return false;
-            if (hc != M && !Survival(p.slot.youngC, young_, 0, a, hc, cw2, spanB, spanD, pc))
+            if (hc != M && !Survival(Young(p.slot.youngC), young_, 0, a, hc, cw2, spanB, spanD, pc))
               return false;
             pr = (1 - wE) * spanA + wE * spanB;
             pc = (1 - wE) * spanC + wE * spanD;
@@ -106,13 +142,14 @@ class PairPass {
             ++r.clutchPredictions;
           }
         } else {
-          if (!Survival(p.slot.young, young_, a0, a, p.n0, cw2, pr, pc, pred)) return false;
+          if (!Survival(Young(p.slot.young), young_, a0, a, p.n0, cw2, pr, pc, pred)) return false;
           ++r.broodPredictions;
         }
       }
     } else if (s0 == 1 && s1 == 1 && p.n1 != M) {
       if (termsCapped_) return false;
-      if (!Survival(p.slot.young, youngDays_, p.d0, p.d1, p.n0, cw2, pr, pc, pred)) return false;
+      if (!Survival(Young(p.slot.young), youngDays_, p.d0, p.d1, p.n0, cw2, pr, pc, pred))
+        return false;
       ++r.broodPredictions;
     }
 
@@ -146,6 +183,9 @@ class PairPass {
   }
 
  private:
+  // A juvenile survival class: none under terms of a term class (the
+  // survival classes serve the shared terms).
+  std::int32_t Young(std::int32_t id) const { return ownTerms_ ? IntervalPlan::kNone : id; }
   // The interval survival of class id, as the passes apply it; false when it
   // carries a penalty.
   bool Survival(std::int32_t id, const SurvivalCurve& curve, double t1, double t2, double n,
@@ -163,7 +203,7 @@ class PairPass {
   SurvivalCurve clutch_, clutchDays_, young_{}, youngDays_{};
   SingleStage egg_, juvenile_;
   SpanCases span_;
-  bool termsCapped_ = false;
+  bool termsCapped_ = false, ownTerms_ = false;
 };
 
 // A sum of individuals or predictions: beyond a Long the run time overflowed.
@@ -181,7 +221,12 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   auto& plan = m.Caches.plan;
   if (plan.intervalWise || m.SimulateMode || !plan.Current(m)) return false;
   const BroodViews views(m);
-  if (!views.Direct() || !SharedTerms(m).Zero()) return false;
+  if (!views.Direct()) return false;
+  // Terms of the broods' own: the pairs grouped by term class (a laying age
+  // above 0 would leave E[brood size@hatch] unformed at some: see the rule).
+  const bool byTerms = !SharedTerms(m).Zero();
+  if (byTerms && m.LayingAge > 0) return false;
+  const IntervalPlan::Grouping& grouping = plan.Pairs(byTerms);
 
   const double penalty = m.Penalty;
   m.EvalEggs = 0;
@@ -191,35 +236,50 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   s.ports.DoEvents();  // as between the two preparation passes
 
   // Every class of pairs once.
-  const auto& pairs = plan.Pairs();
+  const auto& pairs = grouping.pairs;
   std::vector<double>& deviance = plan.PairValues();
-  std::int32_t clutchPredictions = 0, broodPredictions = 0;
+  // The individuals at risk and the predictions, each a sum of terms of 0
+  // or more: the sum overflows a Long where some part of it would have.
+  std::int64_t eggs = 0, juveniles = 0, clutchPredictions = 0, broodPredictions = 0;
   {
     PairPass pairPass(s);
+    if (!byTerms) pairPass.Shared_Terms();
+    std::int32_t terms = IntervalPlan::kNone;
     PairResult r;
     for (std::size_t c = 0; c < pairs.size(); ++c) {
       const IntervalPlan::VisitPair& p = pairs[c];
+      if (p.terms != terms) {
+        terms = p.terms;
+        if (!pairPass.Terms_Of(plan.TermClasses()[static_cast<std::size_t>(terms)])) {
+          m.Penalty = penalty;
+          return false;
+        }
+      }
       if (!pairPass.Evaluate(p, r)) {
         m.Penalty = penalty;
         return false;
       }
       deviance[c] = r.deviance;
-      AddCount(m.EvalEggs, std::int64_t{r.eggs} * p.count);
-      AddCount(m.EvalJuveniles, std::int64_t{r.juveniles} * p.count);
-      AddCount(clutchPredictions, std::int64_t{r.clutchPredictions} * p.count);
-      AddCount(broodPredictions, std::int64_t{r.broodPredictions} * p.count);
+      eggs += std::int64_t{r.eggs} * p.count;
+      juveniles += std::int64_t{r.juveniles} * p.count;
+      clutchPredictions += std::int64_t{r.clutchPredictions} * p.count;
+      broodPredictions += std::int64_t{r.broodPredictions} * p.count;
       if (r.evaluated) s.ports.DoEvents();
     }
   }
+  AddCount(m.EvalEggs, eggs);
+  AddCount(m.EvalJuveniles, juveniles);
 
-  // The deviances in the passes' order; the broods not covered in their place.
+  // The deviances in the passes' order; the broods not covered in their
+  // place (adding to the pass's sum; the sum in between held in a local).
   double objective = 0;
   LikelihoodPass pass(s, objective, 2);
   const auto& own = plan.OwnBroods();
   const double* const dev = deviance.data();
-  for (const std::int32_t e : plan.Order()) {
+  double sum = 0;
+  for (const std::int32_t e : grouping.order) {
     if (e >= 0) {
-      objective += dev[e];
+      sum += dev[e];
       continue;
     }
     const IntervalPlan::OwnBrood& o = own[static_cast<std::size_t>(~e)];
@@ -228,8 +288,11 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
     const BroodView v = views.Of(o.b, o.year);
     prep.Clutch(v);
     prep.Young(v);
+    objective = sum;
     pass.Brood(v);
+    sum = objective;
   }
+  objective = sum;
   if (m.Penalty != penalty) {
     m.Penalty = penalty;
     return false;

@@ -1,11 +1,15 @@
 // Making the interval plan of a data set (see interval_plan.h for the rule).
 #include "model/likelihood/interval_plan.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <bit>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/layout.h"
 #include "model/modTALIV.h"
@@ -55,7 +59,8 @@ enum Tag : std::uint64_t {
   kEggOutcome,
   kJuvenileOutcome,
   kSpanOutcome,
-  kVisitPair
+  kVisitPair,
+  kTerms
 };
 
 // An age j standing for the hatch (age j >= 0: the clutch stage runs up to
@@ -107,15 +112,61 @@ bool IntervalPlan::Current(const modTALIV& m) const {
   return made_ && generation_ == m.DataGeneration && layout_ == m.ObsCount.Layout();
 }
 
+namespace {
+
+// The pairs of one grouping as they are met; their numbers by key.
+class PairNumbers {
+ public:
+  explicit PairNumbers(IntervalPlan::Grouping& g) : g_(g) {}
+  void Add(const Key& key, const IntervalPlan::VisitPair& pair) {
+    const std::int32_t id = numbers_.Of(key);
+    if (static_cast<std::size_t>(id) == g_.pairs.size()) g_.pairs.push_back(pair);
+    ++g_.pairs[static_cast<std::size_t>(id)].count;
+    g_.order.push_back(id);
+  }
+
+ private:
+  IntervalPlan::Grouping& g_;
+  Numbers numbers_;
+};
+
+// The pairs of a grouping renumbered so that those of one term class are
+// next to each other (in the order met within a class).
+void Group_ByTerms(IntervalPlan::Grouping& g) {
+  std::vector<std::int32_t> at(g.pairs.size());
+  for (std::size_t i = 0; i < at.size(); ++i) at[i] = static_cast<std::int32_t>(i);
+  std::stable_sort(at.begin(), at.end(), [&](std::int32_t a, std::int32_t b) {
+    return g.pairs[static_cast<std::size_t>(a)].terms < g.pairs[static_cast<std::size_t>(b)].terms;
+  });
+  std::vector<IntervalPlan::VisitPair> pairs(g.pairs.size());
+  std::vector<std::int32_t> number(g.pairs.size());
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    pairs[i] = g.pairs[static_cast<std::size_t>(at[i])];
+    number[static_cast<std::size_t>(at[i])] = static_cast<std::int32_t>(i);
+  }
+  g.pairs = std::move(pairs);
+  for (std::int32_t& e : g.order)
+    if (e >= 0) e = number[static_cast<std::size_t>(e)];
+}
+
+}  // namespace
+
 void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
   const NestLayout* layout = m.ObsCount.Layout();
   plan.made_ = true;
   plan.layout_ = layout;
   plan.slots_.assign(layout ? layout->VisitSlots(1) : 0, IntervalPlan::Slot{});
-  Numbers survival, single, span, pairs;
-  plan.pairs_.clear();
-  plan.order_.clear();
+  Numbers survival, single, span, terms;
+  plan.shared_ = {};
+  plan.byTerms_ = {};
+  plan.terms_.clear();
+  plan.termCovariates_.clear();
   plan.own_.clear();
+  PairNumbers shared(plan.shared_), byTerms(plan.byTerms_);
+  const long nCov = std::max<long>(m.NCov, 0);
+  // The covariate rows met, numbered (each row NCov + 1 values, the first unused).
+  std::map<std::vector<std::uint64_t>, std::int32_t> rows;
+  std::vector<std::uint64_t> row(static_cast<std::size_t>(nCov));
   if (layout)
     for (long y = m.FirstYear; y <= m.LastYear; ++y)
       for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
@@ -123,12 +174,21 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
         const long nv = p.g < 0 ? 0 : layout->VisitCount(p.g);
         const long covered = p.g >= 0 ? Covered(m, b, y, nv) : -1;
         if (covered < 0) {
-          plan.order_.push_back(~static_cast<std::int32_t>(plan.own_.size()));
+          const auto own = ~static_cast<std::int32_t>(plan.own_.size());
+          plan.shared_.order.push_back(own);
+          plan.byTerms_.order.push_back(own);
           plan.own_.push_back({static_cast<std::int16_t>(b), static_cast<std::int16_t>(y)});
         }
         if (p.g < 0) continue;
         const bool clutchKnown = m.ClutchAgeKnown(b, y) != 0;
         const bool broodKnown = m.BroodAgeKnown(b, y) != 0;
+        IntervalPlan::TermClass term;
+        term.broodKnown = broodKnown;
+        term.hatchDay = m.BroodHatchDay(b, y);
+        if (broodKnown && nv >= 1 && m.VisitAge(b, 1, y) == 0) {
+          term.hatched = IntervalPlan::TermClass::kCountOnHatchDay;
+          term.count = m.ObsCount(b, 1, y);
+        }
         for (long j = 2; j <= nv; ++j) {
           IntervalPlan::Slot& s = plan.slots_[static_cast<std::size_t>(p.visit[1] + j - 1)];
           const double a0 = m.VisitAge(b, j - 1, y), a1 = m.VisitAge(b, j, y);
@@ -148,6 +208,14 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
           } else {
             s.young = survival.Of({kYoungKnown, W(a0), W(a1), W(n0)});
           }
+          // The brood's pair across age 0 (covered broods have at most one).
+          if (j <= covered && clutchKnown && broodKnown && term.hatched == term.kNotKnown &&
+              a0 < 0 && a0 != kMissing && a1 >= 0 && a1 != kMissing) {
+            term.hatched = IntervalPlan::TermClass::kClutchToHatch;
+            term.a0 = a0;
+            term.n0 = static_cast<double>(n0);
+            term.clutch = s.clutch;
+          }
 
           // The kind as the likelihood pass finds it.
           if (s0 == -1 && (s1 == -1 || a1 == 0))
@@ -158,42 +226,65 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
           else if (s0 == -1 && s1 == 1 && a1 != 0)
             s.outcome = span.Of({kSpanOutcome, W(n0), W(n1), W(a0), W(std::int64_t{s.clutch}),
                                  W(std::int64_t{s.young}), W(std::int64_t{s.youngC})});
+        }
+        if (covered < 0) continue;
 
-          if (j <= covered) {
-            // The days enter the pair's intervals only on a stage of unknown ages.
-            const bool days = (!clutchKnown && s0 == -1 && s1 == -1) ||
-                              (!broodKnown && s0 == 1 && s1 == 1);
-            const std::uint64_t flags = (clutchKnown ? 1u : 0u) | (broodKnown ? 2u : 0u) |
-                                        (s0 == 1 ? 4u : 0u) | (s1 == 1 ? 8u : 0u);
-            const std::int32_t id = pairs.Of(
-                {kVisitPair | flags << 8, W(a0), W(a1), W(days ? d0 : std::int64_t{0}),
-                 W(days ? d1 : std::int64_t{0}),
-                 W(static_cast<std::uint16_t>(n0) | static_cast<std::int64_t>(n1) << 16)});
-            if (static_cast<std::size_t>(id) == plan.pairs_.size()) {
-              IntervalPlan::VisitPair pair;
-              pair.a0 = a0;
-              pair.a1 = a1;
-              pair.d0 = static_cast<double>(d0);
-              pair.d1 = static_cast<double>(d1);
-              pair.n0 = static_cast<std::int16_t>(n0);
-              pair.n1 = static_cast<std::int16_t>(n1);
-              pair.s0 = static_cast<std::int8_t>(s0);
-              pair.s1 = static_cast<std::int8_t>(s1);
-              pair.clutchKnown = clutchKnown;
-              pair.broodKnown = broodKnown;
-              pair.slot = s;
-              plan.pairs_.push_back(pair);
-            }
-            ++plan.pairs_[static_cast<std::size_t>(id)].count;
-            plan.order_.push_back(id);
-          }
+        // The brood's term class.
+        for (long k = 1; k <= nCov; ++k)
+          row[static_cast<std::size_t>(k - 1)] = W(m.CovValue(b, y, k));
+        const auto [at, added] = rows.try_emplace(row, static_cast<std::int32_t>(rows.size()));
+        if (added) {
+          plan.termCovariates_.push_back(0);
+          for (long k = 1; k <= nCov; ++k) plan.termCovariates_.push_back(m.CovValue(b, y, k));
+        }
+        term.covariates = at->second * static_cast<std::int32_t>(nCov + 1);
+        const std::uint64_t how = (broodKnown ? 1u : 0u) | static_cast<std::uint64_t>(term.hatched) << 1;
+        const std::int32_t termId =
+            terms.Of({kTerms | how << 8, W(term.hatchDay), W(term.count), W(term.a0), W(term.n0),
+                      W(std::int64_t{term.clutch}), W(std::int64_t{at->second})});
+        if (static_cast<std::size_t>(termId) == plan.terms_.size()) plan.terms_.push_back(term);
+
+        // The brood's visit pairs.
+        for (long j = 2; j <= covered; ++j) {
+          const double a0 = m.VisitAge(b, j - 1, y), a1 = m.VisitAge(b, j, y);
+          const std::int64_t n0 = m.ObsCount(b, j - 1, y), n1 = m.ObsCount(b, j, y);
+          const std::int64_t d0 = m.VisitDay(b, j - 1, y), d1 = m.VisitDay(b, j, y);
+          const int s0 = m.Stage(b, j - 1, y), s1 = m.Stage(b, j, y);
+          // The days enter the pair's intervals only on a stage of unknown ages.
+          const bool days = (!clutchKnown && s0 == -1 && s1 == -1) ||
+                            (!broodKnown && s0 == 1 && s1 == 1);
+          const std::uint64_t flags = (clutchKnown ? 1u : 0u) | (broodKnown ? 2u : 0u) |
+                                      (s0 == 1 ? 4u : 0u) | (s1 == 1 ? 8u : 0u);
+          // Whether the juvenile stage can predict the pair (under the brood's terms).
+          const bool young = broodKnown ? a1 != kMissing && a1 > 0
+                                        : s0 == 1 && s1 == 1 && n1 != kMissing;
+          IntervalPlan::VisitPair pair;
+          pair.a0 = a0;
+          pair.a1 = a1;
+          pair.d0 = static_cast<double>(d0);
+          pair.d1 = static_cast<double>(d1);
+          pair.n0 = static_cast<std::int16_t>(n0);
+          pair.n1 = static_cast<std::int16_t>(n1);
+          pair.s0 = static_cast<std::int8_t>(s0);
+          pair.s1 = static_cast<std::int8_t>(s1);
+          pair.clutchKnown = clutchKnown;
+          pair.broodKnown = broodKnown;
+          pair.slot = plan.slots_[static_cast<std::size_t>(p.visit[1] + j - 1)];
+          Key key{kVisitPair | flags << 8, W(a0), W(a1), W(days ? d0 : std::int64_t{0}),
+                  W(days ? d1 : std::int64_t{0}),
+                  W(static_cast<std::uint16_t>(n0) | static_cast<std::int64_t>(n1) << 16), 0};
+          shared.Add(key, pair);
+          pair.terms = young ? termId : IntervalPlan::kNone;
+          key[6] = W(std::int64_t{pair.terms});
+          byTerms.Add(key, pair);
         }
       }
+  Group_ByTerms(plan.byTerms_);
   plan.survival_.assign(survival.Count(), {});
   plan.single_.assign(single.Count(), {});
   plan.span_.assign(span.Count(), {});
   plan.survivalStamp_ = plan.singleStamp_ = plan.spanStamp_ = 0;
-  plan.pairValues_.assign(plan.pairs_.size(), 0.0);
+  plan.pairValues_.assign(std::max(plan.shared_.pairs.size(), plan.byTerms_.pairs.size()), 0.0);
   plan.generation_ = m.DataGeneration;
 }
 

@@ -84,6 +84,26 @@
 // deviances in the passes' order (pair by pair), so the objective has the
 // same bits as the brood-by-brood evaluation's; it gives way to that
 // evaluation when any penalty would be charged, so the penalty is its too.
+//
+// Juvenile terms of a brood's own (a covariate coefficient not 0). A
+// brood's four terms are a function of the parameters and its own inputs:
+// its age flag (with brood ages known, E[brood size@hatch] x1 and the hatch
+// day x2 enter as terms of their own), x1, x2 and its covariates. Of a
+// covered brood x1 is: with brood ages known and visit 1 on the hatch day
+// (age 0), the count of visit 1; else, with the ages of both stages known,
+// the clutch stage's survivors up to hatch from the last egg visit (the
+// brood's one pair across age 0; an age at laying above 0 would leave it
+// unformed, and the pass then gives way), which is that pair's clutch
+// class's result from (age, count) of the egg visit; else not known (-999).
+// Broods with equal flags, equal source of x1 and its inputs, equal hatch
+// days and equal covariates therefore have identical terms: one term class.
+// A second grouping of the pairs adds to each pair's key its brood's term
+// class where the juvenile stage can predict it (brood ages known and age j
+// > 0; brood ages unknown, both visits juvenile and count j known); its
+// juvenile survival is then formed under the class's terms, not through the
+// survival classes (which serve one set of terms). The pass takes that
+// grouping when some covariate coefficient is not 0, the pairs of one term
+// class one after the other.
 // The plan keeps the data set's change number (modTALIV::DataGeneration)
 // and its layout: a minimiser's call on data of another number or layout
 // makes a new plan first.
@@ -208,17 +228,41 @@ class IntervalPlan {
     std::int8_t s0 = 0, s1 = 0;  // stages
     bool clutchKnown = true, broodKnown = true;  // the brood's ages
     Slot slot;
+    std::int32_t terms = kNone;  // the brood's juvenile-term class (grouped by terms only)
     std::int32_t count = 0;
+  };
+  // A class of covered broods whose juvenile terms get identical inputs
+  // (the rule above): the age flag, E[brood size@hatch], the hatch day and
+  // the covariates.
+  struct TermClass {
+    // Where E[brood size@hatch] comes from: not known (-999), the count of
+    // visit 1 on the hatch day, or the clutch stage up to hatch from the
+    // last egg visit (its age, count and clutch class).
+    enum Hatched : std::int8_t { kNotKnown, kCountOnHatchDay, kClutchToHatch };
+    bool broodKnown = true;
+    Hatched hatched = kNotKnown;
+    double count = 0, a0 = 0, n0 = 0;
+    std::int32_t clutch = kNone;
+    double hatchDay = 0;
+    std::int32_t covariates = 0;  // where its values stand in TermCovariates() (1 To NCov)
   };
   // A brood the class-wise pass evaluates on its own.
   struct OwnBrood {
     std::int16_t b = 0, year = 0;
   };
-  const std::vector<VisitPair>& Pairs() const { return pairs_; }
-  // In the passes' order, for each covered brood the numbers of the pairs of
-  // its visits 2 To nv, and for each brood not covered ~k, k its number in
-  // OwnBroods().
-  const std::vector<std::int32_t>& Order() const { return order_; }
+  // The classes of visit pairs and the order of the passes: for each covered
+  // brood the numbers of the pairs of its visits 2 To nv, for each brood not
+  // covered ~k, k its number in OwnBroods().
+  struct Grouping {
+    std::vector<VisitPair> pairs;
+    std::vector<std::int32_t> order;
+  };
+  // Grouped for juvenile terms every brood shares (every covariate
+  // coefficient 0), or by each brood's term class, the pairs of one term
+  // class next to each other.
+  const Grouping& Pairs(bool byTerms) const { return byTerms ? byTerms_ : shared_; }
+  const std::vector<TermClass>& TermClasses() const { return terms_; }
+  const std::vector<double>& TermCovariates() const { return termCovariates_; }
   const std::vector<OwnBrood>& OwnBroods() const { return own_; }
   // Room for one value per pair (kept from one pass to the next).
   std::vector<double>& PairValues() { return pairValues_; }
@@ -278,8 +322,9 @@ class IntervalPlan {
   SurvivalOutcome ownSurvival_;
   SingleOutcome ownSingle_;
   SpanOutcome ownSpan_;
-  std::vector<VisitPair> pairs_;
-  std::vector<std::int32_t> order_;
+  Grouping shared_, byTerms_;
+  std::vector<TermClass> terms_;
+  std::vector<double> termCovariates_;
   std::vector<OwnBrood> own_;
   std::vector<double> pairValues_;
   std::uint64_t generation_ = 0;  // the change number of the data it was made from

@@ -65,6 +65,18 @@ void Check_SpanSum(LikelihoodState state, double s) {
                       16);
 }
 
+double SingleStage::ThetaCorr(double a0) const {
+  constexpr double lowest = -kAges / 2;
+  if (!(a0 >= lowest && a0 < -lowest) || a0 != std::floor(a0))
+    return Attenuated(thetaCorr0, atten, a0, origin);
+  Kept& at = kept[static_cast<int>(a0 - lowest)];
+  if (!at.formed) {
+    at.theta = Attenuated(thetaCorr0, atten, a0, origin);
+    at.formed = true;
+  }
+  return at.theta;
+}
+
 SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
                               double a0, double w) {
   SingleOutcome r;
@@ -75,7 +87,7 @@ SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double
     Calc_Random_Probs(k.distRandom, theta, N, K, r.predRandom, r.varRandom, r.pRandom);
   }
   if (k.corrOn && pc != kMissing) {
-    double theta = Attenuated(k.thetaCorr0, k.atten, a0, k.origin);
+    double theta = k.ThetaCorr(a0);
     Calc_Random_Probs(k.distCorr, theta, N, K, r.predCorr, r.varCorr, r.pCorr);
   }
   Deviance_Of((1 - w) * r.pRandom + w * r.pCorr, r);
@@ -132,14 +144,29 @@ SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int1
 }
 
 SingleStage Egg_Stage(const modTALIV& m) {
-  return {!(m.CN >= 1 && m.FN <= 0), m.CN > 0,       m.DistEggRandom,
-          m.DistEggCorr,            m.ThetaNR2,     m.ThetaNC2,
-          m.ThetaAttenN,            static_cast<double>(m.LayingAge)};
+  SingleStage k;
+  k.randomOn = !(m.CN >= 1 && m.FN <= 0);
+  k.corrOn = m.CN > 0;
+  k.distRandom = m.DistEggRandom;
+  k.distCorr = m.DistEggCorr;
+  k.thetaRandom = m.ThetaNR2;
+  k.thetaCorr0 = m.ThetaNC2;
+  k.atten = m.ThetaAttenN;
+  k.origin = static_cast<double>(m.LayingAge);
+  return k;
 }
 
 SingleStage Juvenile_Stage(const modTALIV& m) {
-  return {!(m.CB >= 1 && m.FB <= 0), m.CB > 0,   m.DistJuvRandom, m.DistJuvCorr,
-          m.ThetaBR2,               m.ThetaBC2, m.ThetaAttenB,   0};
+  SingleStage k;
+  k.randomOn = !(m.CB >= 1 && m.FB <= 0);
+  k.corrOn = m.CB > 0;
+  k.distRandom = m.DistJuvRandom;
+  k.distCorr = m.DistJuvCorr;
+  k.thetaRandom = m.ThetaBR2;
+  k.thetaCorr0 = m.ThetaBC2;
+  k.atten = m.ThetaAttenB;
+  k.origin = 0;
+  return k;
 }
 
 SpanCases Span_Cases(const modTALIV& m) {

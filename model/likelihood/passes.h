@@ -108,6 +108,17 @@ struct SingleStage {
   bool randomOn, corrOn;  // the parameters leave the component in the mixture
   int16_t distRandom, distCorr;
   double thetaRandom, thetaCorr0, atten, origin;
+  // The correlated component's overdispersion at the age a0 an interval
+  // starts from (Attenuated), formed once per whole age from -64 to 63 (the
+  // ages visits have) while the stage's parameters last.
+  double ThetaCorr(double a0) const;
+
+  static constexpr int kAges = 128;
+  struct Kept {
+    double theta = 0;
+    bool formed = false;
+  };
+  mutable Kept kept[kAges] = {};
 };
 
 // The parameters of the four cases of an interval spanning hatch.

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <tuple>
+#include <vector>
 #include <utility>
 
 #include "fixture.h"
@@ -95,11 +97,11 @@ TEST_F(IntervalPlanTest, VisitPairsOfCoveredBroodsAndBroodsOnTheirOwn) {
   m.Stage(4, 2, 2000) = 1;
   UnknownBrood({{-1, 150, 5}, {-1, 155, -999}});  // 5: egg ages unknown, a count missing
   Plan_Intervals(m, plan);
-  const auto& order = plan.Order();
+  const auto& order = plan.Pairs(false).order;
   ASSERT_EQ(order.size(), 2u + 2u + 1u + 1u + 1u);
   EXPECT_EQ(order[1], order[3]);  // -5 to 3 from 4 to 3
   EXPECT_NE(order[0], order[2]);
-  EXPECT_EQ(plan.Pairs()[static_cast<std::size_t>(order[1])].count, 2);
+  EXPECT_EQ(plan.Pairs(false).pairs[static_cast<std::size_t>(order[1])].count, 2);
   ASSERT_EQ(plan.OwnBroods().size(), 2u);
   EXPECT_EQ(order[4], ~0);
   EXPECT_EQ(order[5], ~1);
@@ -142,6 +144,69 @@ TEST_F(IntervalPlanTest, DataChangedBetweenCallsGetANewPlan) {
     EXPECT_EQ(changed, Evaluate(P, 1));
     EXPECT_EQ(eggs, m.EvalEggs);
     EXPECT_EQ(juveniles, m.EvalJuveniles);
+  }
+}
+
+// Broods with juvenile terms of their own (coefficients on the hatch size,
+// the hatch day and a covariate): broods with the same age flag, source of
+// E[brood size@hatch], hatch day and covariate form one term class; the
+// pairs grouped by term class give, call after call, what every interval
+// computed on its own gives, bit for bit, also where a capped term prices
+// its penalty.
+TEST_F(IntervalPlanTest, TermsOfTheBroodsOwnClassByClassAsIntervalByInterval) {
+  Data(10, 4, 1);
+  const std::vector<Visit> eggs = {{-10, 4}, {-5, 4}, {3, 3}, {6, 3}};
+  Brood(eggs);                               // 1
+  Brood(eggs);                               // 2: brood 1's term class
+  Brood(eggs, 2000, 151);                    // 3: another hatch day
+  Brood({{-10, 5}, {-4, 4}, {3, 3}, {6, 2}});  // 4: hatched from another egg visit
+  Brood({{0, 4}, {3, 3}, {6, 3}});           // 5: found on the hatch day
+  Brood({{0, 4}, {3, 3}, {6, 2}});           // 6: brood 5's term class
+  Brood({{2, 4}, {5, 3}, {9, 3}});           // 7: found as juveniles
+  Brood({{2, 4}, {5, 3}, {9, 3}});           // 8: another covariate value
+  UnknownBrood({{1, 152, 4}, {1, 156, 3}, {1, 160, 3}});  // 9: brood ages unknown
+  UnknownBrood({{-1, 140, 5}, {-1, 145, 4}});             // 10: clutch ages unknown
+  for (long b = 1; b <= 10; ++b) m.CovValue(b, 2000, 1) = b == 8 ? 1.5 : 0.5;
+  Data_Changed(m);
+  rt::Array<double>& P = fw.ParValue;
+  ExampleParameters(P);
+  Evaluate(P, 1);
+  EXPECT_EQ(plan.TermClasses().size(), 8u);
+
+  // A minimiser's call at P, class by class and then interval by interval.
+  auto call = [&](bool intervalWise) {
+    plan.intervalWise = intervalWise;
+    double objective = 0;
+    int32_t nf = 2;
+    m.BestObjective = -1E+300;  // no new best: the working series stay behind
+    Evaluate_Model(app, objective, P, fw.ParStep, fw.ParDescription, fw.ParFuse, fw.NPar, nf,
+                   fw.NResiduals, fw.NObs);
+    plan.intervalWise = false;
+    return std::tuple{objective, m.Penalty, m.EvalEggs, m.EvalJuveniles, m.Caches.seriesBehind};
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<long, double>> values;
+    bool classWise;
+  } vectors[] = {
+      {"hatch size and day", {{23, 0.03}, {24, 0.0005}, {25, 0.02}, {26, 0.0002}, {27, 0.04},
+                              {28, -0.0005}, {29, 0.02}, {30, 0.0001}}, true},
+      {"a covariate and interactions", {{31, 0.2}, {33, -0.1}, {35, 1E-05}, {39, 0.01}}, true},
+      {"a capped term", {{33, 5}}, false},
+  };
+  for (const auto& v : vectors) {
+    SCOPED_TRACE(v.what);
+    ExampleParameters(P);
+    for (const auto& [i, x] : v.values) P(i) = x;
+    const auto [objective, penalty, eggs, juveniles, behind] = call(false);
+    EXPECT_EQ(behind, v.classWise) << "the pass class by class was taken";
+    const auto [ownObjective, ownPenalty, ownEggs, ownJuveniles, ownBehind] = call(true);
+    EXPECT_FALSE(ownBehind);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(objective), std::bit_cast<std::uint64_t>(ownObjective))
+        << objective << " against " << ownObjective;
+    EXPECT_EQ(penalty, ownPenalty);
+    EXPECT_EQ(eggs, ownEggs);
+    EXPECT_EQ(juveniles, ownJuveniles);
   }
 }
 
