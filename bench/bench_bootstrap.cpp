@@ -37,25 +37,12 @@ void BM_Bootstrap(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
 
-  // The generated data as a data file, read as the original data.
+  // The generated data (their own counts) as a data file, read as the original data.
   Generate_Broods(app, static_cast<int>(state.range(1)));
-  // Each brood its own code: the reader tells broods apart by their codes.
-  for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b) {
-    m.BroodCode(b, kGeneratedYear) = "N" + std::to_string(b);
+  for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b)
     for (long v = 1; v <= kGeneratedVisits; ++v)
       m.SimCount(b, v, kGeneratedYear) = m.ObsCount(b, v, kGeneratedYear);
-  }
-  const std::string data = (folder / "broods.dat").string();
-  std::ofstream(data, std::ios::binary) << BootData_Text(m);
-  fw.DataFileName = data;
-  m.TextDataFile = data;
-  m.DataFileExt = "dat";
-  m.CovFormat = "O";
-  m.ReadOriginalData = true;
-  m.ReadBootData = false;
-  bool ok = false;
-  Read_Data_File(app, ok, DataReadOptions{});
-  if (!ok) {
+  if (!Initialize_FromGeneratedFile(app, (folder / "broods.dat").string())) {
     state.SkipWithError("the generated data could not be read");
     return;
   }

@@ -1,13 +1,16 @@
 #pragma once
 // Generated nest-visit data for the benchmarks, put straight into the model's
-// arrays (no file, no reader): one year of broods, six visits each, from the
-// egg stage into the juvenile stage; and the parameter vector the benchmarks
-// evaluate at.
+// arrays (no file, no reader), or written as a data file and read back:
+// one year of broods, six visits each, from the egg stage into the juvenile
+// stage; and the parameter vector the benchmarks evaluate at.
 #include <cstdint>
+#include <fstream>
 #include <random>
+#include <string>
 
 #include "framework/app.h"
 #include "framework/parameter_set.h"
+#include "model/bootstrap/boot_files.h"
 #include "model/data/model_data.h"
 #include "model/layout.h"
 
@@ -69,6 +72,34 @@ inline void Generate_Broods(App& app, int broods, std::uint32_t seed = 20261214)
   }
   Data_Changed(m);
   Size_GeneratedParameters(app);
+}
+
+// The window-less set-up's settings for a data file of generated broods:
+// their one year, no covariate.
+inline SetupSettings Generated_DataSettings(const std::string& path) {
+  SetupSettings s;
+  s.DataFile = path;
+  s.FirstYear = s.LastYear = kGeneratedYear;
+  s.Covariates = 0;
+  s.CovFormat = "O";
+  return s;
+}
+
+// The broods in memory, with the counts of SimCount, written as a data file
+// at path (the layout of the bootstrap's data sets), each brood under a code
+// of its own (the reader tells broods apart by their codes), and read back
+// as the original data by the window-less set-up: the model is initialised
+// from that file, as the initialisation window's Continue leaves it. False
+// when the file could not be read.
+inline bool Initialize_FromGeneratedFile(App& app, const std::string& path) {
+  auto& m = app.tal;
+  for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b)
+    m.BroodCode(b, kGeneratedYear) = "N" + std::to_string(b);
+  if (!(std::ofstream(path, std::ios::binary) << BootData_Text(m))) return false;
+  m.ReadOriginalData = true;
+  m.ReadBootData = false;
+  app.fw.InBootstrap = false;
+  return Initialize_Model(app, Generated_DataSettings(path));
 }
 
 // The benchmarks' parameter values (1..22; the covariate terms stay 0):

@@ -36,11 +36,16 @@
 
 namespace ostrivel {
 
+struct DataSetInMemory;
+
 // The run mode (SimulateMode, ReadOriginalData, ReadBootData, AbortRequested)
 // and the message variables are the part the framework sees: ModelFrameworkVars.
 struct modTALIV : LikelihoodVars, ModelFrameworkVars, SummaryVars {
   // ---------------------------------------------------------------- run mode
   std::string BootDataFile;
+  // The bootstrap data set's text, held by the bootstrap while task 0 reads
+  // it (and null otherwise): see DataSetInMemory (model/data/model_data.h).
+  DataSetInMemory* BootDataInMemory = nullptr;
 
   // Simulation flags.
   bool SimHatchSizeMissing = false, SimHatchDayMissing = false;

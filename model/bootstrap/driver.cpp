@@ -14,6 +14,7 @@
 #include "minimisers/search_core.h"
 #include "model/bootstrap/boot_files.h"
 #include "model/bootstrap/boot_writer.h"
+#include "model/data/model_data.h"
 #include "model/data/frmInitialize.h"
 #include "model/modTALIV.h"
 #include "platform/runtime/convert.h"
@@ -111,6 +112,9 @@ class Run {
   std::unique_ptr<modTALIV> original_;
   double originalObjective_ = 0;
   AlgSet stored_;   // the algorithm data file's, from which every attempt starts
+  // The attempt's data set as written, which task 0 reads back (the counts
+  // from it, the rest as the first full read of a data set found it).
+  DataSetInMemory dataSet_;
   int32_t callsBefore_ = 0;
   double start_ = 0, lastReading_ = 0;
   bool stopped_ = false;
@@ -192,7 +196,14 @@ bool Run::Read_Data(bool original) {
   m_.ReadOriginalData = original;
   m_.ReadBootData = !original;
   m_.DataReadOK = false;
-  MODEL_On(app_, t_.Objective, fw_.ParValue, 0);
+  {
+    struct Lent {
+      modTALIV& m;
+      ~Lent() { m.BootDataInMemory = nullptr; }
+    } lent{m_};
+    if (!original && !hooks_.ReadDataSetsInFull) m_.BootDataInMemory = &dataSet_;
+    MODEL_On(app_, t_.Objective, fw_.ParValue, 0);
+  }
   stored_.Into(fw_);
   if (!m_.DataReadOK) {
     Stop(original ? "The original data (" + fw_.DataFileName +
@@ -345,7 +356,8 @@ BootEnding Run::Go() {
       failedSimulations = 0;
       if (!Stage("Writing simulated data")) break;
       try {
-        Write_BootFile(m_.BootDataFile, BootData_Text(m_));
+        dataSet_.Text = BootData_Text(m_);
+        Write_BootFile(m_.BootDataFile, dataSet_.Text);
       } catch (const rt::RuntimeError& e) {
         rt::RethrowProgrammingError(e);
         Stop("The bootstrap data set " + m_.BootDataFile + " could not be written (" +

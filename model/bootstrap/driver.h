@@ -67,6 +67,10 @@ struct BootstrapHooks {
   // does, instead of taking the model's state after that read (and the
   // evaluation of the stored set) from a copy in memory.
   bool RereadOriginal = false;
+  // Read every data set from its file in full, instead of the counts alone
+  // from the text just written once a data set of the design has been read
+  // in full (DataSetInMemory).
+  bool ReadDataSetsInFull = false;
 };
 
 // The run. `t` are the summary's nine arguments (Objective receives the last

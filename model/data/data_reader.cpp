@@ -13,9 +13,12 @@
 // field holds, a total too large, more visits than can be held, too little
 // memory) leaves that reason, with the line and file, in DataReadProblem for
 // the message of the model set-up.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -162,6 +165,55 @@ void Notice(App& app, const std::string& title, const std::string& prompt, int s
   throw DataReadFatal();
 }
 
+}  // namespace
+
+// A stored record's count field in the text of a full read: where it lies
+// (its columns that exist) and the visit slot of ObsCount it went to.
+struct CountField {
+  std::size_t offset = 0, length = 0;
+  std::size_t slot = 0;
+  int16_t stage = 0;  // the record's, which decides the total its count adds to
+};
+
+struct DataSetMemo {
+  // What the read was given besides the text.
+  int16_t firstYear = 0, lastYear = 0, nCov = 0;
+  bool censorEggs = false, censorJuveniles = false;
+  std::string text;
+  std::vector<CountField> counts;  // in the order read
+  std::size_t lastLine = 0, lastLineLength = 0;  // the last line read
+  // What the read stored; the counts and what they sum to excepted.
+  std::shared_ptr<const NestLayout> layout;
+  int16_t maxBroods = 0, maxVisits = 0, maxBroodsSeen = 0, maxVisitsSeen = 0;
+  int32_t codesCounted = 0, uniqueCodes = 0, recordCount = 0, records = 0;
+  int32_t minVisitDay = 0, maxVisitDay = 0, minVisitAge = 0;
+  bool clutchAgesAvailable = true, broodAgesAvailable = true;
+  std::string recordCode;
+  decltype(modTALIV::NBroodsInYear) nBroodsInYear, nClutchesInYear, nBroodStageInYear;
+  decltype(modTALIV::CovName) covName;
+  decltype(modTALIV::BroodCode) broodCode;
+  decltype(modTALIV::BroodHatchDay) broodHatchDay;
+  decltype(modTALIV::ClutchAgeKnown) clutchAgeKnown;
+  decltype(modTALIV::BroodAgeKnown) broodAgeKnown;
+  decltype(modTALIV::CovValue) covValue;
+  decltype(modTALIV::VisitYear) visitYear;
+  decltype(modTALIV::VisitDay) visitDay;
+  decltype(modTALIV::VisitAge) visitAge;
+  decltype(modTALIV::Stage) stage;
+  decltype(modTALIV::ObsCount) obsCount;
+};
+
+DataSetInMemory::DataSetInMemory() = default;
+DataSetInMemory::~DataSetInMemory() = default;
+
+void DataSetInMemory::Clear() {
+  Text.clear();
+  Memo.reset();
+  FullReads = MemoryReads = 0;
+}
+
+namespace {
+
 // A year with records, as the continuation rule and the layout see it.
 struct YearState {
   std::string last;             // code of the year's last brood ("" before any)
@@ -172,10 +224,13 @@ struct YearState {
 class Reader {
  public:
   Reader(App& app, const DataReadOptions& options)
-      : app_(app), m_(app.tal), fw_(app.fw), bootstrap_(options.Bootstrap) {}
+      : app_(app), m_(app.tal), fw_(app.fw), bootstrap_(options.Bootstrap),
+        keep_(options.Bootstrap && options.InMemory ? std::make_unique<DataSetMemo>() : nullptr) {}
 
   // One pass; false when the read fails without an error being raised.
   bool Pass(int pass);
+  // After a read that succeeded: the memo of it (when one was asked for).
+  std::unique_ptr<DataSetMemo> Memo();
 
  private:
   // A field whose text may mark an unknown value (read as 0).
@@ -213,6 +268,10 @@ class Reader {
   // Each code of a searchable run, with the earliest year it was met in.
   std::unordered_map<std::string, int16_t> firstYearOfCode_;
   long visit_ = 0;
+  // The memo being gathered (a bootstrap read of a data set in memory).
+  std::unique_ptr<DataSetMemo> keep_;
+  std::string_view lastLine_;  // of the storing pass
+  std::shared_ptr<const NestLayout> layout_;  // the arrays', as the counting pass found it
   // The field names of the messages, made once.
   const std::string kYear_ = "Year", kDay_ = "DofY", kHatch_ = "HatchDay", kAge_ = "BroodAge",
                     kCount_ = "#EorJ";
@@ -359,6 +418,7 @@ bool Reader::Pass(int pass) {
         break;
       }
     }
+    lastLine_ = line;
   }
 
   const bool none = !stopped && m_.RecordCount == 0;
@@ -369,7 +429,7 @@ bool Reader::Pass(int pass) {
   if (pass == 2 && !bootstrap_ && !none) SequenceCheck();
   m_.NUniqueCodes = m_.NCodesCounted;
   m_.NRecords = m_.RecordCount;
-  if (pass == 2) std::string().swap(text_);
+  if (pass == 2 && !keep_) std::string().swap(text_);
 
   if (pass == 1) {
     // Without a record there is no brood to size the arrays for: the read
@@ -474,6 +534,13 @@ bool Reader::Record(std::string_view line, int pass) {
     if (visit_ > m_.ObsCount.VisitHi(broods, year)) throw DesignOutOfRange();
     m_.BroodCode(broods, year) = m_.RecordCode;
     Store(line, year, broods, visit_, age);
+    if (keep_) {
+      const int16_t& slot = m_.ObsCount(broods, visit_, year);
+      keep_->counts.push_back(
+          {static_cast<std::size_t>(line.data() - text_.data()) + (kCountCol - 1),
+           Field(line, kCountCol, kFieldWidth).size(),
+           static_cast<std::size_t>(&slot - m_.ObsCount.Data()), m_.Stage(broods, visit_, year)});
+    }
   }
   ++m_.RecordCount;
   return true;
@@ -498,6 +565,7 @@ void Reader::SizeArrays() {
   if (slots > static_cast<double>(kMaxVisitSlots))
     Refuse("The data of " + path_ + " need " + std::to_string(static_cast<long long>(slots)) +
            " visit slots, more than the maximum of " + std::to_string(kMaxVisitSlots));
+  layout_ = layout;
   try {
     Dim_DataArrays(app_, layout);
   } catch (const rt::RuntimeError& e) {
@@ -577,6 +645,49 @@ void Reader::Store(std::string_view line, int16_t year, long b, long v, double a
     else
       AddToTotal(m_.TotalJuveniles, count, "juvenile counts (TotalJuveniles)");
   }
+}
+
+std::unique_ptr<DataSetMemo> Reader::Memo() {
+  if (!keep_) return nullptr;
+  DataSetMemo& k = *keep_;
+  k.firstYear = m_.FirstYear;
+  k.lastYear = m_.LastYear;
+  k.nCov = m_.NCov;
+  k.censorEggs = m_.CensorEggs;
+  k.censorJuveniles = m_.CensorJuveniles;
+  k.lastLine = static_cast<std::size_t>(lastLine_.data() - text_.data());
+  k.lastLineLength = lastLine_.size();
+  k.text = std::move(text_);
+  k.layout = layout_;
+  k.maxBroods = m_.MaxBroods;
+  k.maxVisits = m_.MaxVisits;
+  k.maxBroodsSeen = m_.MaxBroodsSeen;
+  k.maxVisitsSeen = m_.MaxVisitsSeen;
+  k.codesCounted = m_.NCodesCounted;
+  k.uniqueCodes = m_.NUniqueCodes;
+  k.recordCount = m_.RecordCount;
+  k.records = m_.NRecords;
+  k.minVisitDay = m_.MinVisitDay;
+  k.maxVisitDay = m_.MaxVisitDay;
+  k.minVisitAge = m_.MinVisitAge;
+  k.clutchAgesAvailable = m_.ClutchAgesAvailable;
+  k.broodAgesAvailable = m_.BroodAgesAvailable;
+  k.recordCode = m_.RecordCode;
+  k.nBroodsInYear = m_.NBroodsInYear;
+  k.nClutchesInYear = m_.NClutchesInYear;
+  k.nBroodStageInYear = m_.NBroodStageInYear;
+  k.covName = m_.CovName;
+  k.broodCode = m_.BroodCode;
+  k.broodHatchDay = m_.BroodHatchDay;
+  k.clutchAgeKnown = m_.ClutchAgeKnown;
+  k.broodAgeKnown = m_.BroodAgeKnown;
+  k.covValue = m_.CovValue;
+  k.visitYear = m_.VisitYear;
+  k.visitDay = m_.VisitDay;
+  k.visitAge = m_.VisitAge;
+  k.stage = m_.Stage;
+  k.obsCount = m_.ObsCount;
+  return std::move(keep_);
 }
 
 void Reader::SequenceCheck() {
@@ -698,9 +809,10 @@ void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout) {
   Data_Changed(m);
 }
 
-void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
-  auto& m = app.tal;
-  ok = true;
+namespace {
+
+// The start of every read.
+void Begin_Read(modTALIV& m) {
   m.DataReadProblem.clear();
   m.SkipNoticeShown = false;
   m.MaxVisitsSeen = 0;
@@ -712,10 +824,122 @@ void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
   m.BroodCode.ReDim(0, 0, m.FirstYear, m.LastYear);
   for (auto* a : {&m.NBroodsInYear, &m.NClutchesInYear, &m.NBroodStageInYear})
     a->ReDim(m.FirstYear, m.LastYear);
+}
+
+// The read of a data set in memory from its memo (see DataSetInMemory): the
+// counts from the text, everything else from the memo. False when the text
+// or the read's settings are not the memo's but for the counts, or the file
+// is not there with the text's size; the module is then as Begin_Read left
+// it, or to be begun again.
+bool Read_FromMemo(App& app, const DataSetInMemory& in, const std::string& path) {
+  auto& m = app.tal;
+  const DataSetMemo* memo = in.Memo.get();
+  if (!memo || !memo->layout) return false;
+  const DataSetMemo& k = *memo;
+  const std::string& text = in.Text;
+  if (k.firstYear != m.FirstYear || k.lastYear != m.LastYear || k.nCov != m.NCov ||
+      k.censorEggs != m.CensorEggs || k.censorJuveniles != m.CensorJuveniles ||
+      text.size() != k.text.size())
+    return false;
+  struct stat file;
+  if (path.empty() || ::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
+      static_cast<std::uint64_t>(file.st_size) != text.size())
+    return false;
+
+  // The bytes between the count fields are the memo's; each count field
+  // holds a whole number the field can hold. The counts sum as the storing
+  // pass sums them.
+  std::vector<int16_t> counts(k.counts.size());
+  std::size_t from = 0;
+  int64_t eggs = 0, juveniles = 0;
+  int32_t maxCount = 0;
+  for (std::size_t i = 0; i < k.counts.size(); ++i) {
+    const CountField& c = k.counts[i];
+    if (std::memcmp(text.data() + from, k.text.data() + from, c.offset - from) != 0) return false;
+    const std::string_view field(text.data() + c.offset, c.length);
+    int64_t x = 0;
+    if (Blank(field) || !PlainWhole(field, x) || x < -32768 || x > 32767) return false;
+    const auto count = static_cast<int16_t>(x);
+    counts[i] = count;
+    const int32_t count32 = count;
+    if (count32 > maxCount) maxCount = count32 % 2 == 0 ? count32 : (count32 / 2 + 1) * 2;
+    if (count != kMissing) {
+      int64_t& total = c.stage == -1 ? eggs : juveniles;
+      total += count;
+      // A total beyond its range: the full read says so.
+      if (total > std::numeric_limits<int32_t>::max() ||
+          total < std::numeric_limits<int32_t>::min())
+        return false;
+    }
+    from = c.offset + c.length;
+  }
+  if (std::memcmp(text.data() + from, k.text.data() + from, text.size() - from) != 0)
+    return false;
+
+  m.MaxBroods = k.maxBroods;
+  m.MaxVisits = k.maxVisits;
+  m.MaxBroodsSeen = k.maxBroodsSeen;
+  m.MaxVisitsSeen = k.maxVisitsSeen;
+  try {
+    Dim_DataArrays(app, k.layout);
+  } catch (const rt::RuntimeError&) {
+    return false;  // the full read meets it too, and names it
+  }
+  m.NBroodsInYear = k.nBroodsInYear;
+  m.CovName = k.covName;
+  m.BroodCode = k.broodCode;
+  m.BroodHatchDay = k.broodHatchDay;
+  m.ClutchAgeKnown = k.clutchAgeKnown;
+  m.BroodAgeKnown = k.broodAgeKnown;
+  m.CovValue = k.covValue;
+  m.VisitYear = k.visitYear;
+  m.VisitDay = k.visitDay;
+  m.VisitAge = k.visitAge;
+  m.Stage = k.stage;
+  m.ObsCount = k.obsCount;
+  int16_t* obs = m.ObsCount.Data();
+  for (std::size_t i = 0; i < counts.size(); ++i) obs[k.counts[i].slot] = counts[i];
+  m.NClutchesInYear = k.nClutchesInYear;
+  m.NBroodStageInYear = k.nBroodStageInYear;
+  m.NCodesCounted = k.codesCounted;
+  m.NUniqueCodes = k.uniqueCodes;
+  m.RecordCount = k.recordCount;
+  m.NRecords = k.records;
+  m.MinVisitDay = k.minVisitDay;
+  m.MaxVisitDay = k.maxVisitDay;
+  m.MinVisitAge = k.minVisitAge;
+  m.MaxCount = maxCount;
+  m.TotalEggs = static_cast<int32_t>(eggs);
+  m.TotalJuveniles = static_cast<int32_t>(juveniles);
+  m.ClutchAgesAvailable = k.clutchAgesAvailable;
+  m.BroodAgesAvailable = k.broodAgesAvailable;
+  m.RecordCode = k.recordCode;
+  m.InputLine.assign(text, k.lastLine, k.lastLineLength);
+  return true;
+}
+
+}  // namespace
+
+void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
+  auto& m = app.tal;
+  ok = true;
+  Begin_Read(m);
+  DataSetInMemory* const in = options.Bootstrap ? options.InMemory : nullptr;
+  if (in) {
+    if (Read_FromMemo(app, *in, m.ReadBootData ? m.BootDataFile : m.TextDataFile)) {
+      ++in->MemoryReads;
+      Data_Changed(m);
+      return;
+    }
+    in->Memo.reset();
+    Begin_Read(m);
+    ++in->FullReads;
+  }
 
   Reader reader(app, options);
   try {
     for (int pass = 1; pass <= 2 && ok; ++pass) ok = reader.Pass(pass);
+    if (ok && in) in->Memo = reader.Memo();
   } catch (const ReadProblem& e) {
     // A value beyond its field, a total too large, more visits than can be
     // held, too little memory: the read fails, and the reason is kept.

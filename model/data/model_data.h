@@ -27,11 +27,42 @@ void Dim_DataArrays(App& app);
 // bounds must be FirstYear..LastYear, MaxBroods and MaxVisits.
 void Dim_DataArrays(App& app, std::shared_ptr<const NestLayout> layout);
 
+// What a full read of a data set held in memory keeps (DataSetInMemory):
+// the text it read, where each stored record's count lies in it and which
+// visit slot it went to, and everything else the read stored. Opaque outside
+// the reader.
+struct DataSetMemo;
+
+// A data set whose text the caller holds, exactly as it has written it to the
+// file the read names: the bootstrap's data sets, which all write one design
+// and differ only in their counts. A read of such a text whose bytes are
+// those of the memo's full read except within the count fields of the
+// records it stored (a whole number in each), under the same years,
+// covariates and censoring, and whose file is there with the text's size,
+// reads those counts from the text and takes everything else from the memo:
+// the data are those a full read of the file gives. Any other text is read
+// from the file in full, and the memo kept anew from that read.
+struct DataSetInMemory {
+  DataSetInMemory();
+  ~DataSetInMemory();
+  DataSetInMemory(const DataSetInMemory&) = delete;
+  DataSetInMemory& operator=(const DataSetInMemory&) = delete;
+
+  // Forgets the text, the memo and the counts of reads.
+  void Clear();
+
+  std::string Text;
+  std::unique_ptr<DataSetMemo> Memo;  // none until a full read has kept one
+  long FullReads = 0, MemoryReads = 0;  // how the reads went
+};
+
 // How a read runs, filled by its caller. Bootstrap: the read of a bootstrap
 // data set, which rereads the text file of the last initialisation (or the
 // bootstrap file) and passes sequence errors and unknown ages without a word.
+// InMemory (a bootstrap read only): the data set's text, held by the caller.
 struct DataReadOptions {
   bool Bootstrap = false;
+  DataSetInMemory* InMemory = nullptr;
 };
 
 // Reads the brood survival data file into the nest-visit arrays. ok is False

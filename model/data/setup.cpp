@@ -114,7 +114,9 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
 
   if (!m.SimulateMode) {
     try {
-      Read_Data_File(app, m.DataReadOK, DataReadOptions{.Bootstrap = bootstrap});
+      Read_Data_File(app, m.DataReadOK,
+                     DataReadOptions{.Bootstrap = bootstrap,
+                                     .InMemory = bootstrap ? m.BootDataInMemory : nullptr});
     } catch (const DataReadFatal&) {
       // Its message has been shown. The parameter set stays as it was; the
       // initialisation window comes back for another choice.

@@ -48,10 +48,7 @@ class Agreement : public ::testing::Test {
 
   void Drawn_Data(int broods) {
     auto& fw = app.fw;
-    auto& m = app.tal;
     Generate_Broods(app, broods, 20261215);
-    for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b)
-      m.BroodCode(b, kGeneratedYear) = "N" + std::to_string(b);
     Set_BenchVector(fw.ParValue, BenchVector::RandomOnly);
     fw.ParValue(15) = kNestScale;
     Setup_Fuses(app);
@@ -60,17 +57,7 @@ class Agreement : public ::testing::Test {
     fw.InBootstrap = true;  // each brood's chain starts at its first observed count
     ASSERT_FALSE(app.services.simulation->Simulate_Data().Failed);
     fw.InBootstrap = false;
-    const std::string data = (root_ / "drawn.dat").string();
-    std::ofstream(data, std::ios::binary) << BootData_Text(m);
-    fw.DataFileName = data;
-    m.TextDataFile = data;
-    m.DataFileExt = "dat";
-    m.CovFormat = "O";
-    m.ReadOriginalData = true;
-    m.ReadBootData = false;
-    bool ok = false;
-    Read_Data_File(app, ok, DataReadOptions{});
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(Initialize_FromGeneratedFile(app, (root_ / "drawn.dat").string()));
     Set_BenchVector(fw.ParValue, BenchVector::RandomOnly);
     fw.ParValue(15) = kNestScale;
     for (const auto& [i, step] : kSteps) fw.ParStep(i) = step;

@@ -18,6 +18,7 @@
 #include "model/bootstrap/driver.h"
 #include "model/summary/frmSummary.h"
 #include "tests/model/data/data_fixture.h"
+#include "tests/support/service_hooks.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -152,6 +153,55 @@ TEST_F(BootRealRunTest, TheOriginalDataKeptInMemoryGiveTheReplicatesOfARereadEve
     }
     figures.push_back(st.AttemptsStarted);
     runs.push_back(figures);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Every data set after the first is read from the text just written (its
+// counts; the rest as the first full read found it): the replicates are those
+// of a run that reads every data set's file in full, bit for bit.
+TEST_F(BootRealRunTest, DataSetsReadFromMemoryGiveTheReplicatesOfFullReads) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  Initialise(data, 1995, 1997);
+  auto& fw = app.fw;
+  // How each data set was read, seen after task 0 reads it.
+  long fullReads = 0, memoryReads = 0;
+  Hook<ModelDataHook>(app).on.Setup_Data = [&](const ModelTask& t) {
+    Hook<ModelDataHook>(app).real->Setup_Data(t);
+    if (const DataSetInMemory* in = app.tal.BootDataInMemory) {
+      fullReads = in->FullReads;
+      memoryReads = in->MemoryReads;
+    }
+  };
+  std::vector<std::vector<double>> runs;
+  for (const bool inFull : {true, false}) {
+    app.random.FixSeed(20261215);
+    BootstrapState st;
+    st.NBoot = 4;
+    st.BootFledgeAge = 20;
+    st.OrigDeviance = app.tal.BestObjective;
+    BootstrapHooks hooks;
+    hooks.ChooseMarquardt = [](App&) { return false; };
+    hooks.ReadDataSetsInFull = inFull;
+    double objective = 0;
+    int32_t nf = -1;
+    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+    ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
+    std::vector<double> figures;
+    for (int b = 1; b <= 4; ++b) {
+      figures.push_back(st.acc.BootDeviance(b));
+      for (int k = 1; k <= st.acc.NAdj(); ++k) figures.push_back(st.acc.BootParamValues(k, b));
+    }
+    figures.push_back(st.AttemptsStarted);
+    runs.push_back(figures);
+    if (inFull) {
+      EXPECT_EQ(memoryReads, 0);
+    } else {
+      EXPECT_EQ(fullReads, 1);
+      EXPECT_EQ(memoryReads, st.AttemptsStarted - st.SimulationRejects - 1);
+    }
   }
   EXPECT_EQ(runs[0], runs[1]);
 }
