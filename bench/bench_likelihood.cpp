@@ -1,8 +1,9 @@
 // One objective evaluation (a minimiser's ordinary call, task code above 1)
 // at the five parameter vectors of the speed goal (bench/generated_broods.h)
 // on nest-visit data of every shape bench/data_shapes.h makes, each at 1,000
-// and 10,000 broods; and a Simplex fit of four free parameters on 10,000
-// generated broods.
+// and 10,000 broods; the making of the interval plan of 10,000 broods of
+// each shape; and a Simplex fit of four free parameters on 10,000 generated
+// broods.
 //
 // Each call is made at parameters of its own, as a minimiser's calls are
 // (Model::Next). Counters: intervals = visit intervals evaluated per call;
@@ -122,6 +123,22 @@ BENCHMARK(BM_Objective)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 10000}, {0, 1, 2, 3, 4}})
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
+
+// Making the interval plan of a data set (once per data set: at a first
+// call, and after the data changed, as at each bootstrap data set), 10,000
+// broods of each shape.
+void BM_IntervalPlan(benchmark::State& state) {
+  ConsolePorts ports(true);
+  rt::HeadlessHost host;
+  Application app{ports, host};
+  Wire(app);
+  const auto shape = kDataShapes[state.range(0)];
+  Generate_Shape(app, shape, 10000);
+  for (auto _ : state) Plan_Intervals(app.tal, app.tal.Caches.plan);
+  state.SetLabel(Name(shape));
+}
+
+BENCHMARK(BM_IntervalPlan)->ArgNames({"shape"})->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The main menu's Simplex search on 10,000 broods from the binomial mixture,
 // with the four Weibull terms of random mortality free (steps a tenth of

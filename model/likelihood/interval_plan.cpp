@@ -38,36 +38,48 @@ struct KeyHash {
 };
 
 // The numbers given to the keys of one kind of class, in the order met: an
-// open-addressing table of the keys' numbers (linear probing, at most half
-// full), the keys in the order met.
+// open-addressing table (linear probing, at most half full) of the keys'
+// numbers and hashes, the keys in the order met.
 class Numbers {
  public:
   std::int32_t Of(const Key& key) {
     if (2 * (keys_.size() + 1) > slots_.size()) Grow();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = KeyHash{}(key) & mask;; i = (i + 1) & mask) {
-      const std::int32_t id = slots_[i];
-      if (id < 0) {
-        slots_[i] = static_cast<std::int32_t>(keys_.size());
+    const std::size_t hash = KeyHash{}(key);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.id < 0) {
+        s = {static_cast<std::int32_t>(keys_.size()), tag};
         keys_.push_back(key);
-        return slots_[i];
+        return s.id;
       }
-      if (keys_[static_cast<std::size_t>(id)] == key) return id;
+      if (s.tag == tag && Equal(keys_[static_cast<std::size_t>(s.id)], key)) return s.id;
     }
   }
   std::size_t Count() const { return keys_.size(); }
 
  private:
+  struct Slot {
+    std::int32_t id = -1;
+    std::uint32_t tag = 0;  // the hash's high half
+  };
+  static bool Equal(const Key& a, const Key& b) {
+    bool same = true;
+    for (std::size_t i = 0; i < a.size(); ++i) same &= a[i] == b[i];
+    return same;
+  }
   void Grow() {
-    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), -1);
+    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t id = 0; id < keys_.size(); ++id) {
-      std::size_t i = KeyHash{}(keys_[id]) & mask;
-      while (slots_[i] >= 0) i = (i + 1) & mask;
-      slots_[i] = static_cast<std::int32_t>(id);
+      const std::size_t hash = KeyHash{}(keys_[id]);
+      std::size_t i = hash & mask;
+      while (slots_[i].id >= 0) i = (i + 1) & mask;
+      slots_[i] = {static_cast<std::int32_t>(id), static_cast<std::uint32_t>(hash >> 32)};
     }
   }
-  std::vector<std::int32_t> slots_;
+  std::vector<Slot> slots_;
   std::vector<Key> keys_;
 };
 
