@@ -86,6 +86,7 @@ bool Standardise_Covariate(App& app, int k) {
       if (x != kMissing) x = (x - m.CovMean) / m.CovSD;
     }
   }
+  Data_Changed(m);
   return true;
 }
 
