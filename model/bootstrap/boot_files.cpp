@@ -1,7 +1,6 @@
 #include "model/bootstrap/boot_files.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -24,48 +24,63 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr const char* kDataHeader = "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ";
 
-// Appends text right-justified in 8 characters (its leftmost 8 when longer).
-void Put8(std::string& out, std::string_view text) {
-  char field[8];
+// Writes text right-justified in the 8 characters at p (its leftmost 8 when
+// longer).
+void Field8(char* p, std::string_view text) {
   const std::size_t n = std::min<std::size_t>(text.size(), 8);
-  std::memset(field, ' ', 8 - n);
-  std::memcpy(field + 8 - n, text.data(), n);
-  out.append(field, 8);
+  std::memset(p, ' ', 8 - n);
+  std::memcpy(p + 8 - n, text.data(), n);
 }
 
-// Appends a whole number's digits (with its sign), as the format "###0"
-// gives them, right-justified in 8 characters.
+// Writes a whole number's digits (with its sign), as the format "###0" gives
+// them, right-justified in the 8 characters at p.
+void Whole8(char* p, long x) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  unsigned long u = x < 0 ? 0UL - static_cast<unsigned long>(x) : static_cast<unsigned long>(x);
+  do {
+    *--first = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (x < 0) *--first = '-';
+  Field8(p, std::string_view(first, static_cast<std::size_t>(end - first)));
+}
+
+// Appends a whole number as Whole8 writes it.
 void PutWhole8(std::string& out, long x) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  Put8(out, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  char field[8];
+  Whole8(field, x);
+  out.append(field, 8);
 }
 
 // A visit's age as the reader reads it back: a whole age as a whole number,
 // another with its decimals (as many as fit the field); -999 as "-?" for an
 // egg visit and "?" for a juvenile visit.
-void PutAge8(std::string& out, double age, int16_t stage) {
-  if (age == kMissing) return Put8(out, stage == -1 ? "-?" : "?");
-  if (age == std::floor(age) && std::fabs(age) < 1E+09) return PutWhole8(out, static_cast<long>(age));
-  Put8(out, rt::Format(age, "0.#####"));
+void Age8(char* p, double age, int16_t stage) {
+  if (age == kMissing) return Field8(p, stage == -1 ? "-?" : "?");
+  if (age == std::floor(age) && std::fabs(age) < 1E+09) return Whole8(p, static_cast<long>(age));
+  Field8(p, rt::Format(age, "0.#####"));
 }
 
-// The first six fields of a line (without the count) and the separators.
+// The first five fields of a line (all but the count) and their separators.
 void PutVisitFields(std::string& out, const modTALIV& m, long b, long v, long y) {
-  PutWhole8(out, m.VisitYear(b, v, y));
-  out += ',';
-  Put8(out, m.BroodCode(b, y));
-  out += ',';
-  PutWhole8(out, m.VisitDay(b, v, y));
-  out += ',';
+  char line[45];
+  Whole8(line, m.VisitYear(b, v, y));
+  line[8] = ',';
+  Field8(line + 9, m.BroodCode(b, y));
+  line[17] = ',';
+  Whole8(line + 18, m.VisitDay(b, v, y));
+  line[26] = ',';
   const int16_t hatch = m.BroodHatchDay(b, y);
   if (hatch == 0)
-    Put8(out, "?");
+    Field8(line + 27, "?");
   else
-    PutWhole8(out, hatch);
-  out += ',';
-  PutAge8(out, m.VisitAge(b, v, y), m.Stage(b, v, y));
-  out += ',';
+    Whole8(line + 27, hatch);
+  line[35] = ',';
+  Age8(line + 36, m.VisitAge(b, v, y), m.Stage(b, v, y));
+  line[44] = ',';
+  out.append(line, sizeof line);
 }
 
 bool Writable(const std::filesystem::path& dir) {
@@ -77,25 +92,18 @@ bool Writable(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::string BootData_Text(const modTALIV& m) {
-  std::string out = kDataHeader;
-  for (long k = 1; k <= m.NCov; ++k) out += "," + RJust(rt::Format(m.CovName(k), "####0"), 12);
-  out += kCrLf;
-  // The text in one allocation: a line of 6 fields and the covariates a visit
-  // slot, a line end between broods.
-  if (const NestLayout* layout = m.Stage.Layout())
-    out.reserve(out.size() + static_cast<std::size_t>(layout->Visits() + layout->Broods()) *
-                                 static_cast<std::size_t>(55 + 13 * std::max<long>(0, m.NCov)));
-  std::string covariates;  // a brood's covariate fields, formatted once
-  bool first = true;
+namespace {
+
+// Each visit line's count, in the order of the lines: the simulated count of
+// the visit, -999 where the data miss the count, and where the simulation
+// did not reach the visit, 0 after the brood died out (-999 before).
+// f(b, v, year, count) for each line; brood(b, year) before a brood's lines.
+template <class Brood, class Line>
+void For_EachLine(const modTALIV& m, Brood&& brood, Line&& line) {
   for (long y = m.FirstYear; y <= m.LastYear; ++y) {
     const long nb = m.NBroodsInYear(y);
     for (long b = 1; b <= nb; ++b) {
-      if (!first) out += kCrLf;
-      first = false;
-      covariates.clear();
-      for (long k = 1; k <= m.NCov; ++k)
-        covariates += "," + RJust(rt::Format(m.CovValue(b, y, k), "0.0000E+00"), 12);
+      brood(b, y);
       // The chain of simulated counts: 0 once the brood has died out.
       int last = kMissing;
       const long nv = m.Stage.VisitHi(b, y);
@@ -110,14 +118,70 @@ std::string BootData_Text(const modTALIV& m) {
           count = sim;
         else
           count = last == 0 ? 0 : kMissing;
-        PutVisitFields(out, m, b, v, y);
-        PutWhole8(out, count);
-        out += covariates;
-        out += kCrLf;
+        line(b, v, y, count);
       }
     }
   }
+}
+
+// The data set's text; with countAt, the offset of each line's count field.
+std::string Form_BootData(const modTALIV& m, std::vector<std::size_t>* countAt) {
+  std::string out = kDataHeader;
+  for (long k = 1; k <= m.NCov; ++k) out += "," + RJust(rt::Format(m.CovName(k), "####0"), 12);
+  out += kCrLf;
+  // The text in one allocation: a line of 6 fields and the covariates a visit
+  // slot, a line end between broods.
+  if (const NestLayout* layout = m.Stage.Layout())
+    out.reserve(out.size() + static_cast<std::size_t>(layout->Visits() + layout->Broods()) *
+                                 static_cast<std::size_t>(55 + 13 * std::max<long>(0, m.NCov)));
+  std::string covariates;  // a brood's covariate fields, formatted once
+  bool first = true;
+  For_EachLine(
+      m,
+      [&](long b, long y) {
+        if (!first) out += kCrLf;
+        first = false;
+        covariates.clear();
+        for (long k = 1; k <= m.NCov; ++k)
+          covariates += "," + RJust(rt::Format(m.CovValue(b, y, k), "0.0000E+00"), 12);
+      },
+      [&](long b, long v, long y, int count) {
+        PutVisitFields(out, m, b, v, y);
+        if (countAt) countAt->push_back(out.size());
+        PutWhole8(out, count);
+        out += covariates;
+        out += kCrLf;
+      });
   return out;
+}
+
+}  // namespace
+
+std::string BootData_Text(const modTALIV& m) { return Form_BootData(m, nullptr); }
+
+const std::string& BootDataWriter::Text(const modTALIV& m) {
+  const NestLayout* layout = m.Stage.Layout();
+  if (!text_.empty() && m.DataGeneration == generation_ && layout == layout_ &&
+      m.NCov == nCov_ && m.FirstYear == firstYear_ && m.LastYear == lastYear_) {
+    std::size_t i = 0;
+    bool same = true;
+    For_EachLine(
+        m, [](long, long) {},
+        [&](long, long, long, int count) {
+          if (i < countAt_.size()) Whole8(text_.data() + countAt_[i], count);
+          else same = false;
+          ++i;
+        });
+    if (same && i == countAt_.size()) return text_;
+  }
+  countAt_.clear();
+  text_ = Form_BootData(m, &countAt_);
+  generation_ = m.DataGeneration;
+  layout_ = layout;
+  nCov_ = m.NCov;
+  firstYear_ = m.FirstYear;
+  lastYear_ = m.LastYear;
+  return text_;
 }
 
 std::string BootParams_Text(const BootAccumulators& acc, int nBoot,

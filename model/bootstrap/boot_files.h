@@ -3,7 +3,10 @@
 // file layout the reader reads back), the bootstrapped parameter values
 // (".bpv") and the bootstrapped survival estimates (".bse"); and where the
 // bootstrap data sets are written.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/bootstrap/accumulators.h"
 #include "model/modTALIV.h"
@@ -19,6 +22,22 @@ namespace ostrivel {
 // a visit the simulation did not reach is written 0 after a brood died out,
 // -999 otherwise.
 std::string BootData_Text(const modTALIV& m);
+
+// The data sets of a run, one after another. Text(m) is BootData_Text(m);
+// while the data set (its change number, modTALIV::DataGeneration, and its
+// layout) stays the one the last text was formed for, only the counts are
+// written anew into that text: the fields of the design are formatted once.
+class BootDataWriter {
+ public:
+  const std::string& Text(const modTALIV& m);
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> countAt_;  // each line's count field in text_
+  std::uint64_t generation_ = 0;
+  const NestLayout* layout_ = nullptr;
+  int16_t nCov_ = 0, firstYear_ = 0, lastYear_ = 0;
+};
 
 // The header line of the bootstrapped parameter value file and one line per
 // accepted replicate 1..nBoot, CR LF each.

@@ -115,6 +115,7 @@ class Run {
   // The attempt's data set as written, which task 0 reads back (the counts
   // from it, the rest as the first full read of a data set found it).
   DataSetInMemory dataSet_;
+  BootDataWriter writer_;  // the data sets' texts, the design's fields formatted once
   int32_t callsBefore_ = 0;
   double start_ = 0, lastReading_ = 0;
   bool stopped_ = false;
@@ -356,7 +357,7 @@ BootEnding Run::Go() {
       failedSimulations = 0;
       if (!Stage("Writing simulated data")) break;
       try {
-        dataSet_.Text = BootData_Text(m_);
+        dataSet_.Text = writer_.Text(m_);
         Write_BootFile(m_.BootDataFile, dataSet_.Text);
       } catch (const rt::RuntimeError& e) {
         rt::RethrowProgrammingError(e);

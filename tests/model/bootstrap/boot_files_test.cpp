@@ -129,6 +129,35 @@ TEST_F(BootDataTest, WithoutCovariatesEveryLineIs53Characters) {
   EXPECT_EQ(lines[3], "");
 }
 
+TEST_F(BootDataTest, TheWriterOfARunGivesTheTextOfEachDataSet) {
+  // One design, its counts drawn anew for each data set; then the data set
+  // changed (another read): every text is BootData_Text's.
+  ports.AnswerDefaults();
+  ASSERT_TRUE(Read(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", 1995, 1997, 1));
+  auto& m = app.tal;
+  BootDataWriter writer;
+  auto draw = [&m](int r) {
+    for (long y = m.FirstYear; y <= m.LastYear; ++y)
+      for (long b = 1; b <= m.NBroodsInYear(y); ++b)
+        for (long v = 1; v <= m.SimCount.VisitHi(b, y); ++v)
+          m.SimCount(b, v, y) = (b + v + r) % 4 == 0 ? kMissing : static_cast<int16_t>((5 * b + v + r) % 7);
+  };
+  std::string first;
+  for (int r = 1; r <= 3; ++r) {
+    draw(r);
+    EXPECT_EQ(writer.Text(m), BootData_Text(m)) << r;
+    if (r == 1) first = writer.Text(m);
+  }
+  EXPECT_NE(writer.Text(m), first);
+  // A new data set (a day changed, as a read of another file would): formed anew.
+  ASSERT_TRUE(Read(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", 1995, 1997, 1));
+  m.VisitDay(1, 1, 1995) = 123;
+  draw(4);
+  const std::string text = writer.Text(m);
+  EXPECT_EQ(text, BootData_Text(m));
+  EXPECT_NE(text.find("     123,"), std::string::npos);
+}
+
 TEST(BootFilesTest, ReplicateFileNames) {
   EXPECT_EQ(BootData_FileName("/d", 7, 42), "/d/BootstrappedData00007_000042.dat");
   EXPECT_EQ(BootData_FileName("/d", 12345, 999999), "/d/BootstrappedData12345_999999.dat");
