@@ -176,13 +176,12 @@ void Group_ByTerms(IntervalPlan::Grouping& g) {
   std::stable_sort(at.begin(), at.end(), [&](std::int32_t a, std::int32_t b) {
     return g.pairs[static_cast<std::size_t>(a)].terms < g.pairs[static_cast<std::size_t>(b)].terms;
   });
-  std::vector<IntervalPlan::VisitPair> pairs(g.pairs.size());
+  const std::vector<IntervalPlan::VisitPair> pairs = g.pairs;
   std::vector<std::int32_t> number(g.pairs.size());
   for (std::size_t i = 0; i < at.size(); ++i) {
-    pairs[i] = g.pairs[static_cast<std::size_t>(at[i])];
+    g.pairs[i] = pairs[static_cast<std::size_t>(at[i])];
     number[static_cast<std::size_t>(at[i])] = static_cast<std::int32_t>(i);
   }
-  g.pairs = std::move(pairs);
   for (std::int32_t& e : g.order)
     if (e >= 0) e = number[static_cast<std::size_t>(e)];
 }
@@ -195,8 +194,10 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
   plan.layout_ = layout;
   plan.slots_.assign(layout ? layout->VisitSlots(1) : 0, IntervalPlan::Slot{});
   Numbers survival, single, span, terms;
-  plan.shared_ = {};
-  plan.byTerms_ = {};
+  for (IntervalPlan::Grouping* g : {&plan.shared_, &plan.byTerms_}) {
+    g->pairs.clear();  // (their room kept for the next plan)
+    g->order.clear();
+  }
   plan.terms_.clear();
   plan.termCovariates_.clear();
   plan.own_.clear();
