@@ -57,6 +57,29 @@ class BootRealRunTest : public DataFixture {
     EvaluationSequence(app).In_Place(app.fw.ParValue, 1);
   }
 
+  // Four Simplex replicates from a fixed seed with the given hooks: each
+  // one's deviance and adjustable values, then the attempts started.
+  std::vector<double> Four_Replicates(BootstrapHooks hooks, BootstrapState& st) {
+    auto& fw = app.fw;
+    app.random.FixSeed(20261215);
+    st.NBoot = 4;
+    st.BootFledgeAge = 20;
+    st.OrigDeviance = app.tal.BestObjective;
+    hooks.ChooseMarquardt = [](App&) { return false; };
+    double objective = 0;
+    int32_t nf = -1;
+    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+    EXPECT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
+    std::vector<double> figures;
+    for (int b = 1; b <= 4; ++b) {
+      figures.push_back(st.acc.BootDeviance(b));
+      for (int k = 1; k <= st.acc.NAdj(); ++k) figures.push_back(st.acc.BootParamValues(k, b));
+    }
+    figures.push_back(st.AttemptsStarted);
+    return figures;
+  }
+
   std::filesystem::path root_;
 };
 
@@ -130,29 +153,12 @@ TEST_F(BootRealRunTest, TheOriginalDataKeptInMemoryGiveTheReplicatesOfARereadEve
   const std::string data = (root_ / "broods.dat").string();
   std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
   Initialise(data, 1995, 1997);
-  auto& fw = app.fw;
   std::vector<std::vector<double>> runs;
   for (const bool reread : {true, false}) {
-    app.random.FixSeed(20261215);
     BootstrapState st;
-    st.NBoot = 4;
-    st.BootFledgeAge = 20;
-    st.OrigDeviance = app.tal.BestObjective;
     BootstrapHooks hooks;
-    hooks.ChooseMarquardt = [](App&) { return false; };
     hooks.RereadOriginal = reread;
-    double objective = 0;
-    int32_t nf = -1;
-    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
-                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
-    ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
-    std::vector<double> figures;
-    for (int b = 1; b <= 4; ++b) {
-      figures.push_back(st.acc.BootDeviance(b));
-      for (int k = 1; k <= st.acc.NAdj(); ++k) figures.push_back(st.acc.BootParamValues(k, b));
-    }
-    figures.push_back(st.AttemptsStarted);
-    runs.push_back(figures);
+    runs.push_back(Four_Replicates(hooks, st));
   }
   EXPECT_EQ(runs[0], runs[1]);
 }
@@ -164,7 +170,6 @@ TEST_F(BootRealRunTest, DataSetsReadFromMemoryGiveTheReplicatesOfFullReads) {
   const std::string data = (root_ / "broods.dat").string();
   std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
   Initialise(data, 1995, 1997);
-  auto& fw = app.fw;
   // How each data set was read, seen after task 0 reads it.
   long fullReads = 0, memoryReads = 0;
   Hook<ModelDataHook>(app).on.Setup_Data = [&](const ModelTask& t) {
@@ -176,26 +181,10 @@ TEST_F(BootRealRunTest, DataSetsReadFromMemoryGiveTheReplicatesOfFullReads) {
   };
   std::vector<std::vector<double>> runs;
   for (const bool inFull : {true, false}) {
-    app.random.FixSeed(20261215);
     BootstrapState st;
-    st.NBoot = 4;
-    st.BootFledgeAge = 20;
-    st.OrigDeviance = app.tal.BestObjective;
     BootstrapHooks hooks;
-    hooks.ChooseMarquardt = [](App&) { return false; };
     hooks.ReadDataSetsInFull = inFull;
-    double objective = 0;
-    int32_t nf = -1;
-    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
-                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
-    ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
-    std::vector<double> figures;
-    for (int b = 1; b <= 4; ++b) {
-      figures.push_back(st.acc.BootDeviance(b));
-      for (int k = 1; k <= st.acc.NAdj(); ++k) figures.push_back(st.acc.BootParamValues(k, b));
-    }
-    figures.push_back(st.AttemptsStarted);
-    runs.push_back(figures);
+    runs.push_back(Four_Replicates(hooks, st));
     if (inFull) {
       EXPECT_EQ(memoryReads, 0);
     } else {
