@@ -1,9 +1,10 @@
 // The parametric bootstrap: 100 replicates refitted with the Simplex search
-// on generated data of 1,000 broods (random mortality only, its four Weibull
-// terms free). The goal: the time spent outside the objective (simulating,
-// writing and reading the data sets, re-loading) is at most a tenth of the
-// run; the counter outside_share is that share, seconds_per_replicate the
-// run's time over the replicates accepted.
+// on data of 1,000 broods of each shape the objective's benchmark has
+// (random mortality only, its four Weibull terms free). The goal: the time
+// spent outside the objective (simulating, writing and reading the data
+// sets, re-loading) is at most a tenth of the run; the counter outside_share
+// is that share, seconds_per_replicate the run's time over the replicates
+// accepted.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/data_shapes.h"
 #include "bench/alg_writer.h"
 #include "bench/generated_broods.h"
 #include "bench/stand_ins.h"
@@ -37,11 +39,15 @@ void BM_Bootstrap(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
 
-  // The generated data (their own counts) as a data file, read as the original data.
-  Generate_Broods(app, static_cast<int>(state.range(1)));
-  for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b)
-    for (long v = 1; v <= kGeneratedVisits; ++v)
-      m.SimCount(b, v, kGeneratedYear) = m.ObsCount(b, v, kGeneratedYear);
+  // The data of the shape (their own counts) as a data file, read as the
+  // original data.
+  const DataShape shape = kDataShapes[state.range(2)];
+  state.SetLabel(Name(shape));
+  Generate_Shape(app, shape, static_cast<int>(state.range(1)));
+  for (long y = m.FirstYear; y <= m.LastYear; ++y)
+    for (long b = 1; b <= m.NBroodsInYear(y); ++b)
+      for (long v = 1, nv = m.ObsCount.VisitHi(b, y); v <= nv; ++v)
+        m.SimCount(b, v, y) = m.ObsCount(b, v, y);
   if (!Initialize_FromGeneratedFile(app, (folder / "broods.dat").string())) {
     state.SkipWithError("the generated data could not be read");
     return;
@@ -93,8 +99,8 @@ void BM_Bootstrap(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Bootstrap)
-    ->ArgNames({"replicates", "broods"})
-    ->Args({100, 1000})
+    ->ArgNames({"replicates", "broods", "shape"})
+    ->ArgsProduct({{100}, {1000}, {0, 1, 2, 3, 4}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -75,11 +75,14 @@ inline void Generate_Broods(App& app, int broods, std::uint32_t seed = 20261214)
 }
 
 // The window-less set-up's settings for a data file of generated broods:
-// their one year, no covariate.
-inline SetupSettings Generated_DataSettings(const std::string& path) {
+// the years of the module's data (the generated broods' one year), no
+// covariate.
+inline SetupSettings Generated_DataSettings(const std::string& path, int16_t firstYear,
+                                            int16_t lastYear) {
   SetupSettings s;
   s.DataFile = path;
-  s.FirstYear = s.LastYear = kGeneratedYear;
+  s.FirstYear = firstYear;
+  s.LastYear = lastYear;
   s.Covariates = 0;
   s.CovFormat = "O";
   return s;
@@ -87,19 +90,23 @@ inline SetupSettings Generated_DataSettings(const std::string& path) {
 
 // The broods in memory, with the counts of SimCount, written as a data file
 // at path (the layout of the bootstrap's data sets), each brood under a code
-// of its own (the reader tells broods apart by their codes), and read back
+// of its own (the reader tells broods apart by their codes; at most 8
+// characters), and read back
 // as the original data by the window-less set-up: the model is initialised
 // from that file, as the initialisation window's Continue leaves it. False
 // when the file could not be read.
 inline bool Initialize_FromGeneratedFile(App& app, const std::string& path) {
   auto& m = app.tal;
-  for (long b = 1; b <= m.NBroodsInYear(kGeneratedYear); ++b)
-    m.BroodCode(b, kGeneratedYear) = "N" + std::to_string(b);
+  const int16_t first = m.FirstYear, last = m.LastYear;
+  long code = 0;  // numbered through the years: a code met again would continue a brood
+  for (long y = first; y <= last; ++y)
+    for (long b = 1; b <= m.NBroodsInYear(y); ++b)
+      m.BroodCode(b, y) = "N" + std::to_string(++code);
   if (!(std::ofstream(path, std::ios::binary) << BootData_Text(m))) return false;
   m.ReadOriginalData = true;
   m.ReadBootData = false;
   app.fw.InBootstrap = false;
-  return Initialize_Model(app, Generated_DataSettings(path));
+  return Initialize_Model(app, Generated_DataSettings(path, first, last));
 }
 
 // The benchmarks' parameter values (1..22; the covariate terms stay 0):
