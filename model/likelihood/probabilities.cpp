@@ -9,6 +9,7 @@
 
 #include "framework/numeric.h"
 #include "model/likelihood/likelihood.h"
+#include "numerics/special.h"
 #include "platform/runtime/errors.h"
 
 namespace ostrivel {
@@ -35,35 +36,32 @@ inline double LnGammaWhole(int n) {
   return n >= 1 && n <= kWholeTable ? kLnGammaWhole[static_cast<std::size_t>(n)] : LnGamma(n);
 }
 
-// ln Gamma of any argument, remembered: LnGamma is a function of its
-// argument alone, so a value once formed is given again for the same bits
-// (the beta-binomial terms of the two stages of an interval spanning hatch
-// repeat across its four cases and across broods with the same clutch
-// figures). One slot per hash of the argument, the last value kept; an
-// argument whose logarithm fails is not kept (it raises its error each time).
-class LnGammaMemo {
+// SplitLnGamma remembered: it is a function of its argument alone, so the
+// parts once formed are given again for the same bits (the beta-binomial
+// terms repeat across the classes of intervals with the same correlation,
+// counts or survival, and across the outcomes and cases of an interval
+// spanning hatch). One slot per hash of the argument, the last parts kept;
+// an empty slot's key is +0, which SplitLnGamma never takes.
+class SplitMemo {
  public:
-  double operator()(double x) {
+  LnGammaParts operator()(double x) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
     Slot& s = slots_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
-    if (s.filled && s.bits == bits) return s.value;
-    const double value = LnGamma(x);
-    s = Slot{bits, value, true};
-    return value;
+    if (s.bits != bits) s = Slot{bits, SplitLnGamma(x)};
+    return s.parts;
   }
 
  private:
   static constexpr int kBits = 12;
   struct Slot {
     std::uint64_t bits = 0;
-    double value = 0;
-    bool filled = false;
+    LnGammaParts parts{};
   };
   Slot slots_[std::size_t{1} << kBits];
 };
 
-double KeptLnGamma(double x) {
-  static thread_local LnGammaMemo memo;
+LnGammaParts KeptSplit(double x) {
+  static thread_local SplitMemo memo;
   return memo(x);
 }
 
@@ -79,6 +77,22 @@ const std::vector<double> kChoose = [] {
           std::exp(LnGammaWhole(n + 1) - LnGammaWhole(k + 1) - LnGammaWhole(n - k + 1));
   return t;
 }();
+
+// ln C(N, K) = ln Gamma(N + 1) - ln Gamma(K + 1) - ln Gamma(N - K + 1), as
+// the probabilities' logarithmic formulas add it (looked up up to
+// kSmallTrials trials).
+const std::vector<double> kLnChoose = [] {
+  std::vector<double> t((kSmallTrials + 1) * (kSmallTrials + 1));
+  for (int n = 0; n <= kSmallTrials; ++n)
+    for (int k = 0; k <= n; ++k)
+      t[static_cast<std::size_t>(n * (kSmallTrials + 1) + k)] =
+          LnGammaWhole(n + 1) - LnGammaWhole(k + 1) - LnGammaWhole(n - k + 1);
+  return t;
+}();
+inline double LnChoose(int n, int k) {
+  if (n <= kSmallTrials) return kLnChoose[static_cast<std::size_t>(n * (kSmallTrials + 1) + k)];
+  return LnGammaWhole(n + 1) - LnGammaWhole(k + 1) - LnGammaWhole(n - k + 1);
+}
 
 // The binomial probabilities of a success probability p (clamped in place).
 // P(K of N) = exp(ln C(N, K) + K ln p + (N - K) ln(1 - p)); for up to
@@ -112,11 +126,22 @@ struct Binomial {
 };
 
 // The beta-binomial probabilities of N trials with mean E and correlation
-// Theta (both clamped in place); the terms that do not depend on K are formed
-// once.
+// Theta (both clamped in place):
+//   ln P(K) = ln C(N, K) + G(a + b) - G(a) - G(b) + G(K + a) + G(N - K + b)
+//             - G(N + a + b),
+// G = ln Gamma, each split as t + ln f (SplitLnGamma), so that
+//   P(K) = exp(ln C(N, K) + sum of the t) times the product and quotient of
+//          the f
+// needs no logarithm of its own; G(K + a) - G(a) and G(N - K + b) - G(b)
+// vanish at K = 0 and K = N and are left out there. An a or b that is not a
+// positive number (a correlation that is not a number) takes LnGamma term by
+// term from the start, which raises its error.
 struct BetaBinomial {
+  static constexpr double kSplitBelow = 1E+15;  // SplitLnGamma's range
   int16_t N;
-  double a, b, lnAB, lnA, lnB, lnNAB;
+  double a, b;
+  bool split;
+  double lnAB = 0, lnA = 0, lnB = 0, lnNAB = 0;  // when not split
   BetaBinomial(int16_t n, double& E, double& Theta) : N(n) {
     if (Theta > kHigh) Theta = kHigh;
     if (Theta < kLow) Theta = kLow;
@@ -129,16 +154,38 @@ struct BetaBinomial {
       a = 0;
     b = (N - E) * a / E;
     CheckCountRange(N);
-    lnAB = KeptLnGamma(a + b);
-    lnA = KeptLnGamma(a);
-    lnB = KeptLnGamma(b);
-    lnNAB = KeptLnGamma(N + a + b);
+    split = a > 0 && b > 0 && b < kSplitBelow;
+    if (!split) {
+      lnAB = LnGamma(a + b);
+      lnA = LnGamma(a);
+      lnB = LnGamma(b);
+      lnNAB = LnGamma(N + a + b);
+    }
   }
   double operator()(int16_t K) const {
     if (K < 0 || K > N) return 0;
     const int nk = N - K;
-    return rt::Exp(LnGammaWhole(N + 1) - LnGammaWhole(K + 1) - LnGammaWhole(nk + 1) + lnAB - lnA -
-                   lnB + KeptLnGamma(K + a) + KeptLnGamma(nk + b) - lnNAB);
+    if (!split)
+      return rt::Exp(LnChoose(N, K) + lnAB - lnA - lnB + LnGamma(K + a) + LnGamma(nk + b) - lnNAB);
+    const LnGammaParts ab = KeptSplit(a + b), nab = KeptSplit(N + a + b);
+    double t = ab.t - nab.t, num = ab.f, den = nab.f;
+    if (K > 0) {
+      const LnGammaParts ga = KeptSplit(a), ka = KeptSplit(K + a);
+      t += ka.t - ga.t;
+      num *= ka.f;
+      den *= ga.f;
+    }
+    if (nk > 0) {
+      const LnGammaParts gb = KeptSplit(b), nb = KeptSplit(nk + b);
+      t += nb.t - gb.t;
+      num *= nb.f;
+      den *= gb.f;
+    }
+    // exp(x + ln(num / den)) = exp(x) num / den, the logarithm spared where
+    // exp(x) can neither overflow nor lose digits to underflow.
+    const double x = LnChoose(N, K) + t;
+    if (x > -600 && x < 600) return std::exp(x) * (num / den);
+    return rt::Exp(x + std::log(num / den));
   }
 };
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/errors.h"
 
@@ -51,6 +53,28 @@ TEST(LnGammaTest, AgreesWithLibraryAcrossRange) {
 TEST(LnGammaTest, OutsideDomainIsInvalidCall) {
   // ln of a negative number, as the run time refused it.
   EXPECT_THROW(LnGamma(-0.5), rt::InvalidCallError);
+}
+
+TEST(LnGammaTest, SplitFormIsTheSameSeries) {
+  // t + ln f is LnGamma's value to rounding, through the series (x >= 1),
+  // the reflection (0 < x < 1, down to arguments whose 1 - x rounds to 1)
+  // and large arguments; a value off the series (std::lgamma differs from it
+  // by about 1E-10) would fail.
+  std::mt19937 rng(7);
+  auto uniform = [&] { return static_cast<double>(rng()) / 4294967296.0; };
+  std::vector<double> xs = {1e-18, 1e-12, 1e-6, 0.5, 0.999999, 1, 1.000001, 2, 4.5, 30, 1e7, 1e13};
+  for (int i = 0; i < 20000; ++i) {
+    xs.push_back(uniform());
+    xs.push_back(1 + 40 * uniform());
+    xs.push_back(std::exp(std::log(1e-15) * uniform()));
+    xs.push_back(std::exp(std::log(1e14) * uniform()));
+  }
+  for (double x : xs) {
+    if (!(x > 0)) continue;
+    const LnGammaParts s = SplitLnGamma(x);
+    const double g = LnGamma(x);
+    EXPECT_NEAR(s.t + std::log(s.f), g, 8e-15 * std::max(1.0, std::fabs(g))) << "x = " << x;
+  }
 }
 
 TEST(NormalCDFTest, DocumentedPoints) {
