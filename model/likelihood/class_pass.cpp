@@ -249,6 +249,17 @@ struct ThreadSums {
   std::exception_ptr error;
 };
 
+// Adds to sum, in order, the deviances of the pairs from at up to the first
+// brood evaluated on its own (or end), leaving at there. (A function of its
+// own, so that the sum stays in a register.)
+[[gnu::noinline]] double Add_Run(const std::int32_t*& at, const std::int32_t* end,
+                                 const double* deviance, double sum) {
+  const std::int32_t* e = at;
+  for (; e != end && *e >= 0; ++e) sum += deviance[*e];
+  at = e;
+  return sum;
+}
+
 }  // namespace
 
 void Ready_ClassPass(modTALIV& m) {
@@ -371,28 +382,23 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   AddCount(m.EvalJuveniles, juveniles);
 
   // The deviances in the passes' order; the broods not covered in their
-  // place (adding to the pass's sum; the sum in between held in a local).
+  // place, adding to the same sum.
   double objective = 0;
   LikelihoodPass pass(s, objective, 2);
   const auto& own = plan.OwnBroods();
-  const double* const dev = deviance;
-  double sum = 0;
-  for (const std::int32_t e : grouping.order) {
-    if (e >= 0) {
-      sum += dev[e];
-      continue;
-    }
-    const IntervalPlan::OwnBrood& o = own[static_cast<std::size_t>(~e)];
+  const std::int32_t* at = grouping.order.data();
+  const std::int32_t* const end = at + grouping.order.size();
+  for (;;) {
+    objective = Add_Run(at, end, deviance, objective);
+    if (at == end) break;
+    const IntervalPlan::OwnBrood& o = own[static_cast<std::size_t>(~*at++)];
     m.CurrentYear = o.year;
     m.CurrentBrood = o.b;
     const BroodView v = views.Of(o.b, o.year);
     prep.Clutch(v);
     prep.Young(v);
-    objective = sum;
     pass.Brood(v);
-    sum = objective;
   }
-  objective = sum;
   if (m.Penalty != penalty) {
     m.Penalty = penalty;
     return false;
