@@ -6,14 +6,16 @@
 // broods.
 //
 // Each call is made at parameters of its own, as a minimiser's calls are
-// (Model::Next). Counters: intervals = visit intervals evaluated per call;
-// new_bests = calls that were a new best (0 expected); per_interval = time
-// per evaluated interval; pair_classes = classes of visit pairs the plan
+// (Model::Next), with the class-wise pass on the machine's threads (threads:0,
+// as the program runs) and on one (threads:1); times are wall-clock times.
+// Counters: intervals = visit intervals evaluated per call; new_bests =
+// calls that were a new best (0 expected); per_interval = time per evaluated
+// interval; pair_classes = classes of visit pairs the plan
 // evaluates once each (the goal at 10,000 broods: 20 ns for the binomial
 // vectors, 30 ns for the beta-binomial ones; at 1,000 broods 30 and 45 ns;
 // two and a half times those with hatch covariates). Each objective
-// benchmark runs three times; at the end one table gives, per shape, size
-// and vector, the least time per interval of the runs.
+// benchmark runs three times; at the end a table per thread setting gives,
+// per shape, size and vector, the least time per interval of the runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,9 +46,10 @@ namespace {
 
 class Model {
  public:
-  Model(DataShape shape, int broods, BenchVector v) {
+  Model(DataShape shape, int broods, BenchVector v, int threads = 0) {
     Wire(app_);
     Generate_Shape(app_, shape, broods);
+    app_.tal.Caches.threads = threads;
     Set_BenchVector(app_.fw.ParValue, v);
     Evaluate(1);  // the first call of a run
     for (long i = kFirstFree; i <= kLastFree; ++i) base_[i - kFirstFree] = app_.fw.ParValue(i);
@@ -101,7 +104,7 @@ class Model {
 void BM_Objective(benchmark::State& state) {
   const auto shape = kDataShapes[state.range(0)];
   const auto vector = kBenchVectors[state.range(2)];
-  Model model(shape, static_cast<int>(state.range(1)), vector);
+  Model model(shape, static_cast<int>(state.range(1)), vector, static_cast<int>(state.range(3)));
   for (auto _ : state) {
     state.PauseTiming();
     model.Next();
@@ -119,9 +122,10 @@ void BM_Objective(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Objective)
-    ->ArgNames({"shape", "broods", "vector"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 10000}, {0, 1, 2, 3, 4}})
+    ->ArgNames({"shape", "broods", "vector", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 10000}, {0, 1, 2, 3, 4}, {0, 1}})
     ->Repetitions(3)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // Making the interval plan of a data set (once per data set: at a first
@@ -195,39 +199,47 @@ class TableReporter final : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const auto counter = run.counters.find("per_interval");
-      int shape = 0, broods = 0, vector = 0;
+      int shape = 0, broods = 0, vector = 0, threads = 0;
       if (counter == run.counters.end() ||
-          std::sscanf(run.run_name.args.c_str(), "shape:%d/broods:%d/vector:%d", &shape, &broods,
-                      &vector) != 3)
+          std::sscanf(run.run_name.args.c_str(), "shape:%d/broods:%d/vector:%d/threads:%d", &shape,
+                      &broods, &vector, &threads) != 4)
         continue;
       const double ns = counter->second.value * 1e9;
-      auto [at, added] = least_.try_emplace(std::tuple{shape, broods, vector}, ns, 0);
+      auto [at, added] = least_.try_emplace(std::tuple{threads, shape, broods, vector}, ns, 0);
       at->second.first = std::min(at->second.first, ns);
       ++at->second.second;
-      intervals_[{shape, broods}] = run.counters.at("intervals").value;
+      intervals_[{threads, shape, broods}] = run.counters.at("intervals").value;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (least_.empty()) return;
-    std::printf("\nObjective, ns per visit interval (least of the runs; task code 2, each call at"
-                " parameters of its own)\n\n");
-    std::printf("| shape | broods | intervals |");
-    for (BenchVector v : kBenchVectors) std::printf(" %s |", Name(v));
-    std::printf("\n|---|---:|---:|");
-    for (std::size_t i = 0; i < std::size(kBenchVectors); ++i) std::printf("---:|");
-    std::printf("\n");
-    for (const auto& [key, intervals] : intervals_) {
-      const auto [shape, broods] = key;
-      std::printf("| %s | %d | %.0f |", Name(kDataShapes[shape]), broods, intervals);
-      for (int v = 0; v < static_cast<int>(std::size(kBenchVectors)); ++v) {
-        const auto at = least_.find({shape, broods, v});
-        if (at == least_.end())
-          std::printf(" |");
-        else
-          std::printf(" %.1f (%d) |", at->second.first, at->second.second);
+    for (const int threads : {0, 1}) {
+      bool any = false;
+      for (const auto& [key, intervals] : intervals_) {
+        const auto [t, shape, broods] = key;
+        if (t != threads) continue;
+        if (!any) {
+          std::printf("\nObjective, ns per visit interval, %s (least of the runs; task code 2, each"
+                      " call at parameters of its own)\n\n",
+                      threads == 1 ? "one thread" : "the machine's threads (as the program runs)");
+          std::printf("| shape | broods | intervals |");
+          for (BenchVector v : kBenchVectors) std::printf(" %s |", Name(v));
+          std::printf("\n|---|---:|---:|");
+          for (std::size_t i = 0; i < std::size(kBenchVectors); ++i) std::printf("---:|");
+          std::printf("\n");
+          any = true;
+        }
+        std::printf("| %s | %d | %.0f |", Name(kDataShapes[shape]), broods, intervals);
+        for (int v = 0; v < static_cast<int>(std::size(kBenchVectors)); ++v) {
+          const auto at = least_.find({threads, shape, broods, v});
+          if (at == least_.end())
+            std::printf(" |");
+          else
+            std::printf(" %.1f (%d) |", at->second.first, at->second.second);
+        }
+        std::printf("\n");
       }
-      std::printf("\n");
     }
     std::printf("\n(n) = runs; the goal: 20 ns binomial, 30 ns beta-binomial at 10,000 broods, 30"
                 " and 45 ns at 1,000, 2.5 times those with hatch covariates.\n");
@@ -235,8 +247,8 @@ class TableReporter final : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::tuple<int, int, int>, std::pair<double, int>> least_;
-  std::map<std::pair<int, int>, double> intervals_;
+  std::map<std::tuple<int, int, int, int>, std::pair<double, int>> least_;
+  std::map<std::tuple<int, int, int>, double> intervals_;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
 //                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
-//                 [--seed N] [--covariance FILE] [--repeat N]
+//                 [--seed N] [--covariance FILE] [--repeat N] [--threads N]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]
 //                                 [--steps-grid G]]
 //                 [--bayes N [--points K] [--grid G]]
@@ -51,6 +51,11 @@
 //
 // --repeat N times the evaluation: N more with task code 2 after the first;
 // see bench/eval_repeat.h.
+//
+// --threads N sets how many threads a minimiser's call shares its classes of
+// visit intervals among: 1 for the calling thread alone, up to 8; 0 (as
+// without the option) for the program's own choice. Results do not depend
+// on it.
 //
 // --ml-profile N runs the maximum-likelihood evaluation of parameter N (after
 // a fit and a covariance run when they are asked for; --steps-grid G then
@@ -123,6 +128,7 @@ constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
+    "                     [--threads N]\n"
     "                     [--summary FILE [--randomizations R]]\n"
     "                     [--ml-profile N [--points K] [--minimiser simplex|marquardt]\n"
     "                                     [--steps-grid G]]\n"
@@ -146,6 +152,7 @@ struct Options {
   ostrivel::bench::MLProfileOptions profile;
   ostrivel::bench::BayesOptions bayes;
   long repeat = 0;
+  int threads = 0;
   ostrivel::bench::BootstrapOptions bootstrap;
   std::string summaryFile;
   int randomizations = 1;
@@ -234,6 +241,8 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--repeat") {
       if (!ostrivel::bench::Parse_Repeat(value().c_str(), o.repeat))
         Fail(1, "--repeat wants a whole number from 5 to 100000000");
+    } else if (a == "--threads") {
+      if (!WholeNumber(value(), 0, 8, o.threads)) Fail(1, "--threads wants a whole number from 0 to 8");
     } else if (ostrivel::bench::Parse_MLProfileOption(argc, argv, i, o.profile)) {
     } else if (ostrivel::bench::Parse_BayesOption(argc, argv, i, o.bayes)) {
     } else if (ostrivel::bench::Parse_RankOption(argc, argv, i, o.rank)) {
@@ -324,6 +333,7 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   auto& fw = app.fw;
   auto& m = app.tal;
   app.Form<ostrivel::frmMain>().Load();
+  m.Caches.threads = o.threads;
   if (o.seed) {
     app.random.FixSeed(*o.seed);
     std::printf("seed=%llu\n", static_cast<unsigned long long>(*o.seed));

@@ -3,9 +3,13 @@
 // then the objective adds every pair's deviance in the order of the passes;
 // the broods the plan does not cover are evaluated on their own, in their
 // place.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "model/likelihood/likelihood.h"
 #include "model/likelihood/passes.h"
@@ -30,12 +34,15 @@ struct PairResult {
 // LikelihoodPass::Brood); false when a penalty would be charged.
 class PairPass {
  public:
-  explicit PairPass(LikelihoodState s)
+  // With the survival results and curve values of one thread.
+  PairPass(LikelihoodState s, SurvivalTable& survivals, CurveCaches& curves)
       : s_(s),
         m_(s.m),
         plan_(s.m.Caches.plan),
-        clutch_{&m_.Caches.clutchKnown, m_.AlphaNR, m_.BetaNR, m_.AlphaNC, m_.BetaNC, m_.CN, m_.FN},
-        clutchDays_{&m_.Caches.clutchUnknown, m_.AlphaNR, 1, m_.AlphaNC, 1, m_.CN, m_.FN},
+        survivals_(survivals),
+        curves_(curves),
+        clutch_{&curves.clutchKnown, m_.AlphaNR, m_.BetaNR, m_.AlphaNC, m_.BetaNC, m_.CN, m_.FN},
+        clutchDays_{&curves.clutchUnknown, m_.AlphaNR, 1, m_.AlphaNC, 1, m_.CN, m_.FN},
         egg_(Egg_Stage(m_)),
         juvenile_(Juvenile_Stage(m_)),
         span_(Span_Cases(m_)) {}
@@ -52,8 +59,8 @@ class PairPass {
       t[k] = a.value;
       termsCapped_ = termsCapped_ || a.capped;
     }
-    young_ = {&m_.Caches.youngKnown, t[0], t[1], t[2], t[3], m_.CB, m_.FB};
-    youngDays_ = {&m_.Caches.youngUnknown, t[0], 1, t[2], 1, m_.CB, m_.FB};
+    young_ = {&curves_.youngKnown, t[0], t[1], t[2], t[3], m_.CB, m_.FB};
+    youngDays_ = {&curves_.youngUnknown, t[0], 1, t[2], 1, m_.CB, m_.FB};
     ownTerms_ = false;
   }
 
@@ -84,8 +91,8 @@ class PairPass {
         v[k] = a.value;
         termsCapped_ = termsCapped_ || a.capped;
       }
-    young_ = {&m_.Caches.youngOwn, v[0], v[1], v[2], v[3], m_.CB, m_.FB};
-    youngDays_ = {&m_.Caches.youngOwn, v[0], 1, v[2], 1, m_.CB, m_.FB};
+    young_ = {&curves_.youngOwn, v[0], v[1], v[2], v[3], m_.CB, m_.FB};
+    youngDays_ = {&curves_.youngOwn, v[0], 1, v[2], 1, m_.CB, m_.FB};
     ownTerms_ = true;
     return true;
   }
@@ -190,7 +197,7 @@ class PairPass {
   // carries a penalty.
   bool Survival(std::int32_t id, const SurvivalCurve& curve, double t1, double t2, double n,
                 double& w, double& ER, double& EC, double& E) {
-    const SurvivalOutcome& o = plan_.Survival(id, curve, t1, t2, n, s_.options.InBootstrap);
+    const SurvivalOutcome& o = survivals_.Survival(id, curve, t1, t2, n, s_.options.InBootstrap);
     if (o.penalty != 0) return false;
     double none = 0;
     Apply_Survival(o, none, w, ER, EC, E);
@@ -198,8 +205,10 @@ class PairPass {
   }
 
   LikelihoodState s_;
-  modTALIV& m_;
-  IntervalPlan& plan_;
+  const modTALIV& m_;
+  const IntervalPlan& plan_;
+  SurvivalTable& survivals_;
+  CurveCaches& curves_;
   SurvivalCurve clutch_, clutchDays_, young_{}, youngDays_{};
   SingleStage egg_, juvenile_;
   SpanCases span_;
@@ -216,6 +225,49 @@ void AddCount(std::int32_t& sum, std::int64_t x) {
 
 }  // namespace
 
+// The classes of pairs are shared out among the pass's threads in blocks of
+// kBlock, each thread taking the next block when it is done with one (every
+// class is a pure function of its inputs and the pass's parameters, so which
+// thread forms it does not matter); a thread forms the survival classes it
+// meets in its own table. A pass shares out no fewer than kPairsPerThread
+// classes per thread: below that, waking a thread costs more than it saves.
+// Left to itself it uses half the machine's processors: a thread the system
+// sets aside for another program holds up the whole pass until it runs
+// again, so the pass leaves room for the rest of the machine.
+constexpr std::size_t kBlock = 64, kPairsPerThread = 256;
+constexpr int kMostThreads = 8;
+
+namespace {
+
+// What one thread of the pass gathers: its sums, and the first class (in the
+// passes' order) at which the pass would stop, with the error that stopped
+// it there (none: a penalty would be charged).
+struct ThreadSums {
+  std::int64_t eggs = 0, juveniles = 0, clutchPredictions = 0, broodPredictions = 0;
+  std::int64_t evaluated = 0;
+  std::size_t stopAt = std::numeric_limits<std::size_t>::max();
+  std::exception_ptr error;
+};
+
+}  // namespace
+
+void Ready_ClassPass(modTALIV& m) {
+  LikelihoodCaches& caches = m.Caches;
+  int threads = std::min(caches.threads, kMostThreads);
+  if (threads <= 0) {
+    // Half the machine's, where the plan has the work for them.
+    const std::size_t pairs =
+        std::max(caches.plan.Pairs(false).pairs.size(), caches.plan.Pairs(true).pairs.size());
+    const auto machine = static_cast<std::size_t>(
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, kMostThreads));
+    threads = static_cast<int>(std::clamp<std::size_t>(pairs / kPairsPerThread, 1, machine));
+  }
+  caches.pool.workers.Resize(threads);
+  caches.pool.workspaces.resize(static_cast<std::size_t>(threads - 1));
+  for (ClassPassWorkspace& w : caches.pool.workspaces)
+    w.survival.Resize(caches.plan.SurvivalClasses());
+}
+
 bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   auto& m = s.m;
   auto& plan = m.Caches.plan;
@@ -227,6 +279,13 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   const bool byTerms = !SharedTerms(m).Zero();
   if (byTerms && m.LayingAge > 0) return false;
   const IntervalPlan::Grouping& grouping = plan.Pairs(byTerms);
+  // (A model given another's values keeps its threads, readied for a plan
+  // of its own.)
+  ClassPassThreads& pool = m.Caches.pool;
+  if (!pool.workspaces.empty() &&
+      pool.workspaces.front().survival.Size() != plan.SurvivalClasses())
+    Ready_ClassPass(m);
+  PassWorkers& workers = pool.workers;
 
   const double penalty = m.Penalty;
   m.EvalEggs = 0;
@@ -235,38 +294,79 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   prep.StartYoung();
   s.ports.DoEvents();  // as between the two preparation passes
 
-  // Every class of pairs once.
+  // Every class of pairs once, shared out among the threads.
   const auto& pairs = grouping.pairs;
-  std::vector<double>& deviance = plan.PairValues();
+  const std::size_t classes = pairs.size();
+  double* const deviance = plan.PairValues().data();
+  ThreadSums sums[kMostThreads];
+  std::atomic<std::size_t> nextBlock{0}, stopAt{std::numeric_limits<std::size_t>::max()};
+  auto work = [&](int k) {
+    ThreadSums& t = sums[k];
+    SurvivalTable& survivals =
+        k == 0 ? plan.Survivals() : pool.workspaces[static_cast<std::size_t>(k - 1)].survival;
+    CurveCaches& curves =
+        k == 0 ? m.Caches.curves : pool.workspaces[static_cast<std::size_t>(k - 1)].curves;
+    if (k != 0) survivals.Start();  // (the calling thread's: at the preparation above)
+    std::size_t c = 0;
+    try {
+      PairPass pairPass(s, survivals, curves);
+      if (!byTerms) pairPass.Shared_Terms();
+      PairResult r;
+      for (;;) {
+        const std::size_t begin = nextBlock.fetch_add(kBlock, std::memory_order_relaxed);
+        // (Blocks are taken in order: one beyond a stop is not needed.)
+        if (begin >= classes || begin > stopAt.load(std::memory_order_relaxed)) return;
+        const std::size_t end = std::min(begin + kBlock, classes);
+        std::int32_t terms = IntervalPlan::kNone;
+        for (c = begin; c < end; ++c) {
+          const IntervalPlan::VisitPair& p = pairs[c];
+          if (p.terms != terms) {
+            terms = p.terms;
+            if (!pairPass.Terms_Of(plan.TermClasses()[static_cast<std::size_t>(terms)])) break;
+          }
+          if (!pairPass.Evaluate(p, r)) break;
+          deviance[c] = r.deviance;
+          t.eggs += std::int64_t{r.eggs} * p.count;
+          t.juveniles += std::int64_t{r.juveniles} * p.count;
+          t.clutchPredictions += std::int64_t{r.clutchPredictions} * p.count;
+          t.broodPredictions += std::int64_t{r.broodPredictions} * p.count;
+          t.evaluated += r.evaluated;
+        }
+        if (c < end) break;
+      }
+    } catch (...) {
+      t.error = std::current_exception();
+    }
+    t.stopAt = c;
+    for (std::size_t now = stopAt.load(std::memory_order_relaxed);
+         c < now && !stopAt.compare_exchange_weak(now, c, std::memory_order_relaxed);) {
+    }
+  };
+  workers.Run(work);
+
+  // The first stop in the passes' order is the pass's: an error there is
+  // raised as the pass would have raised it, a penalty gives way to the
+  // brood-by-brood passes.
+  std::int64_t eggs = 0, juveniles = 0, clutchPredictions = 0, broodPredictions = 0, evaluated = 0;
+  const ThreadSums* first = nullptr;
+  for (int k = 0; k < workers.Size(); ++k) {
+    const ThreadSums& t = sums[k];
+    if (t.stopAt < classes && (!first || t.stopAt < first->stopAt)) first = &t;
+    eggs += t.eggs;
+    juveniles += t.juveniles;
+    clutchPredictions += t.clutchPredictions;
+    broodPredictions += t.broodPredictions;
+    evaluated += t.evaluated;
+  }
+  if (first) {
+    if (first->error) std::rethrow_exception(first->error);
+    m.Penalty = penalty;
+    return false;
+  }
+  // A yield for each evaluated class, as at every evaluated visit.
+  for (std::int64_t i = 0; i < evaluated; ++i) s.ports.DoEvents();
   // The individuals at risk and the predictions, each a sum of terms of 0
   // or more: the sum overflows a Long where some part of it would have.
-  std::int64_t eggs = 0, juveniles = 0, clutchPredictions = 0, broodPredictions = 0;
-  {
-    PairPass pairPass(s);
-    if (!byTerms) pairPass.Shared_Terms();
-    std::int32_t terms = IntervalPlan::kNone;
-    PairResult r;
-    for (std::size_t c = 0; c < pairs.size(); ++c) {
-      const IntervalPlan::VisitPair& p = pairs[c];
-      if (p.terms != terms) {
-        terms = p.terms;
-        if (!pairPass.Terms_Of(plan.TermClasses()[static_cast<std::size_t>(terms)])) {
-          m.Penalty = penalty;
-          return false;
-        }
-      }
-      if (!pairPass.Evaluate(p, r)) {
-        m.Penalty = penalty;
-        return false;
-      }
-      deviance[c] = r.deviance;
-      eggs += std::int64_t{r.eggs} * p.count;
-      juveniles += std::int64_t{r.juveniles} * p.count;
-      clutchPredictions += std::int64_t{r.clutchPredictions} * p.count;
-      broodPredictions += std::int64_t{r.broodPredictions} * p.count;
-      if (r.evaluated) s.ports.DoEvents();
-    }
-  }
   AddCount(m.EvalEggs, eggs);
   AddCount(m.EvalJuveniles, juveniles);
 
@@ -275,7 +375,7 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   double objective = 0;
   LikelihoodPass pass(s, objective, 2);
   const auto& own = plan.OwnBroods();
-  const double* const dev = deviance.data();
+  const double* const dev = deviance;
   double sum = 0;
   for (const std::int32_t e : grouping.order) {
     if (e >= 0) {

@@ -291,7 +291,10 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
 
   // The interval plan is made once per data set: at every first call, and
   // at a minimiser's call on data it was not made for.
-  if (NF == 1 || !m.Caches.plan.Current(m)) Plan_Intervals(m, m.Caches.plan);
+  if (NF == 1 || !m.Caches.plan.Current(m)) {
+    Plan_Intervals(m, m.Caches.plan);
+    Ready_ClassPass(m);
+  }
   if (NF == 1) {
     m.Caches.covariates.resize(static_cast<std::size_t>(std::max<long>(m.NCov, 0)) + 1);
     Reset_LikelihoodSeries(m);

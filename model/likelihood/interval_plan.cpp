@@ -319,10 +319,10 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
         }
       }
   Group_ByTerms(plan.byTerms_);
-  plan.survival_.assign(survival.Count(), {});
+  plan.survival_.Resize(survival.Count());
   plan.single_.assign(single.Count(), {});
   plan.span_.assign(span.Count(), {});
-  plan.survivalStamp_ = plan.singleStamp_ = plan.spanStamp_ = 0;
+  plan.singleStamp_ = plan.spanStamp_ = 0;
   plan.pairValues_.assign(std::max(plan.shared_.pairs.size(), plan.byTerms_.pairs.size()), 0.0);
   plan.generation_ = m.DataGeneration;
 }

@@ -112,11 +112,75 @@
 #include <vector>
 
 #include "model/likelihood/caches.h"
+#include "model/likelihood/pass_workers.h"
 #include "model/nest_arrays.h"
 
 namespace ostrivel {
 
 struct modTALIV;
+
+// Whether two values have the same bits.
+inline bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// A new pass number; after 2^32 passes every entry's number is cleared once.
+template <class Entry>
+void NewStamp(std::uint32_t& stamp, std::vector<Entry>& entries) {
+  if (++stamp != 0) return;
+  for (Entry& e : entries) e.stamp = 0;
+  stamp = 1;
+}
+
+// The results of the survival classes in one pass: each class's survival
+// formed at its first use in the pass and given again to the class's other
+// intervals. Each thread of a class-wise pass has a table of its own.
+class SurvivalTable {
+ public:
+  void Resize(std::size_t classes) {
+    entries_.assign(classes, {});
+    stamp_ = 0;
+  }
+  std::size_t Size() const { return entries_.size(); }
+  // Each pass starts afresh: results of an earlier pass are not used.
+  void Start() { NewStamp(stamp_, entries_); }
+
+  // The survival of class id from t1 to t2 of n (the curve being the
+  // class's): the class's result when it was formed from these inputs,
+  // formed now if the class has none yet in this pass.
+  const SurvivalOutcome& Survival(std::int32_t id, const SurvivalCurve& curve, double t1,
+                                  double t2, double n, bool inBootstrap) {
+    if (static_cast<std::uint32_t>(id) < entries_.size()) {
+      Entry& e = entries_[static_cast<std::size_t>(id)];
+      if (e.stamp == stamp_) {
+        if (SameBits(e.t1, t1) && SameBits(e.t2, t2) && SameBits(e.n, n)) return e.r;
+      } else {
+        return Form(e, curve, t1, t2, n, inBootstrap);
+      }
+    }
+    own_ = curve.Form(t1, t2, n, inBootstrap);
+    return own_;
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t stamp = 0;
+    double t1 = 0, t2 = 0, n = 0;
+    SurvivalOutcome r;
+  };
+  [[gnu::noinline]] const SurvivalOutcome& Form(Entry& e, const SurvivalCurve& curve, double t1,
+                                                double t2, double n, bool inBootstrap) {
+    e.r = curve.Form(t1, t2, n, inBootstrap);
+    e.stamp = stamp_;
+    e.t1 = t1;
+    e.t2 = t2;
+    e.n = n;
+    return e.r;
+  }
+  std::vector<Entry> entries_;
+  std::uint32_t stamp_ = 0;
+  SurvivalOutcome own_;
+};
 
 class IntervalPlan {
  public:
@@ -144,27 +208,18 @@ class IntervalPlan {
   bool Current(const modTALIV& m) const;
 
   // Each pass starts afresh: results of an earlier pass are not used.
-  void StartSurvival() { NewStamp(survivalStamp_, survival_); }
+  void StartSurvival() { survival_.Start(); }
+  // The survival results of the passes (of the calling thread).
+  SurvivalTable& Survivals() { return survival_; }
   void StartOutcomes() {
     NewStamp(singleStamp_, single_);
     NewStamp(spanStamp_, span_);
   }
 
-  // The survival of class id from t1 to t2 of n (the curve being the
-  // class's): the class's result when it was formed from these inputs,
-  // formed now if the class has none yet in this pass.
+  // The survival of class id from t1 to t2 of n (see SurvivalTable).
   const SurvivalOutcome& Survival(std::int32_t id, const SurvivalCurve& curve, double t1,
                                   double t2, double n, bool inBootstrap) {
-    if (static_cast<std::uint32_t>(id) < survival_.size()) {
-      SurvivalEntry& e = survival_[static_cast<std::size_t>(id)];
-      if (e.stamp == survivalStamp_) {
-        if (Same(e.t1, t1) && Same(e.t2, t2) && Same(e.n, n)) return e.r;
-      } else {
-        return Form(e, curve, t1, t2, n, inBootstrap);
-      }
-    }
-    ownSurvival_ = curve.Form(t1, t2, n, inBootstrap);
-    return ownSurvival_;
+    return survival_.Survival(id, curve, t1, t2, n, inBootstrap);
   }
 
   // The outcome of an egg or juvenile interval of class id; form() computes
@@ -266,17 +321,12 @@ class IntervalPlan {
   const std::vector<OwnBrood>& OwnBroods() const { return own_; }
   // Room for one value per pair (kept from one pass to the next).
   std::vector<double>& PairValues() { return pairValues_; }
-  std::size_t SurvivalClasses() const { return survival_.size(); }
+  std::size_t SurvivalClasses() const { return survival_.Size(); }
   std::size_t OutcomeClasses() const { return single_.size() + span_.size(); }
 
  private:
   friend void Plan_Intervals(const modTALIV& m, IntervalPlan& plan);
 
-  struct SurvivalEntry {
-    std::uint32_t stamp = 0;
-    double t1 = 0, t2 = 0, n = 0;
-    SurvivalOutcome r;
-  };
   struct SingleEntry {
     std::uint32_t stamp = 0;
     int kind = 0;
@@ -291,35 +341,15 @@ class IntervalPlan {
     SpanOutcome r;
   };
 
-  static bool Same(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-  }
-  [[gnu::noinline]] const SurvivalOutcome& Form(SurvivalEntry& e, const SurvivalCurve& curve,
-                                                double t1, double t2, double n,
-                                                bool inBootstrap) {
-    e.r = curve.Form(t1, t2, n, inBootstrap);
-    e.stamp = survivalStamp_;
-    e.t1 = t1;
-    e.t2 = t2;
-    e.n = n;
-    return e.r;
-  }
-  // A new pass number; after 2^32 passes every entry's number is cleared once.
-  template <class Entry>
-  static void NewStamp(std::uint32_t& stamp, std::vector<Entry>& entries) {
-    if (++stamp != 0) return;
-    for (Entry& e : entries) e.stamp = 0;
-    stamp = 1;
-  }
+  static bool Same(double a, double b) { return SameBits(a, b); }
 
   bool made_ = false;
   const NestLayout* layout_ = nullptr;
   std::vector<Slot> slots_;  // per visit slot of the layout (visits from 1)
-  std::vector<SurvivalEntry> survival_;
+  SurvivalTable survival_;
   std::vector<SingleEntry> single_;
   std::vector<SpanEntry> span_;
-  std::uint32_t survivalStamp_ = 0, singleStamp_ = 0, spanStamp_ = 0;
-  SurvivalOutcome ownSurvival_;
+  std::uint32_t singleStamp_ = 0, spanStamp_ = 0;
   SingleOutcome ownSingle_;
   SpanOutcome ownSpan_;
   Grouping shared_, byTerms_;
@@ -334,18 +364,46 @@ class IntervalPlan {
 // of the counts); all its storage is taken here.
 void Plan_Intervals(const modTALIV& m, IntervalPlan& plan);
 
+// The curve values of the passes' survival curves, each curve its own:
+// the clutch stage's of known and of unknown ages, the juvenile stage's
+// shared terms of known and of unknown ages, and the terms of a brood of
+// its own (taken up again for each such brood).
+struct CurveCaches {
+  CurvePoints clutchKnown, clutchUnknown, youngKnown, youngUnknown, youngOwn;
+};
+
+// What a thread of the class-wise pass other than the calling one works
+// with: survival results and curve values of its own.
+struct ClassPassWorkspace {
+  SurvivalTable survival;
+  CurveCaches curves;
+};
+
+// The threads of the class-wise pass and the workspaces of all but the
+// calling one. They belong to the model they serve: a copy of the model
+// starts without threads, and a model assigned another's values keeps its
+// own (see Ready_ClassPass).
+struct ClassPassThreads {
+  PassWorkers workers;
+  std::vector<ClassPassWorkspace> workspaces;
+  ClassPassThreads() = default;
+  ClassPassThreads(const ClassPassThreads&) {}
+  ClassPassThreads& operator=(const ClassPassThreads&) { return *this; }
+};
+
 struct LikelihoodCaches {
   // Which intervals share their results.
   IntervalPlan plan;
-  // The curve values of the passes' survival curves, each curve its own:
-  // the clutch stage's of known and of unknown ages, the juvenile stage's
-  // shared terms of known and of unknown ages, and the terms of a brood of
-  // its own (taken up again for each such brood).
-  CurvePoints clutchKnown, clutchUnknown, youngKnown, youngUnknown, youngOwn;
+  CurveCaches curves;
   std::vector<double> covariates;  // one brood's covariate values while its terms are formed
   // The working per-visit and per-brood series are those of an earlier
   // evaluation: the last one was a class-wise pass (see Form_LikelihoodSeries).
   bool seriesBehind = false;
+  // How many threads the class-wise pass uses (0: half the machine's
+  // processors, up to 8, where the plan has the work for them; 1: the
+  // calling thread alone), and the threads.
+  int threads = 0;
+  ClassPassThreads pool;
 };
 
 }  // namespace ostrivel

@@ -116,6 +116,10 @@ void Prep_Brood_UnknownAge(LikelihoodState s, int16_t& year, int16_t& brood);
 // series are then behind (see Form_LikelihoodSeries). False, with nothing
 // changed but the passes' own working values, otherwise.
 bool ClassWise_Likelihoods(LikelihoodState s, double& Objective);
+// Readies the class-wise pass's threads for the plan just made: as many as
+// the caches' setting allows, where the plan has the work to share (see
+// class_pass.cpp), with their workspaces (all their room taken here).
+void Ready_ClassPass(modTALIV& m);
 // Brings the working per-visit and per-brood series, and the figures of the
 // last visit the passes leave in the module, to what the last evaluation
 // gives them (after a class-wise pass they are an earlier evaluation's):

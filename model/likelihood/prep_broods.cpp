@@ -148,7 +148,7 @@ void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
   double *const hatchedC = v.hatchedC(), *const wE = v.wE();
   auto& m = s.m;
   const double laying = m.LayingAge;
-  const SurvivalCurve curve{&m.Caches.clutchKnown, m.AlphaNR, m.BetaNR, m.AlphaNC,
+  const SurvivalCurve curve{&m.Caches.curves.clutchKnown, m.AlphaNR, m.BetaNR, m.AlphaNC,
                             m.BetaNC,              m.CN,      m.FN};
   const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
   for (long j = 1; j <= v.nv; ++j) {
@@ -186,7 +186,7 @@ void Clutch_UnknownAge(LikelihoodState s, const BroodView& v) {
   auto& m = s.m;
   const VisitRun<int16_t> st = v.st(), obs = v.obs(), day = v.day();
   const VisitRun<double> pr = v.pr(), pc = v.pc(), pred = v.pred(), cw = v.cw();
-  const SurvivalCurve curve{&m.Caches.clutchUnknown, m.AlphaNR, 1, m.AlphaNC, 1, m.CN, m.FN};
+  const SurvivalCurve curve{&m.Caches.curves.clutchUnknown, m.AlphaNR, 1, m.AlphaNC, 1, m.CN, m.FN};
   const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
   for (long j = 2; j <= v.nv; ++j) {
     if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kMissing) continue;
@@ -228,7 +228,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
     // The survival under the brood's terms: shared terms through the plan's
     // classes, terms of the brood's own computed for each interval.
     const bool own = terms.Own();
-    const SurvivalCurve curve{own ? &m.Caches.youngOwn : &m.Caches.youngKnown,
+    const SurvivalCurve curve{own ? &m.Caches.curves.youngOwn : &m.Caches.curves.youngKnown,
                               bt.alphaR, bt.betaR, bt.alphaC, bt.betaC, m.CB, m.FB};
     const IntervalPlan::Slot& slot = SlotOf(slots, j);
     auto survival = [&](std::int32_t id, double t1, double t2, double& w, double n, double& ER,
@@ -267,7 +267,7 @@ void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v
     if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kMissing) continue;
     terms.Unknown();
     const bool own = terms.Own();
-    const SurvivalCurve curve{own ? &m.Caches.youngOwn : &m.Caches.youngUnknown,
+    const SurvivalCurve curve{own ? &m.Caches.curves.youngOwn : &m.Caches.curves.youngUnknown,
                               m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, m.CB, m.FB};
     Survival(s, own ? IntervalPlan::kNone : SlotOf(slots, j).young, curve, day[j - 1], day[j],
              cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);

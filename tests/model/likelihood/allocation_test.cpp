@@ -86,6 +86,27 @@ TEST_F(AllocationTest, FirstMinimiserCallAfterTheFirstCallAllocatesNothing) {
   }
 }
 
+TEST_F(AllocationTest, ClassPassOnSeveralThreadsAllocatesNothingAfterTheFirstCall) {
+  // The threads and their workspaces are made with the plan, at the first
+  // call; handing them a pass takes no memory.
+  Data(120, 5);
+  for (int b = 0; b < 120; ++b)
+    Brood({{-10.0 - b % 7, 6}, {-4.0 - b % 3, 5}, {2.0 + b % 5, 4}, {7, 3 + b % 2}});
+  m.Caches.threads = 4;
+  rt::Array<double>& P = fw.ParValue;
+  ExampleParameters(P);
+  Evaluate(P, 1);
+  for (double aR : {0.021, 0.022}) {
+    P(15) = aR;
+    m.BestObjective = -1;  // no new best: the class-wise pass stands
+    g_allocations = 0;
+    g_counting = true;
+    Evaluate(P, 2);
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0) << "at AlphaNR " << aR;
+  }
+}
+
 TEST_F(AllocationTest, ManyBroodCovariatesAllocateNothing) {
   // Twenty covariates with coefficients of their own: every brood forms its
   // juvenile terms from all of them at every call.

@@ -184,8 +184,8 @@ TEST_P(ShapesEquivalenceTest, EveryCallGivesTheRecordedFigures) {
   }
 }
 
-// The same run of calls with the interval plan and with every interval
-// computed on its own: after every call the objective, the penalty, the
+// The same run of calls with the interval plan (its classes shared out among
+// four threads) and with every interval computed on its own: after every call the objective, the penalty, the
 // individuals at risk and every value of every series a later reader uses
 // are the same, bit for bit.
 TEST_P(ShapesEquivalenceTest, ClassWiseAsIntervalWise) {
@@ -198,6 +198,7 @@ TEST_P(ShapesEquivalenceTest, ClassWiseAsIntervalWise) {
   bench::Generate_Shape(own.app, GetParam(), kBroods, 777);
   modTALIV& o = own.app.tal;
   o.Caches.plan.intervalWise = true;
+  m.Caches.threads = 4;
   auto same = [](double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
   };
