@@ -31,8 +31,8 @@ namespace {
 // ser(z) = 1 + sum of c_i / (z + i), i = 0 .. 5 (LnGamma's coefficients),
 // over one denominator: P(z) / Q(z), Q(z) = z (z + 1) .. (z + 5). P's
 // coefficients, lowest first, are Q's plus the sum of c_i times those of
-// Q / (z + i); all are positive, so that P's rounding stays small for every
-// z >= 1.
+// Q / (z + i); all are positive, so that Horner's rule keeps P's rounding
+// small for every z >= 1.
 struct SeriesNumerator {
   double p[7] = {};
   constexpr SeriesNumerator() {
@@ -56,15 +56,12 @@ struct SeriesNumerator {
 };
 constexpr SeriesNumerator kSeriesP{};
 
-// t and f of z >= 1. P by Estrin's scheme (its terms are all positive, so
-// that any order of adding them rounds alike), for a shorter chain of
-// dependent operations than Horner's rule.
+// t and f of z >= 1.
 inline LnGammaParts SeriesParts(double z) {
   const double* p = kSeriesP.p;
-  const double z2 = z * z, z4 = z2 * z2;
-  const double num = ((p[0] + p[1] * z) + z2 * (p[2] + p[3] * z)) +
-                     z4 * ((p[4] + p[5] * z) + z2 * p[6]);
-  const double den = ((z * (z + 1)) * ((z + 2) * (z + 3))) * ((z + 4) * (z + 5));
+  double num = p[6];
+  for (int k = 5; k >= 0; --k) num = num * z + p[k];
+  const double den = z * (z + 1) * (z + 2) * (z + 3) * (z + 4) * (z + 5);
   const double tmp = z + 4.5;
   return {(z - 0.5) * std::log(tmp) - tmp, 2.50662827465 * num / den};
 }
