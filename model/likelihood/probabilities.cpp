@@ -52,7 +52,7 @@ class SplitMemo {
   }
 
  private:
-  static constexpr int kBits = 12;
+  static constexpr int kBits = 14;
   struct Slot {
     std::uint64_t bits = 0;
     LnGammaParts parts{};
@@ -145,9 +145,17 @@ struct BetaBinomial {
   BetaBinomial(int16_t n, double& E, double& Theta) : N(n) {
     if (Theta > kHigh) Theta = kHigh;
     if (Theta < kLow) Theta = kLow;
-    if (rt::Div(E, N) > kHigh) E = kHigh * N;
-    if (rt::Div(E, N) < kLow) E = kLow * N;
-    a = (E / N) * (1 - Theta) / Theta;
+    // E / N, formed again only where a clamp changed E.
+    double mean = rt::Div(E, N);
+    if (mean > kHigh) {
+      E = kHigh * N;
+      mean = rt::Div(E, N);
+    }
+    if (mean < kLow) {
+      E = kLow * N;
+      mean = E / N;
+    }
+    a = mean * (1 - Theta) / Theta;
     if (a > 1E+07)
       a = 1E+07;
     else if (a < 0)
