@@ -142,6 +142,10 @@ struct BetaBinomial {
   double a, b;
   bool split;
   double lnAB = 0, lnA = 0, lnB = 0, lnNAB = 0;  // when not split
+  // When split, the parts that do not depend on K, formed at the first K
+  // that needs them and kept for the others.
+  mutable LnGammaParts ab_{}, nab_{}, a_{}, b_{};
+  mutable bool haveBase_ = false, haveA_ = false, haveB_ = false;
   BetaBinomial(int16_t n, double& E, double& Theta) : N(n) {
     if (Theta > kHigh) Theta = kHigh;
     if (Theta < kLow) Theta = kLow;
@@ -175,19 +179,31 @@ struct BetaBinomial {
     const int nk = N - K;
     if (!split)
       return rt::Exp(LnChoose(N, K) + lnAB - lnA - lnB + LnGamma(K + a) + LnGamma(nk + b) - lnNAB);
-    const LnGammaParts ab = KeptSplit(a + b), nab = KeptSplit(N + a + b);
-    double t = ab.t - nab.t, num = ab.f, den = nab.f;
+    if (!haveBase_) {
+      ab_ = KeptSplit(a + b);
+      nab_ = KeptSplit(N + a + b);
+      haveBase_ = true;
+    }
+    double t = ab_.t - nab_.t, num = ab_.f, den = nab_.f;
     if (K > 0) {
-      const LnGammaParts ga = KeptSplit(a), ka = KeptSplit(K + a);
-      t += ka.t - ga.t;
+      if (!haveA_) {
+        a_ = KeptSplit(a);
+        haveA_ = true;
+      }
+      const LnGammaParts ka = KeptSplit(K + a);
+      t += ka.t - a_.t;
       num *= ka.f;
-      den *= ga.f;
+      den *= a_.f;
     }
     if (nk > 0) {
-      const LnGammaParts gb = KeptSplit(b), nb = KeptSplit(nk + b);
-      t += nb.t - gb.t;
+      if (!haveB_) {
+        b_ = KeptSplit(b);
+        haveB_ = true;
+      }
+      const LnGammaParts nb = KeptSplit(nk + b);
+      t += nb.t - b_.t;
       num *= nb.f;
-      den *= gb.f;
+      den *= b_.f;
     }
     // exp(x + ln(num / den)) = exp(x) num / den, the logarithm spared where
     // exp(x) can neither overflow nor lose digits to underflow.
