@@ -9,7 +9,6 @@
 #include <exception>
 #include <limits>
 #include <string>
-#include <thread>
 
 #include "model/likelihood/likelihood.h"
 #include "model/likelihood/passes.h"
@@ -266,11 +265,13 @@ void Ready_ClassPass(modTALIV& m) {
   LikelihoodCaches& caches = m.Caches;
   int threads = std::min(caches.threads, kMostThreads);
   if (threads <= 0) {
-    // Half the machine's, where the plan has the work for them.
+    // Half the processors the process may use, where the plan has the work
+    // for them.
     const std::size_t pairs =
         std::max(caches.plan.Pairs(false).pairs.size(), caches.plan.Pairs(true).pairs.size());
-    const auto machine = static_cast<std::size_t>(
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, kMostThreads));
+    if (caches.pool.processors == 0) caches.pool.processors = UsableProcessors();
+    const auto machine =
+        static_cast<std::size_t>(std::clamp(caches.pool.processors / 2, 1, kMostThreads));
     threads = static_cast<int>(std::clamp<std::size_t>(pairs / kPairsPerThread, 1, machine));
   }
   caches.pool.workers.Resize(threads);

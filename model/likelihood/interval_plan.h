@@ -386,6 +386,7 @@ struct ClassPassWorkspace {
 struct ClassPassThreads {
   PassWorkers workers;
   std::vector<ClassPassWorkspace> workspaces;
+  int processors = 0;  // UsableProcessors(), once asked
   ClassPassThreads() = default;
   ClassPassThreads(const ClassPassThreads&) {}
   ClassPassThreads& operator=(const ClassPassThreads&) { return *this; }
@@ -399,8 +400,8 @@ struct LikelihoodCaches {
   // The working per-visit and per-brood series are those of an earlier
   // evaluation: the last one was a class-wise pass (see Form_LikelihoodSeries).
   bool seriesBehind = false;
-  // How many threads the class-wise pass uses (0: half the machine's
-  // processors, up to 8, where the plan has the work for them; 1: the
+  // How many threads the class-wise pass uses (0: half the processors the
+  // process may use, up to 8, where the plan has the work for them; 1: the
   // calling thread alone), and the threads.
   int threads = 0;
   ClassPassThreads pool;

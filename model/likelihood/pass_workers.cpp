@@ -1,6 +1,14 @@
 #include "model/likelihood/pass_workers.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace ostrivel {
 
@@ -31,7 +39,47 @@ void Await(const std::atomic<T>& v, T old) {
   v.wait(old, std::memory_order_acquire);
 }
 
+#ifdef __linux__
+// The CPU quota of a cgroup v2 control group in processors ("max": none).
+long QuotaOf(const std::string& dir) {
+  std::FILE* f = std::fopen((dir + "/cpu.max").c_str(), "r");
+  if (!f) return 0;
+  char quota[32] = {};
+  long period = 0, processors = 0;
+  if (std::fscanf(f, "%31s %ld", quota, &period) == 2 && period > 0 &&
+      std::strcmp(quota, "max") != 0) {
+    const long q = std::strtol(quota, nullptr, 10);
+    if (q > 0) processors = (q + period - 1) / period;
+  }
+  std::fclose(f);
+  return processors;
+}
+#endif
+
 }  // namespace
+
+int UsableProcessors() {
+  long n = static_cast<long>(std::thread::hardware_concurrency());
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+  // The process's own control group ("0::/path" in /proc/self/cgroup), and
+  // the root of the file system's view of them (a container's own).
+  std::string dir;
+  if (std::FILE* f = std::fopen("/proc/self/cgroup", "r")) {
+    char line[512];
+      while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "0::", 3) == 0) {
+        dir.assign(line + 3);
+        while (!dir.empty() && (dir.back() == '\n' || dir.back() == '/')) dir.pop_back();
+      }
+    std::fclose(f);
+  }
+  for (const std::string& d : {"/sys/fs/cgroup" + dir, std::string("/sys/fs/cgroup")})
+    if (const long q = QuotaOf(d); q > 0) n = std::min(n, q);
+#endif
+  return static_cast<int>(std::max(n, 1L));
+}
 
 void PassWorkers::Resize(int n) {
   if (n < 1) n = 1;

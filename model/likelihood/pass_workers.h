@@ -10,6 +10,10 @@
 
 namespace ostrivel {
 
+// The processors this process may run on: those of its affinity mask, fewer
+// where its control group's CPU quota allows fewer (at least 1).
+int UsableProcessors();
+
 class PassWorkers {
  public:
   PassWorkers() = default;
