@@ -240,8 +240,9 @@ namespace {
 
 // What one thread of the pass gathers: its sums, and the first class (in the
 // passes' order) at which the pass would stop, with the error that stopped
-// it there (none: a penalty would be charged).
-struct ThreadSums {
+// it there (none: a penalty would be charged). Each on a cache line of its
+// own, so that the threads' sums do not share one.
+struct alignas(64) ThreadSums {
   std::int64_t eggs = 0, juveniles = 0, clutchPredictions = 0, broodPredictions = 0;
   std::int64_t evaluated = 0;
   std::size_t stopAt = std::numeric_limits<std::size_t>::max();
