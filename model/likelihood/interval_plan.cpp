@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -169,12 +170,18 @@ class PairNumbers {
 };
 
 // The pairs of a grouping renumbered so that those of one term class are
-// next to each other (in the order met within a class).
-void Group_ByTerms(IntervalPlan::Grouping& g) {
+// next to each other, and within a term class those of one clutch survival
+// class, then of one juvenile one (in the order met where these are equal):
+// a block of the class-wise pass's classes then meets few survival classes,
+// which its thread forms once.
+void Group_Pairs(IntervalPlan::Grouping& g) {
   std::vector<std::int32_t> at(g.pairs.size());
   for (std::size_t i = 0; i < at.size(); ++i) at[i] = static_cast<std::int32_t>(i);
   std::stable_sort(at.begin(), at.end(), [&](std::int32_t a, std::int32_t b) {
-    return g.pairs[static_cast<std::size_t>(a)].terms < g.pairs[static_cast<std::size_t>(b)].terms;
+    const IntervalPlan::VisitPair& x = g.pairs[static_cast<std::size_t>(a)];
+    const IntervalPlan::VisitPair& y = g.pairs[static_cast<std::size_t>(b)];
+    return std::tie(x.terms, x.slot.clutch, x.slot.young, x.slot.youngC) <
+           std::tie(y.terms, y.slot.clutch, y.slot.young, y.slot.youngC);
   });
   const std::vector<IntervalPlan::VisitPair> pairs = g.pairs;
   std::vector<std::int32_t> number(g.pairs.size());
@@ -318,7 +325,8 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
           byTerms.Add(key, pair);
         }
       }
-  Group_ByTerms(plan.byTerms_);
+  Group_Pairs(plan.shared_);
+  Group_Pairs(plan.byTerms_);
   plan.survival_.Resize(survival.Count());
   plan.single_.assign(single.Count(), {});
   plan.span_.assign(span.Count(), {});
