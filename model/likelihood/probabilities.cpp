@@ -185,26 +185,21 @@ struct BetaBinomial {
       haveBase_ = true;
     }
     double t = ab_.t - nab_.t, num = ab_.f, den = nab_.f;
-    if (K > 0) {
-      if (!haveA_) {
-        a_ = KeptSplit(a);
-        haveA_ = true;
+    // G(k + x) - G(x) of the a terms (k = K) and of the b terms (k = N - K),
+    // G(x) formed at the first k that needs it.
+    auto shifted = [&](int k, double x, LnGammaParts& base, bool& have) {
+      if (k == 0) return;
+      if (!have) {
+        base = KeptSplit(x);
+        have = true;
       }
-      const LnGammaParts ka = KeptSplit(K + a);
-      t += ka.t - a_.t;
-      num *= ka.f;
-      den *= a_.f;
-    }
-    if (nk > 0) {
-      if (!haveB_) {
-        b_ = KeptSplit(b);
-        haveB_ = true;
-      }
-      const LnGammaParts nb = KeptSplit(nk + b);
-      t += nb.t - b_.t;
-      num *= nb.f;
-      den *= b_.f;
-    }
+      const LnGammaParts kx = KeptSplit(k + x);
+      t += kx.t - base.t;
+      num *= kx.f;
+      den *= base.f;
+    };
+    shifted(K, a, a_, haveA_);
+    shifted(nk, b, b_, haveB_);
     // exp(x + ln(num / den)) = exp(x) num / den, the logarithm spared where
     // exp(x) can neither overflow nor lose digits to underflow.
     const double x = LnChoose(N, K) + t;
