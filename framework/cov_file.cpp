@@ -33,18 +33,56 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The number Val reads from characters [column, column + width) of a line
-// (a line that ends before them reads 0); a value beyond a double's range,
-// or one that is not finite, makes the file unreadable.
-double Field(const std::string& line, int column, int width, long lineNumber) {
+// A field that holds one number and nothing else: blanks around it, an
+// optional sign, digits with at most one decimal point and an optional
+// exponent (E or D). What the report's writer puts there always is one.
+bool DecimalNumber(const std::string& field) {
+  std::size_t i = 0;
+  const std::size_t n = field.size();
+  auto Digits = [&] {
+    const std::size_t from = i;
+    while (i < n && field[i] >= '0' && field[i] <= '9') ++i;
+    return i - from;
+  };
+  while (i < n && field[i] == ' ') ++i;
+  if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
+  std::size_t digits = Digits();
+  if (i < n && field[i] == '.') {
+    ++i;
+    digits += Digits();
+  }
+  if (digits == 0) return false;
+  if (i < n && (field[i] == 'E' || field[i] == 'e' || field[i] == 'D' || field[i] == 'd')) {
+    ++i;
+    if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
+    if (Digits() == 0) return false;
+  }
+  while (i < n && field[i] == ' ') ++i;
+  return i == n;
+}
+
+// The number in characters [column, column + width) of a line, read as Val
+// reads it. A field that does not hold a number (blanks, letters, "NaN", a
+// line that ends before it) makes the file unreadable, and so does a value
+// beyond a double's range: nothing is read as 0 that the file does not say.
+double Field(const std::string& source, const std::string& line, int column, int width,
+             long lineNumber, const std::string& what) {
+  const std::string field = rt::Mid(line, column, width);
+  auto Where = [&] {
+    return (source.empty() ? std::string() : source + ", ") + "line " +
+           std::to_string(lineNumber) + ", " + what + " (characters " + std::to_string(column) +
+           " to " + std::to_string(column + width - 1) + ")";
+  };
+  if (!DecimalNumber(field))
+    throw FormatError(Where() + " holds \"" + field + "\", which is not a number");
   double v = 0;
   try {
-    v = rt::Val(rt::Mid(line, column, width));
+    v = rt::Val(field);
   } catch (const rt::RuntimeError&) {
-    throw FormatError("line " + std::to_string(lineNumber) + " holds a number out of range");
+    throw FormatError(Where() + " holds a number out of range: \"" + field + "\"");
   }
   if (!std::isfinite(v))
-    throw FormatError("line " + std::to_string(lineNumber) + " holds a number out of range");
+    throw FormatError(Where() + " holds a number out of range: \"" + field + "\"");
   return v;
 }
 
@@ -63,7 +101,7 @@ std::string StandardErrorLine(long par, double se1, double se2, double se3) {
          Number(se2, kSEFieldWidth[1]) + Number(se3, kSEFieldWidth[2]);
 }
 
-Estimates Read(const std::string& text, long npar) {
+Estimates Read(const std::string& text, long npar, const std::string& source) {
   const std::vector<std::string> lines = Lines(text);
   std::size_t at = 0;  // the next line to read, 0-based
   auto Next = [&](const char* what) -> const std::string& {
@@ -87,7 +125,8 @@ Estimates Read(const std::string& text, long npar) {
     if (line.compare(0, 6, rt::Format(static_cast<double>(j), kParNumberFormat)) != 0)
       throw FormatError("line " + std::to_string(n) + " is not the line of parameter " +
                         std::to_string(j) + " (the file may be of another model)");
-    e.value[static_cast<std::size_t>(j)] = Field(line, kValueColumn, kValueWidth, n);
+    e.value[static_cast<std::size_t>(j)] =
+        Field(source, line, kValueColumn, kValueWidth, n, "the value of parameter " + std::to_string(j));
   }
   for (int i = 1; i < kLinesToStandardErrors; ++i) Next("the standard errors");
   if (Next("the standard errors") != kSEHeader)
@@ -97,7 +136,7 @@ Estimates Read(const std::string& text, long npar) {
   while (at < lines.size() && !lines[at].empty()) {
     const std::string& line = lines[at++];
     const long n = static_cast<long>(at);
-    const double p = Field(line, 1, kSEParWidth, n);
+    const double p = Field(source, line, 1, kSEParWidth, n, "the parameter number");
     if (p != std::floor(p) || p < 1 || p > static_cast<double>(npar))
       throw FormatError("line " + std::to_string(n) + " names parameter " + rt::NumText(p) +
                         ", outside 1 to " + std::to_string(npar));
@@ -106,7 +145,11 @@ Estimates Read(const std::string& text, long npar) {
       throw FormatError("line " + std::to_string(n) + " names parameter " + std::to_string(par) +
                         " a second time");
     std::array<double, 3> se{};
-    for (int g = 1; g <= 3; ++g) se[static_cast<std::size_t>(g - 1)] = Field(line, SEColumn(g), kValueWidth, n);
+    for (int g = 1; g <= 3; ++g)
+      se[static_cast<std::size_t>(g - 1)] =
+          Field(source, line, SEColumn(g), kValueWidth, n,
+                "the standard error of parameter " + std::to_string(par) + " on grid " +
+                    std::to_string(g));
     e.se.emplace(par, se);
   }
   if (at >= lines.size())
@@ -121,7 +164,7 @@ Estimates Load(const std::string& path, long npar) {
   std::string text;
   while (!file.AtEOF()) text += file.LineInput() + "\n";
   file.Close();
-  return Read(text, npar);
+  return Read(text, npar, path);
 }
 
 }  // namespace ostrivel::cov_file

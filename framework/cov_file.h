@@ -70,13 +70,15 @@ struct FormatError : std::runtime_error {
 };
 
 // Reads the text of a covariance file of npar parameters. Any number of save
-// header pairs may stand at the top (a file saved more than once). Numbers
-// are read as Val reads them. Throws FormatError naming what is wrong: the
-// text ends early, the title or the standard errors' header is not where the
-// layout puts it, a parameter line names another parameter, a
-// standard-error line names a parameter outside 1..npar or twice, or a
-// number is not finite.
-Estimates Read(const std::string& text, long npar);
+// header pairs may stand at the top (a file saved more than once). Every
+// field read must hold one decimal number (blanks around it allowed), read
+// as Val reads it. Throws FormatError naming what is wrong (source, when
+// given, names the file in the message): the text ends early, the title or
+// the standard errors' header is not where the layout puts it, a parameter
+// line names another parameter, a standard-error line names a parameter
+// outside 1..npar or twice, or a field holds no number (the line, the field
+// and the text found are named) or one out of range.
+Estimates Read(const std::string& text, long npar, const std::string& source = "");
 
 // Reads the file at path (rt::FileError when it cannot be opened).
 Estimates Load(const std::string& path, long npar);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,56 @@ TEST(CovFileTest, DamagedOrForeignFilesAreRefused) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
     }
   }
+}
+
+// A field that holds no number is refused, naming the file, the line, the
+// field and the text found; nothing is read as 0 that the file does not say.
+TEST(CovFileTest, FieldsWithoutANumberAreRefused) {
+  const std::string good = Saved();
+  const std::string se3 = "  3                      2.0000000E-02";
+  struct Case {
+    const char* name;
+    std::string from, to;
+    const char* field;
+    const char* found;
+  } cases[] = {
+      {"NaN standard error", se3, "  3                                NaN", "standard error of parameter 3 on grid 1", "\"           NaN\""},
+      {"-nan standard error", se3, "  3                               -nan", "standard error of parameter 3 on grid 1", "-nan"},
+      {"letters", se3, "  3                                abc", "standard error of parameter 3 on grid 1", "abc"},
+      {"blanks", se3, "  3                                   ", "standard error of parameter 3 on grid 1", "\"              \""},
+      {"a number and text", se3, "  3                      2.0000000E-0x", "grid 1", "2.0000000E-0x"},
+      {"hexadecimal", se3, "  3                               &H10", "grid 1", "&H10"},
+      {"a line cut before grid 3", "  7                      1.0000000E-04    -1.0000000E+00     2.0000000E-04",
+       "  7                      1.0000000E-04    -1.0000000E+00", "parameter 7 on grid 3", "\"\""},
+      {"a value of letters", " 003)  5.0000000E-01", " 003) abcdefghijklm", "value of parameter 3", "abcdefghijklm"},
+      {"a parameter number of letters", "\r\n  7   ", "\r\n  x   ", "parameter number", "\"  x\""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Replace(good, c.from, c.to);
+    try {
+      cov_file::Read(text, 12, "/tmp/m2.cov");
+      ADD_FAILURE() << c.name << ": read";
+    } catch (const cov_file::FormatError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("/tmp/m2.cov, line ", 0), 0u) << c.name << ": " << what;
+      EXPECT_NE(what.find(c.field), std::string::npos) << c.name << ": " << what;
+      EXPECT_NE(what.find(c.found), std::string::npos) << c.name << ": " << what;
+    }
+  }
+  // The line is the file's own line number (save header pair included).
+  try {
+    cov_file::Read(Replace(good, se3, "  3                                abc"), 12);
+    ADD_FAILURE() << "read";
+  } catch (const cov_file::FormatError& e) {
+    const auto at = good.find(se3);
+    const long line = static_cast<long>(std::count(good.begin(), good.begin() + static_cast<long>(at), '\n')) + 1;
+    EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(line) + ", ", 0), 0u) << e.what();
+  }
+  // Numbers with blanks around them, a sign, a D exponent or no fraction still read.
+  const cov_file::Estimates e =
+      cov_file::Read(Replace(Replace(good, se3, "  3                            +2D-2  "), " 003)  5.0000000E-01", " 003)        -5     "), 12);
+  EXPECT_DOUBLE_EQ(e.se.at(3)[0], 0.02);
+  EXPECT_DOUBLE_EQ(e.value[3], -5);
 }
 
 TEST(CovFileTest, LinesOfTheLayout) {
