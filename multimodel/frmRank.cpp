@@ -509,7 +509,13 @@ void frmRank::cmdAverage_Click() {
       return;
     }
   }
-  const Averaging a = table_.Average(files, fw.NPar);
+  Averaging a;
+  try {
+    a = table_.Average(files, fw.NPar);
+  } catch (const AveragingError& e) {
+    Refuse(e.what(), 48);
+    return;
+  }
   averagingText_ = a.text;
   txtAverage.SetText(a.text);
   cmdAICc.SetFocus();

@@ -194,15 +194,52 @@ Averaging ModelTable::Average(const std::vector<cov_file::Estimates>& files, lon
     double shift = 0;
     for (std::size_t m = 0; m < used.size(); ++m) shift += *used[m]->weight * (Estimate(m, j) - ref);
     a.value[j] = ref + shift;
-    for (std::size_t m = 0; m < used.size(); ++m) {
-      const double d = (Estimate(m, j) - a.value[j]) * (Estimate(m, j) - a.value[j]);
-      for (int g = 0; g < 3; ++g) {
+    // Estimates far apart near the largest double overflow their differences
+    // although their weighted mean is representable: formed again in units
+    // of a power of two (exact) near the largest estimate.
+    if (!std::isfinite(a.value[j])) {
+      double largest = 0;
+      for (std::size_t m = 0; m < used.size(); ++m) largest = std::max(largest, std::fabs(Estimate(m, j)));
+      const int e = std::ilogb(largest);
+      double sum = 0;
+      for (std::size_t m = 0; m < used.size(); ++m)
+        sum += *used[m]->weight * std::scalbn(Estimate(m, j), -e);
+      a.value[j] = std::scalbn(sum, e);
+      if (!std::isfinite(a.value[j]))
+        throw AveragingError("The averaged value of parameter " + std::to_string(j) +
+                             " is beyond the largest number the program can hold.");
+    }
+    for (int g = 0; g < 3; ++g) {
+      if (missing[static_cast<std::size_t>(g)]) {
+        a.se[j][static_cast<std::size_t>(g)] = -1;
+        continue;
+      }
+      double& sum = a.se[j][static_cast<std::size_t>(g)];
+      for (std::size_t m = 0; m < used.size(); ++m) {
+        const double w = *used[m]->weight;
+        const double est = Estimate(m, j);
         const double se = SE(m, static_cast<long>(j), g);
-        a.se[j][static_cast<std::size_t>(g)] += *used[m]->weight * std::sqrt(chat_ * se * se + d);
+        const double d = (est - a.value[j]) * (est - a.value[j]);
+        double term = w * std::sqrt(chat_ * se * se + d);
+        // A square beyond the largest double (a standard error or a
+        // difference above about 1E+154): the same term formed in units of a
+        // power of two near the largest of its numbers, so that only a term
+        // that is itself beyond the largest double is refused.
+        if (!std::isfinite(term)) {
+          const double largest = std::max({std::fabs(se), std::fabs(est), std::fabs(a.value[j])});
+          const int e = std::ilogb(largest);
+          const double r = std::hypot(std::sqrt(chat_) * std::scalbn(se, -e),
+                                      std::scalbn(est, -e) - std::scalbn(a.value[j], -e));
+          term = std::scalbn(w * r, e);
+        }
+        sum += term;
+        if (!std::isfinite(sum))
+          throw AveragingError("The standard error of parameter " + std::to_string(j) +
+                               " on grid " + std::to_string(g + 1) + " cannot be averaged: with model " +
+                               std::to_string(used[m]->number) +
+                               " it is beyond the largest number the program can hold.");
       }
     }
-    for (int g = 0; g < 3; ++g)
-      if (missing[static_cast<std::size_t>(g)]) a.se[j][static_cast<std::size_t>(g)] = -1;
   }
 
   std::string& t = a.text;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,12 @@ struct NewModel {
   std::string covPath, folder;
 };
 
+// An averaging whose result cannot be held as a number (beyond the largest
+// double); the text names the parameter, the grid and the model.
+struct AveragingError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The result of a model averaging.
 struct Averaging {
   std::vector<double> value;                   // 1..NPar
@@ -122,7 +129,10 @@ class ModelTable {
 
   // The averaging over the ranked models with a criterion, from their
   // covariance files' estimates (in their ranked order, models without a
-  // criterion left out) for NPar parameters.
+  // criterion left out) for NPar parameters. A value or standard error whose
+  // squares or differences overflow is formed in scaled units; one that is
+  // itself beyond the largest double raises AveragingError: no Inf or NaN
+  // is ever part of the result.
   Averaging Average(const std::vector<cov_file::Estimates>& files, long npar) const;
 
   // The multi-model statistics file's text (lines ending CR LF); the

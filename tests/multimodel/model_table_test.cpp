@@ -318,6 +318,73 @@ TEST(AverageTest, CHatScalesTheSamplingVariance) {
   EXPECT_NE(a.text.find("according to its AIC Weight."), std::string::npos);
 }
 
+// Standard errors and estimates whose squares or differences overflow a
+// double: the averages are formed all the same where they are representable
+// and refused, naming the parameter, grid and model, where they are not; no
+// Inf or NaN ever reaches the result or its text.
+TEST(AverageTest, HugeNumbersAverageWithoutOverflow) {
+  ModelTable t;
+  t.Add(WithAICc(100));
+  t.Add(WithAICc(100));  // weights 0.5 and 0.5
+  t.Rank();
+  // A standard error of 9.393581E+200 (its square overflows).
+  auto a = t.Average({Estimates({0.39}, {{1, {9.393581e200, 0.1, 0.1}}}),
+                      Estimates({0.39}, {{1, {0.1, 0.1, 0.1}}})},
+                     1);
+  EXPECT_EQ(a.value[1], 0.39);
+  EXPECT_NEAR(a.se[1][0] / (0.5 * 9.393581e200), 1, 1e-15);
+  EXPECT_NEAR(a.se[1][1], 0.1, 1e-16);
+  EXPECT_NE(a.text.find("4.6968E+200"), std::string::npos) << a.text;
+  // Estimates 1E+308 and -1E+308: their difference overflows, their mean does not.
+  a = t.Average({Estimates({1e308}, {{1, {0.1, 0.1, 0.1}}}),
+                 Estimates({-1e308}, {{1, {0.1, 0.1, 0.1}}})},
+                1);
+  EXPECT_EQ(a.value[1], 0);
+  for (int g = 0; g < 3; ++g) EXPECT_NEAR(a.se[1][static_cast<std::size_t>(g)] / 1e308, 1, 1e-15);
+  EXPECT_EQ(a.text.find("Inf"), std::string::npos) << a.text;
+  EXPECT_EQ(a.text.find("NaN"), std::string::npos) << a.text;
+  // Near the largest double, same sign: the mean is formed in scaled units.
+  a = t.Average({Estimates({1.7e308}, {{1, {0.1, 0.1, 0.1}}}),
+                 Estimates({1.7e308}, {{1, {0.1, 0.1, 0.1}}})},
+                1);
+  EXPECT_EQ(a.value[1], 1.7e308);
+  // Standard errors whose weighted sum (C-hat 4: 2 x 1.5E+308) is beyond the
+  // largest double: refused.
+  ModelTable q;
+  q.Add(Model(50, 0, 100));
+  q.Add(Model(50, 0, 100));
+  q.SetCHat(4);
+  q.Rank();
+  try {
+    q.Average({Estimates({1.0}, {{1, {0.1, 1.5e308, 0.1}}}),
+               Estimates({1.0}, {{1, {0.1, 1.5e308, 0.1}}})},
+              1);
+    ADD_FAILURE() << "averaged";
+  } catch (const AveragingError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("parameter 1 on grid 2"), std::string::npos) << what;
+    EXPECT_NE(what.find("model 2"), std::string::npos) << what;
+  }
+}
+
+// Figures that do not overflow keep the plain form bit for bit.
+TEST(AverageTest, OrdinaryFiguresKeepThePlainForm) {
+  ModelTable t;
+  t.Add(WithAICc(100));
+  t.Add(WithAICc(101.3));
+  t.Rank();
+  const double w1 = *t.At(1).weight, w2 = *t.At(2).weight;
+  const auto a = t.Average({Estimates({0.39}, {{1, {0.0938, 0.05, 0.2}}}),
+                            Estimates({0.41}, {{1, {0.0912, 0.06, 0.3}}})},
+                           1);
+  const double avg = 0.39 + (w1 * (0.39 - 0.39) + w2 * (0.41 - 0.39));
+  EXPECT_EQ(a.value[1], avg);
+  double se = 0;
+  se += w1 * std::sqrt(1.0 * 0.0938 * 0.0938 + (0.39 - avg) * (0.39 - avg));
+  se += w2 * std::sqrt(1.0 * 0.0912 * 0.0912 + (0.41 - avg) * (0.41 - avg));
+  EXPECT_EQ(a.se[1][0], se);
+}
+
 // A file name's field of the model lines: two blanks, then the name
 // right-justified in 40 characters.
 std::string Field(const std::string& name) { return "  " + std::string(40 - name.size(), ' ') + name; }
