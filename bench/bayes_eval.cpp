@@ -12,6 +12,8 @@
 #include "framework/fuses.h"
 #include "platform/runtime/convert.h"
 
+#include "bench/whole_number.h"
+
 namespace ostrivel::bench {
 
 namespace {
@@ -22,10 +24,9 @@ namespace {
 }
 
 int Whole(const std::string& s, int lo, int hi, const char* what) {
-  if (s.empty() || !rt::IsNumeric(s)) Usage(what);
-  const double v = rt::CDbl(s);
-  if (v != static_cast<long>(v) || v < lo || v > hi) Usage(what);
-  return static_cast<int>(v);
+  int v = 0;
+  if (!WholeNumber(s, lo, hi, v)) Usage(std::string(what));
+  return v;
 }
 
 }  // namespace

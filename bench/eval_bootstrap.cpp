@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "bench/alg_writer.h"
+#include "bench/whole_number.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
 #include "model/bootstrap/boot_report.h"
@@ -34,13 +35,10 @@ bool Parse_BootstrapOption(int argc, char** argv, int& i, BootstrapOptions& o) {
     o.folder = v;
     return true;
   }
-  double n = -1;
-  if (rt::IsNumeric(v)) n = rt::CDbl(v);
-  if (!(n >= 1 && n <= 32767 && n == std::floor(n))) {
+  if (!WholeNumber(v, 1, 32767, o.nBoot)) {
     std::cerr << "ostrivel-eval: --bootstrap wants a whole number from 1 to 32767\n";
     std::exit(1);
   }
-  o.nBoot = static_cast<int>(n);
   return true;
 }
 

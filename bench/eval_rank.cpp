@@ -43,7 +43,7 @@ bool Parse_RankOption(int argc, char** argv, int& i, RankOptions& o) {
     return true;
   }
   if (a == "--mms") {
-    if (i + 1 >= argc) Usage("--mms wants a file name");
+    if (i + 1 >= argc || argv[i + 1][0] == '\0') Usage("--mms wants a file name");
     o.mms = argv[++i];
     return true;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/whole_number.h"
 #include "framework/evaluation.h"
 #include "model/likelihood/likelihood.h"
 #include "model/modTALIV.h"
@@ -15,9 +16,7 @@
 namespace ostrivel::bench {
 
 bool Parse_Repeat(const char* text, long& n) {
-  const char* end = text + std::strlen(text);
-  const auto [last, err] = std::from_chars(text, end, n);
-  return err == std::errc() && last == end && n >= 5 && n <= 100000000;
+  return WholeNumber(text, 5L, 100000000L, n);
 }
 
 namespace {

@@ -78,12 +78,23 @@
 // --simulate FILE writes a data set simulated from the evaluated parameters
 // to FILE; see bench/eval_simulate.h.
 //
+// Every whole-number value (counts, parameter numbers, years, threads) is
+// decimal digits only (bench/whole_number.h). An option that goes with
+// another (--randomizations with --summary, --mms with --rank, --folder with
+// --bootstrap, --minimiser with --ml-profile or --bootstrap) is refused
+// without it, and a file name may not be empty. An explicit --folder that
+// cannot be used ends the tool with status 2 before anything runs, naming
+// the folder and why.
+//
 // Every other message box is answered with its default and reported on
 // standard error. Exit status: 0 done, 1 bad command line, 2 a file could
 // not be used, 3 the evaluation or the fit failed, 4 nothing to fit (every
 // step is 0).
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -98,6 +109,7 @@
 #include "bench/eval_rank.h"
 #include "bench/eval_bootstrap.h"
 #include "bench/eval_summary.h"
+#include "bench/whole_number.h"
 #include "bench/eval_marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/eval_repeat.h"
@@ -117,6 +129,8 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -156,6 +170,8 @@ struct Options {
   ostrivel::bench::BootstrapOptions bootstrap;
   std::string summaryFile;
   int randomizations = 1;
+  bool randomizationsGiven = false;
+  bool minimiserGiven = false;
   std::string simulate;
 };
 
@@ -164,12 +180,27 @@ struct Options {
   std::exit(status);
 }
 
-bool WholeNumber(const std::string& s, int lo, int hi, int& out) {
-  if (s.empty() || !rt::IsNumeric(s)) return false;
-  const double v = rt::CDbl(s);
-  if (v != static_cast<long>(v) || v < lo || v > hi) return false;
-  out = static_cast<int>(v);
-  return true;
+using ostrivel::bench::WholeNumber;
+
+// An explicit folder for the bootstrap's data sets that cannot be used: why
+// (empty when it can). A missing folder is made, as the bootstrap would make
+// it; that a file can be made in it is tried with a file of a unique name,
+// removed at once.
+std::string FolderProblem(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(dir);
+  if (!fs::exists(p, ec)) {
+    fs::create_directories(p, ec);
+    if (ec) return "it does not exist and cannot be made (" + ec.message() + ")";
+  }
+  if (!fs::is_directory(p, ec)) return "it is not a folder";
+  std::string probe = (p / ".ostrivel_probe_XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return std::string("no file can be made in it (") + std::strerror(errno) + ")";
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
 }
 
 Options Parse(int argc, char** argv) {
@@ -177,6 +208,7 @@ Options Parse(int argc, char** argv) {
   int positional = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--minimiser") o.minimiserGiven = true;
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) Fail(1, "missing value after " + a + "\n" + kUsage);
       return argv[++i];
@@ -227,14 +259,12 @@ Options Parse(int argc, char** argv) {
       o.summaryFile = value();
       if (o.summaryFile.empty()) Fail(1, "--summary wants a file name");
     } else if (a == "--randomizations") {
-      const std::string v = value();
-      int r = 0;
-      const auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), r);
-      if (err != std::errc() || end != v.data() + v.size() || r < 1 || r > 32767)
+      if (!WholeNumber(value(), 1, 32767, o.randomizations))
         Fail(1, "--randomizations wants a whole number from 1 to 32767");
-      o.randomizations = r;
+      o.randomizationsGiven = true;
     } else if (a == "--priors") {
       o.priors = value();
+      if (o.priors.empty()) Fail(1, "--priors wants a file name");
     } else if (a == "--simulate") {
       o.simulate = value();
       if (o.simulate.empty()) Fail(1, "--simulate wants a file name");
@@ -269,13 +299,20 @@ Options Parse(int argc, char** argv) {
     o.profile.marquardt = false;
   }
   if (o.bootstrap.nBoot == 0 && !o.bootstrap.folder.empty()) Fail(1, "--folder goes with --bootstrap");
-  if (o.profile.parameter == 0 && o.profile.marquardt)
-    Fail(1, "--points and --minimiser go with --ml-profile");
+  if (o.minimiserGiven && o.profile.parameter == 0 && o.bootstrap.nBoot == 0)
+    Fail(1, "--minimiser goes with --ml-profile or --bootstrap");
+  if (o.randomizationsGiven && o.summaryFile.empty()) Fail(1, "--randomizations goes with --summary");
+  if (!o.rank.mms.empty() && o.rank.algs.empty()) Fail(1, "--mms goes with --rank");
   if (o.profile.parameter == 0 && o.profile.stepsFrom != "N")
     Fail(1, "--steps-grid goes with --ml-profile");
   if (o.profile.parameter == 0 && o.bayes.parameter == 0 && o.profile.points != 25)
     Fail(1, "--points goes with --ml-profile or --bayes");
   if (o.bayes.parameter == 0 && o.bayes.grid != 25) Fail(1, "--grid goes with --bayes");
+  if (!o.bootstrap.folder.empty()) {
+    if (const std::string why = FolderProblem(o.bootstrap.folder); !why.empty())
+      Fail(2, "the folder " + o.bootstrap.folder +
+                  " given with --folder cannot be used for the bootstrap data sets: " + why);
+  }
   return o;
 }
 

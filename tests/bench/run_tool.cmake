@@ -6,16 +6,34 @@
 # many lines, and line i must match pattern i as a whole (CMake regular
 # expressions: escape the dots of numbers). OUTPUT_FILE names a file the
 # tool writes: it is removed first and its whole contents must match
-# OUTPUT_REGEX.
+# OUTPUT_REGEX. An argument "<empty>" is passed as the empty text.
 if(DEFINED OUTPUT_FILE)
   file(REMOVE "${OUTPUT_FILE}")
 endif()
 string(REPLACE "|" ";" _args "${ARGS}")
-execute_process(
-  COMMAND "${TOOL}" ${_args}
-  RESULT_VARIABLE _status
-  OUTPUT_VARIABLE _out
-  ERROR_VARIABLE _err)
+if("${ARGS}" MATCHES "<empty>")
+  # An argument "<empty>" is passed as an empty argument, which a CMake list
+  # cannot carry: the command goes through the shell, each argument quoted.
+  set(_line "'${TOOL}'")
+  foreach(_a IN LISTS _args)
+    if(_a STREQUAL "<empty>")
+      set(_a "")
+    endif()
+    string(REPLACE "'" "'\\''" _a "${_a}")
+    string(APPEND _line " '${_a}'")
+  endforeach()
+  execute_process(
+    COMMAND sh -c "${_line}"
+    RESULT_VARIABLE _status
+    OUTPUT_VARIABLE _out
+    ERROR_VARIABLE _err)
+else()
+  execute_process(
+    COMMAND "${TOOL}" ${_args}
+    RESULT_VARIABLE _status
+    OUTPUT_VARIABLE _out
+    ERROR_VARIABLE _err)
+endif()
 
 set(_report "standard output:\n${_out}\nstandard error:\n${_err}")
 if(NOT "${_status}" STREQUAL "${STATUS}")
