@@ -87,6 +87,11 @@ int Run_Rank(App& app, ConsolePorts& ports, const RankOptions& o) {
         std::printf("weight.%d=undefined\n", m);
       std::printf("k.%d=%d\nn.%d=%ld\n", m, model.k, m, static_cast<long>(model.n));
     }
+  if (!table.HasWeights()) {
+    std::cerr << "ostrivel-eval: no model has a criterion (n - K - 1 is not positive for "
+                 "every model), so the models have no weights and cannot be ranked or averaged\n";
+    return 2;
+  }
   if (o.mms.empty()) return 0;
   if (table.CanAverage()) {
     rank.cmdAverage_Click();

@@ -28,8 +28,9 @@ bool Parse_RankOption(int argc, char** argv, int& i, RankOptions& o);
 // (AICc and weight "undefined" for a model whose n - K - 1 is not positive).
 // With an .mms file it averages when every ranked model has a covariance
 // file, then writes the file as the save would. Returns the exit status:
-// 0 done, 2 an algorithm file or a covariance file could not be used or the
-// .mms file could not be written.
+// 0 done, 2 an algorithm file or a covariance file could not be used, no
+// model has a criterion (so none has a weight; nothing is averaged or
+// written), or the .mms file could not be written.
 int Run_Rank(App& app, ConsolePorts& ports, const RankOptions& o);
 
 }  // namespace ostrivel::bench

@@ -156,17 +156,23 @@ bool ModelTable::SampleSizesDiffer() const {
 }
 
 bool ModelTable::CanAverage() const {
-  if (!ranked_ || NModels() < 2) return false;
+  if (!ranked_ || NModels() < 2 || !HasWeights()) return false;
   for (const auto& m : models_)
     if (m.weight && IsCovMarker(m.covFile)) return false;
   return true;
+}
+
+bool ModelTable::HasWeights() const {
+  return std::any_of(models_.begin(), models_.end(), [](const RankModel& m) { return m.weight.has_value(); });
 }
 
 Averaging ModelTable::Average(const std::vector<cov_file::Estimates>& files, long npar) const {
   std::vector<const RankModel*> used;
   for (const auto& m : models_)
     if (m.weight) used.push_back(&m);
-  if (files.size() != used.size()) throw rt::InvalidCallError();
+  // Without a model that has a weight there is nothing to average (the
+  // result would be a table of zeros).
+  if (used.empty() || files.size() != used.size()) throw rt::InvalidCallError();
   const std::size_t np = static_cast<std::size_t>(npar < 0 ? 0 : npar);
   auto Estimate = [&](std::size_t m, std::size_t j) {
     const auto& v = files[m].value;

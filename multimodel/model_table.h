@@ -123,8 +123,11 @@ class ModelTable {
 
   // True when models with a criterion were evaluated with different n.
   bool SampleSizesDiffer() const;
-  // Averaging is possible: a ranked table of at least two models, every model
-  // with a criterion having a covariance file name (not a marker).
+  // After a ranking: at least one model has a criterion, and so a weight.
+  bool HasWeights() const;
+  // Averaging is possible: a ranked table of at least two models, at least
+  // one of them with a weight, every model with a weight having a covariance
+  // file name (not a marker).
   bool CanAverage() const;
 
   // The averaging over the ranked models with a criterion, from their

@@ -236,6 +236,15 @@ TEST(AverageTest, CanAverageNeedsARankedTableWithCovarianceFiles) {
   u.Add(bad);
   u.Rank();
   EXPECT_TRUE(u.CanAverage());
+  // No model with a criterion: no weights, nothing to average.
+  ModelTable none;
+  none.Add(Model(10, 60, 50));
+  none.Add(Model(12, 49, 50));
+  none.Rank();
+  EXPECT_TRUE(none.Ranked());
+  EXPECT_FALSE(none.HasWeights());
+  EXPECT_FALSE(none.CanAverage());
+  EXPECT_THROW(none.Average({}, 1), rt::InvalidCallError);
 }
 
 cov_file::Estimates Estimates(std::vector<double> values,

@@ -237,6 +237,31 @@ TEST_F(RankWindowTest, UndefinedAICcIsToldAndStaysOutOfTheRanking) {
   EXPECT_EQ(Row(1)[4], "0.00");
 }
 
+TEST_F(RankWindowTest, NoAveragingWhenNoModelHasACriterion) {
+  // Every model's n - K - 1 is 0 or below: ranked, but no weights, so
+  // "&Average across models" stays disabled.
+  nobs = 3;
+  ports.Input("Enter constant", "0.5");
+  ports.Msg("AICc undefined", 1);
+  app.Form<frmMenu>().cmdRank_Click();
+  ports.Msg("AICc undefined", 1);
+  Add(150, 3);
+  EXPECT_TRUE(ports.Done());
+  const double value[4] = {0.5, 1.5, 2.5, 3.5}, se[3] = {0.1, 0.1, 0.1};
+  WriteCov("m1.cov", value, se, se);
+  for (int r = 1; r <= 2; ++r) {
+    ports.Input("Choose an associated covariance file", Path("m1.cov"));
+    DoubleClick(r, 7);
+  }
+  EXPECT_TRUE(ports.Done());
+  rank().cmdRank.Click();
+  EXPECT_EQ(grid().TextMatrix(0, 0), "Ranked");
+  EXPECT_FALSE(rank().cmdAverage.Enabled());
+  rank().cmdAverage_Click();
+  EXPECT_FALSE(rank().AveragedOn);
+  EXPECT_EQ(rank().txtAverage.Text(), "");
+}
+
 TEST_F(RankWindowTest, AlgorithmDataNamedWithoutFolderMakeAFullRow) {
   // Default algorithm data that were never saved carry a bare date-time name.
   app.fw.AlgFileName = "12151030.alg";
