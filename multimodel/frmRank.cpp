@@ -9,6 +9,7 @@
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
+#include "framework/model_vars.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -305,6 +306,23 @@ void frmRank::cmdAICc_Click() {
     fw.MsgText = "Sorry, no more than 99 models can be ranked";
     fw.MsgTitle = "Model limit reached";
     fw.MsgStyle = 0;
+    app_.ShowMsg();
+    return;
+  }
+  // A model is the evaluation of algorithm data on data: without algorithm
+  // data in memory (none loaded or made since the last initialisation), or
+  // with a model initialised to simulate data, there is nothing to add.
+  const char* nothing = fw.AlgFileName.empty()
+                            ? "There are no algorithm data in memory: load or create algorithm "
+                              "data first."
+                        : app_.model.SimulateMode
+                            ? "The model is initialised to simulate data: there are no data to "
+                              "evaluate the algorithm data on."
+                            : nullptr;
+  if (nothing) {
+    fw.MsgText = std::string(nothing) + kCrLf + kCrLf + "No model was added.";
+    fw.MsgTitle = "Calculate model AICc";
+    fw.MsgStyle = 48;
     app_.ShowMsg();
     return;
   }

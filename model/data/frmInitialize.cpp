@@ -544,6 +544,8 @@ void frmInitialize::cmdDone_Click() {
       c->SetEnabled(false);
   }
 
+  // The initialisation discarded the algorithm data and the priors.
+  main.stbMain1.SetPanel(1, "Algorithm file: ");
   main.stbMain1.SetPanel(2, "Bayesian priors file: ");
   main.InitializeAlready = true;
   menu.SetEnabled(true);

@@ -262,6 +262,38 @@ TEST_F(RankWindowTest, NoAveragingWhenNoModelHasACriterion) {
   EXPECT_EQ(rank().txtAverage.Text(), "");
 }
 
+TEST_F(RankWindowTest, NoModelWithoutAlgorithmDataOrData) {
+  // No algorithm data in memory (a new initialisation discarded them), or a
+  // model initialised to simulate data: the window opens with an empty
+  // table, says why, evaluates nothing and asks for no constant.
+  struct Case {
+    const char* name;
+    bool noAlg, simulate;
+    const char* says;
+  } cases[] = {{"no algorithm data", true, false, "There are no algorithm data in memory"},
+               {"simulate mode", false, true, "initialised to simulate data"}};
+  for (const auto& c : cases) {
+    if (c.noAlg) app.fw.AlgFileName.clear();
+    app.model.SimulateMode = c.simulate;
+    ports.Msg("Calculate model AICc", 1);
+    app.Form<frmMenu>().cmdRank_Click();
+    EXPECT_TRUE(ports.Done()) << c.name;
+    ASSERT_FALSE(ports.transcript.empty());
+    EXPECT_NE(ports.transcript.back().text.find(c.says), std::string::npos) << c.name;
+    EXPECT_NE(ports.transcript.back().text.find("No model was added."), std::string::npos);
+    EXPECT_EQ(rank().Table().NModels(), 0) << c.name;
+    EXPECT_EQ(evaluations, 0) << c.name;
+    EXPECT_EQ(grid().TextMatrix(1, 0), "") << c.name;
+    // Pressing "Calculate model AICc" again adds nothing either.
+    ports.Msg("Calculate model AICc", 1);
+    rank().cmdAICc.Click();
+    EXPECT_EQ(rank().Table().NModels(), 0) << c.name;
+    app.UnloadForm<frmRank>();
+    app.fw.AlgFileName = Path("m1.alg");
+    app.model.SimulateMode = false;
+  }
+}
+
 TEST_F(RankWindowTest, AlgorithmDataNamedWithoutFolderMakeAFullRow) {
   // Default algorithm data that were never saved carry a bare date-time name.
   app.fw.AlgFileName = "12151030.alg";

@@ -316,9 +316,13 @@ TEST_F(InitializeTest, ContinueInReadMode) {
     seen.push_back(title + (init().VisibleState() ? " init" : "") +
                    (menu().VisibleState() ? " menu" : ""));
   };
+  // The status bar of algorithm data loaded before: the initialisation
+  // discards them, so it names none after Continue.
+  main().stbMain1.SetPanel(1, "Algorithm file: first");
   ports.Msg("Analysis update", "Data read successfully - analysis can continue", rt::vbOK);
   w.cmdDone.Click();
   EXPECT_EQ(seen, std::vector<std::string>{"Analysis update"});  // both windows hidden
+  EXPECT_EQ(main().stbMain1.Props().panels[0], "Algorithm file: ");
   EXPECT_EQ(ports.transcript.back().style, 64);
 
   auto& fw = app.fw;
