@@ -471,13 +471,18 @@ void frmRank::Edit_RankCell() {
   } else if (c == 7 && modelRow) {
     fw.MsgTitle = "Choose an associated covariance file";
     fw.MsgText = "Please input the desired covariance file name";
-    const std::string answer =
-        app_.ports.InputBoxAt(fw.MsgText, fw.MsgTitle, grdRank.TextMatrix(r, 7), 8000, 1500);
-    // A name without folder is looked for beside the model's algorithm data
+    const std::string offered = grdRank.TextMatrix(r, 7);
+    const std::string answer = app_.ports.InputBoxAt(fw.MsgText, fw.MsgTitle, offered, 8000, 1500);
+    // The cell shows the name without its folder; the model keeps where the
+    // file is. The offered name accepted unchanged keeps that file; another
+    // name without folder is looked for beside the model's algorithm data
     // file, as at the model's addition.
-    std::string path = answer.empty() || HasFolder(answer) ? answer : table_.At(r).folder + answer;
+    const RankModel& model = table_.At(r);
+    std::string path = answer == offered && !model.covPath.empty() ? model.covPath
+                       : answer.empty() || HasFolder(answer)       ? answer
+                                                                   : model.folder + answer;
     CheckCovFileName(path, 2);
-    const std::string shown = path == kNoSuchFile ? path : NameWithoutFolder(answer);
+    const std::string shown = path == kNoSuchFile ? path : NameWithoutFolder(path);
     table_.SetCovFile(r, shown, path);
     grdRank.SetTextMatrix(r, 7, shown);
   } else if (c == 9 && modelRow) {

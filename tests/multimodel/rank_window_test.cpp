@@ -388,6 +388,25 @@ TEST_F(RankWindowTest, CellEditsDeleteRenameAndAnnotate) {
   DoubleClick(1, 7);
   EXPECT_EQ(Row(1)[7], "other.cov");  // shown without its folder
   EXPECT_EQ(ports.transcript.back().left, 8000);
+  // A file in another folder than the algorithm data's: the cell shows its
+  // name, the model keeps where it is, and the offered name accepted
+  // unchanged keeps the file (it is not looked for beside the algorithm data).
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::ofstream(Path("elsewhere/far.cov")) << "x\r\n";
+  ports.Input("Choose an associated covariance file", Path("elsewhere/far.cov"));
+  DoubleClick(1, 7);
+  EXPECT_EQ(Row(1)[7], "far.cov");
+  EXPECT_EQ(rank().Table().At(1).covPath, Path("elsewhere/far.cov"));
+  ports.Input("Choose an associated covariance file", "far.cov");
+  DoubleClick(1, 7);
+  EXPECT_EQ(ports.transcript.back().defaultText, "far.cov");
+  EXPECT_EQ(Row(1)[7], "far.cov");
+  EXPECT_EQ(rank().Table().At(1).covPath, Path("elsewhere/far.cov"));
+  // Removed meanwhile: the unchanged answer finds no file.
+  std::filesystem::remove(Path("elsewhere/far.cov"));
+  ports.Input("Choose an associated covariance file", "far.cov");
+  DoubleClick(1, 7);
+  EXPECT_EQ(Row(1)[7], "No such file exists");
   ports.Input("Choose an associated covariance file", "");
   DoubleClick(1, 7);
   EXPECT_EQ(Row(1)[7], "No such file exists");
