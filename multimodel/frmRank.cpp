@@ -385,8 +385,11 @@ void frmRank::cmdAICc_Click() {
     m.covFile = kNoCovFileFound;
     m.covPath.clear();
   }
-  m.priorsFile =
-      fw.PriorsFileName.empty() ? std::string(kNoPriorsLoaded) : NameWithoutFolder(fw.PriorsFileName);
+  // Priors entered by hand carry a date-time name with no folder: they have
+  // no file, and the cell stays empty.
+  m.priorsFile = fw.PriorsFileName.empty()       ? std::string(kNoPriorsLoaded)
+                 : HasFolder(fw.PriorsFileName) ? NameWithoutFolder(fw.PriorsFileName)
+                                                : std::string();
   if (!std::isfinite(m.nll)) {
     status.SetPanel(1, "");
     fw.MsgText = "The objective of these algorithm data is not a finite number (" +

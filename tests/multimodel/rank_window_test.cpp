@@ -220,6 +220,20 @@ TEST_F(RankWindowTest, ThePriorPenaltyIsScaledByTheConstantAskedFirst) {
   EXPECT_EQ(Row(1)[8], "p.pri");
 }
 
+TEST_F(RankWindowTest, PriorsWithoutAFileLeaveThePriorsCellEmpty) {
+  // Priors set by hand in the priors windows carry a date-time name that
+  // names no file.
+  app.fw.PriorsFileName = "12151030";
+  Open();
+  EXPECT_EQ(Row(1)[8], "");
+  app.fw.PriorsFileName.clear();
+  Add(200);
+  EXPECT_EQ(Row(2)[8], "No Priors loaded");
+  app.fw.PriorsFileName = Path("p.pri");
+  Add(200);
+  EXPECT_EQ(Row(3)[8], "p.pri");
+}
+
 TEST_F(RankWindowTest, UndefinedAICcIsToldAndStaysOutOfTheRanking) {
   Open();
   ports.Msg("AICc undefined", 1);
