@@ -390,10 +390,15 @@ void frmRank::cmdAICc_Click() {
   m.priorsFile = fw.PriorsFileName.empty()       ? std::string(kNoPriorsLoaded)
                  : HasFolder(fw.PriorsFileName) ? NameWithoutFolder(fw.PriorsFileName)
                                                 : std::string();
-  if (!std::isfinite(m.nll)) {
+  const auto aicc = AICc(m.nll, m.k, m.n);
+  if (!std::isfinite(m.nll) || (aicc && !std::isfinite(*aicc))) {
     status.SetPanel(1, "");
-    fw.MsgText = "The objective of these algorithm data is not a finite number (" +
-                 rt::NumText(m.nll) + "), so no model was added.";
+    fw.MsgText = !std::isfinite(m.nll)
+                     ? "The objective of these algorithm data is not a finite number (" +
+                           rt::NumText(m.nll) + "), so no model was added."
+                     : "The AICc of these algorithm data (-ln[L] " + rt::NumText(m.nll) +
+                           ") is beyond the largest number the program can hold, so no model "
+                           "was added.";
     fw.MsgTitle = "Calculate model AICc";
     fw.MsgStyle = 48;
     app_.ShowMsg();

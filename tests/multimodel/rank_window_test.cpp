@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -305,6 +306,25 @@ TEST_F(RankWindowTest, NoModelWithoutAlgorithmDataOrData) {
     app.UnloadForm<frmRank>();
     app.fw.AlgFileName = Path("m1.alg");
     app.model.SimulateMode = false;
+  }
+}
+
+TEST_F(RankWindowTest, ObjectivesThatGiveNoFiniteCriterionAddNoModel) {
+  // The constant 1 (CovConstant 1): -ln[L] equals the objective, and an
+  // objective of 1E+308 doubles beyond the largest double.
+  ports.Input("Enter constant", "1");
+  app.Form<frmMenu>().cmdRank_Click();
+  ASSERT_EQ(rank().Table().NModels(), 1);
+  struct Case {
+    double objective;
+    const char* says;
+  } cases[] = {{1e308, "beyond the largest number"}, {std::nan(""), "not a finite number"}};
+  for (const auto& c : cases) {
+    ports.Msg("Calculate model AICc", 1);
+    Add(c.objective);
+    EXPECT_TRUE(ports.Done());
+    EXPECT_NE(ports.transcript.back().text.find(c.says), std::string::npos) << ports.transcript.back().text;
+    EXPECT_EQ(rank().Table().NModels(), 1);
   }
 }
 
