@@ -119,7 +119,8 @@ void Form_Distribution(SimulationState st, const DrawInterval& iv, int16_t n, Di
     }
   } else if (span) {
     // The four cases' distributions, each built once; a case the parameters
-    // rule out (or without a prediction) has probability 1, weighted out.
+    // rule out has probability 1 (weighted out), a case without a positive
+    // expected count (-999 included) probability 0.
     const bool eggAllCorr = m.BestCN >= 1 && m.BestFN <= 0, juvAllCorr = m.BestCB >= 1 && m.BestFB <= 0;
     const bool noEggCorr = m.BestCN <= 0, noJuvCorr = m.BestCB <= 0;
     const double thetaN = Attenuated(m.BestThetaNC2, m.BestThetaAttenN, iv.a1, m.LayingAge);
@@ -130,16 +131,16 @@ void Form_Distribution(SimulationState st, const DrawInterval& iv, int16_t n, Di
       double eggTheta, juvTheta, hatched, E;
       rt::Array<double>* vec;
     } cases[4] = {
-        {eggAllCorr || juvAllCorr || iv.spanA == kMissing,
+        {eggAllCorr || juvAllCorr,
          m.DistEggRandom == 2 || m.DistJuvRandom == 2, m.BestThetaNR2, m.BestThetaBR2, iv.hatchR,
          iv.spanA, &wk.vecA},
-        {noEggCorr || juvAllCorr || iv.spanB == kMissing,
+        {noEggCorr || juvAllCorr,
          m.DistEggCorr == 2 || m.DistJuvRandom == 2, thetaN, m.BestThetaBR2, iv.hatchC, iv.spanB,
          &wk.vecB},
-        {eggAllCorr || noJuvCorr || iv.spanC == kMissing,
+        {eggAllCorr || noJuvCorr,
          m.DistEggRandom == 2 || m.DistJuvCorr == 2, m.BestThetaNR2, thetaB, iv.hatchR, iv.spanC,
          &wk.vecC},
-        {noEggCorr || noJuvCorr || iv.spanD == kMissing,
+        {noEggCorr || noJuvCorr,
          m.DistEggCorr == 2 || m.DistJuvCorr == 2, thetaN, thetaB, iv.hatchC, iv.spanD,
          &wk.vecD},
     };
