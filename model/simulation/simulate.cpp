@@ -422,9 +422,13 @@ class DistributionCache {
 // One brood's simulation.
 class BroodSim {
  public:
+  // pastFledging: intervals ending at or after the age at fledging are
+  // drawn from the juvenile process with no fledging limit (the fit ignores
+  // them); otherwise they end the brood.
   BroodSim(SimulationState st, StageSurvival& clutch, StageSurvival& young, SimulationRun& run,
-           long b, long y)
+           long b, long y, bool pastFledging)
       : st_(st), m_(st.s.m), clutch_(clutch), young_(young), run_(run), b_(b), y_(y),
+        pastFledging_(pastFledging),
         place_(PlaceOf(m_, b, y)), stage_(RunOf(m_.Stage, place_)),
         day_(RunOf(m_.VisitDay, place_)), age_(RunOf(m_.VisitAge, place_)),
         clutchKnown_(m_.ClutchAgeKnown(b, y) != 0), broodKnown_(m_.BroodAgeKnown(b, y) != 0) {}
@@ -438,7 +442,7 @@ class BroodSim {
     const bool clutchKnown = clutchKnown_, broodKnown = broodKnown_;
     const double laying = m.LayingAge;
     const bool boot = st_.s.options.InBootstrap;
-    const bool beforeFledging = m.FledgeAge == 0 || a2 < m.FledgeAge;
+    const bool beforeFledging = pastFledging_ || m.FledgeAge == 0 || a2 < m.FledgeAge;
     iv = DrawInterval{};
     iv.a1 = a1;
     if (s1 == 0 || s2 == 0) return false;  // an empty slot: the brood's visits are over
@@ -598,6 +602,7 @@ class BroodSim {
   StageSurvival &clutch_, &young_;
   SimulationRun& run_;
   long b_, y_;
+  bool pastFledging_;
   NestLayout::Place place_;
   VisitRun<int16_t> stage_, day_;
   VisitRun<double> age_;
@@ -624,6 +629,9 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
   };
   status("Simulating data, one moment please...");
   const bool every = options.SimulateMode || boot;
+  // A simulated data set (not a bootstrap's) carries its broods on past
+  // fledging, so that a count written as 0 always means the brood died out.
+  const bool pastFledging = options.SimulateMode && !boot;
   StageSurvival clutch, young;
   DistributionCache distributions;
   try {
@@ -632,7 +640,7 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
         // The brood's stored visits; the slots after them hold no visit.
         const long nv = std::min<long>(m.MaxVisits, m.SimCount.VisitHi(b, y));
         if (nv < 1) continue;
-        BroodSim brood(st, clutch, young, run, b, y);
+        BroodSim brood(st, clutch, young, run, b, y, pastFledging);
         const auto place = PlaceOf(m, b, y);
         const VisitRun<int16_t> sim = RunOf(m.SimCount, place);
         const VisitRun<double> pred = RunOf(m.BestVisitPred, place);

@@ -151,8 +151,12 @@ struct SimulationRun {
 // likelihood's brood preparation routes it: egg intervals by whether the
 // clutch ages are known, juvenile intervals by whether the brood ages are
 // known, an interval spanning hatch only when both are; any other interval
-// (one stage's ages missing across hatch, at or after fledging, an empty
-// slot) ends the brood, whose later slots keep -999. Re-seeds the generator
+// (one stage's ages missing across hatch, an empty slot, and outside
+// simulation mode one ending at or after fledging) ends the brood, whose
+// later slots keep -999. In simulation mode (SimulateMode, not within a
+// bootstrap) an interval ending at or after the age at fledging is drawn
+// from the juvenile process with no fledging limit, so that a brood alive at
+// fledging stays alive in the data set. Re-seeds the generator
 // from its seed source first. Also sets m.SimHatchSizeMissing and
 // m.SimHatchDayMissing.
 SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options);

@@ -100,6 +100,44 @@ TEST_F(SimTextTest, ASavedSimFileReadsBackAsTheSimulatedCounts) {
   std::remove(path.c_str());
 }
 
+// A design that runs past the age at fledging (3), with survival all but
+// certain: the text, read back, carries every brood alive past fledging
+// (a 0 would mean it died out), and the counts are the simulated ones.
+TEST_F(SimTextTest, BroodsAliveAtFledgingAreWrittenAliveAfterIt) {
+  m.FirstYear = m.LastYear = 1998;
+  m.MaxBroods = 3;
+  m.SimInitAge = -2;
+  m.SimFinalAge = 8;
+  m.MaxVisits = 11;
+  m.SimMinHatchDay = m.SimMaxHatchDay = 150;
+  m.SimMinInitSize = m.SimMaxInitSize = 4;
+  m.NCov = 0;
+  m.NMainPar = 30;
+  Dim_DataArrays(app);
+  Make_Simulation_Design(m, app.random);
+  m.SimulateMode = true;
+  m.FledgeAge = 3;
+  m.LayingAge = -25;
+  m.BestAlphaNR = m.BestAlphaBR = 1e-9;  // constant daily hazards, all but none
+  m.BestBetaNR = m.BestBetaBR = m.BestBetaNC = m.BestBetaBC = 1;
+  m.DistEggRandom = m.DistJuvRandom = m.DistEggCorr = m.DistJuvCorr = 1;
+  app.random.FixSeed(38);
+  const SimulationState st{{m, Likelihood_Options(app.fw), app.ports, app.ModelMsg()},
+                           app.random};
+  ASSERT_TRUE(Simulate_Data(st, {.SimulateMode = true}).ok);
+  m.SimMinInterval = m.SimMaxInterval = 1;
+  const std::string path =
+      SaveAndRead(Simulated_Data_Text(m, app.random), "ostrivel_past_fledging.sim");
+  ASSERT_TRUE(Read(path, 1998, 1998));
+  ASSERT_EQ(m.NBroodsInYear(1998), 3);
+  for (long b = 1; b <= 3; ++b)
+    for (long v = 1; v <= 11; ++v) {
+      EXPECT_EQ(m.VisitAge(b, v, 1998), v - 3);
+      EXPECT_EQ(m.ObsCount(b, v, 1998), 4) << b << " " << v;
+    }
+  std::remove(path.c_str());
+}
+
 // The loaded data's own design with simulated counts (the headless tool's
 // and the bootstrap's layout): unknown ages, a hatch day of 0 and
 // covariates read back as they were, each count the simulated one.
