@@ -161,7 +161,7 @@ struct SimulationRun {
 // m.SimHatchDayMissing.
 SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options);
 
-// ---------------------------------------------------------------- data file texts
+// ---------------------------------------------------------------- the simulated data text
 // The simulated design (simulation mode) as the text of a data file: per
 // brood, visits sampled at gaps drawn uniformly from SimMinInterval to
 // SimMaxInterval days (one uniform number per gap, not re-seeding), each as
@@ -172,11 +172,5 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
 using TextProgress = std::function<bool(long b, long v, long y, bool written)>;
 std::string Simulated_Data_Text(modTALIV& m, rt::Random& random,
                                 const TextProgress& progress = {});
-
-// The loaded data's own design with the simulated counts, as a data file
-// the reader reads back (years, codes, days, hatch days, ages and covariates
-// as read; each visit's count replaced by SimCount, -999 written as 0 and
-// set to 0). Lines end in CR LF.
-std::string Simulated_DataFile_Text(modTALIV& m);
 
 }  // namespace ostrivel

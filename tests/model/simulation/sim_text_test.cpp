@@ -1,6 +1,5 @@
-// The simulated data texts: the sampled design's text character for
-// character, and both texts read back by the data reader giving the
-// simulated counts back.
+// The simulated data text: the sampled design's text character for
+// character, read back by the data reader giving the simulated counts back.
 #include <fstream>
 #include <sstream>
 
@@ -135,42 +134,6 @@ TEST_F(SimTextTest, BroodsAliveAtFledgingAreWrittenAliveAfterIt) {
       EXPECT_EQ(m.VisitAge(b, v, 1998), v - 3);
       EXPECT_EQ(m.ObsCount(b, v, 1998), 4) << b << " " << v;
     }
-  std::remove(path.c_str());
-}
-
-// The loaded data's own design with simulated counts (the headless tool's
-// and the bootstrap's layout): unknown ages, a hatch day of 0 and
-// covariates read back as they were, each count the simulated one.
-TEST_F(SimTextTest, TheLoadedDesignWithSimulatedCountsReadsBack) {
-  const std::string data = Write({Header({"Mass"}),
-                                  Rec(1995, "A1", 140, 150, -10, 4, {"2.5000E+00"}),
-                                  Rec(1995, "A1", 145, 150, -5, 4, {"2.5000E+00"}),
-                                  Rec(1995, "A1", 152, 150, 2, 3, {"2.5000E+00"}), "",
-                                  Rec(1995, "B2", "160", "?", "-?", "5", {"-1.0000E+00"}),
-                                  Rec(1995, "B2", "163", "?", "-?", "5", {"-1.0000E+00"}),
-                                  Rec(1995, "B2", "170", "?", "?", "2", {"-1.0000E+00"})});
-  ports.AnswerDefaults();  // the notices of broods without ages, at each read
-  ASSERT_TRUE(Read(data, 1995, 1995, 1));
-  m.SimCount.Fill(-999);
-  m.SimCount(1, 1, 1995) = 4;
-  m.SimCount(1, 2, 1995) = 2;
-  m.SimCount(2, 1, 1995) = 5;
-  m.SimCount(2, 2, 1995) = 3;
-  const std::string text = Simulated_DataFile_Text(m);
-  EXPECT_EQ(m.SimCount(1, 3, 1995), 0);
-  const std::string path = SaveAndRead(text, "ostrivel_design.dat");
-  ASSERT_TRUE(Read(path, 1995, 1995, 1));
-  const int counts[2][3] = {{4, 2, 0}, {5, 3, 0}};
-  for (long b = 1; b <= 2; ++b)
-    for (long v = 1; v <= 3; ++v) EXPECT_EQ(m.ObsCount(b, v, 1995), counts[b - 1][v - 1]);
-  EXPECT_EQ(m.VisitAge(1, 3, 1995), 2);
-  EXPECT_EQ(m.VisitAge(2, 1, 1995), -999);
-  EXPECT_EQ(m.Stage(2, 1, 1995), -1);
-  EXPECT_EQ(m.Stage(2, 3, 1995), 1);
-  EXPECT_EQ(m.BroodHatchDay(2, 1995), 0);
-  EXPECT_EQ(m.CovValue(1, 1995, 1), 2.5);
-  EXPECT_EQ(m.CovValue(2, 1995, 1), -1);
-  EXPECT_EQ(m.CovName(1), "Mass");
   std::remove(path.c_str());
 }
 
