@@ -44,10 +44,6 @@ void BM_GofRandomizations(benchmark::State& state) {
   eval.In_Place(app.fw.ParValue, 1);
 
   const CountDraw draw = Summary_CountDraw(app);
-  if (!draw) {
-    state.SkipWithError("the count draw of the simulation is not available yet");
-    return;
-  }
   const long n = state.range(0);
   GofRun run{draw, [](const std::string&) {}, [&ports] { ports.DoEvents(); },
              [] { return false; }};

@@ -5,6 +5,7 @@
 
 #include "framework/evaluation.h"
 #include "framework/report_save.h"
+#include "model/bootstrap/boot_files.h"
 #include "model/modTALIV.h"
 #include "model/simulation/simulate.h"
 #include "platform/runtime/errors.h"
@@ -21,7 +22,7 @@ int Run_Simulate(App& app, const std::string& file) {
     std::cerr << "ostrivel-eval: the simulation failed (see the message above); nothing written\n";
     return 3;
   }
-  const std::string text = Simulated_DataFile_Text(m);
+  const std::string text = BootData_Text(m);
   try {
     Save_PlainText(file, text);
   } catch (const rt::RuntimeError& e) {
@@ -36,7 +37,9 @@ int Run_Simulate(App& app, const std::string& file) {
       for (long v = 1; v <= m.MaxVisits; ++v) {
         if (m.Stage(b, v, y) == 0) continue;
         ++visits;
-        individuals += m.SimCount(b, v, y);
+        // A count written -999 (missing in the data, or not reached) adds nothing.
+        if (m.ObsCount(b, v, y) != -999 && m.SimCount(b, v, y) > 0)
+          individuals += m.SimCount(b, v, y);
       }
     }
   std::printf("simulated=%s\nbroods=%ld\nvisits=%ld\nindividuals=%ld\n", file.c_str(), broods,

@@ -2,8 +2,11 @@
 // ostrivel-eval --simulate FILE: after the evaluation, one data set simulated
 // from the parameter set as it stands (an evaluation with task code 1 first,
 // so that the best-so-far copies are those parameters), with the design of
-// the loaded data (as the bootstrap simulates), written to FILE in the brood
-// survival data file layout, which `ostrivel-eval FILE ALG` reads back.
+// the loaded data, written to FILE as the bootstrap writes its data sets (the
+// brood survival data file layout, which `ostrivel-eval FILE ALG` reads back):
+// codes as stored, a count missing in the data stays missing (-999), a visit
+// after the brood died out is written 0. Visits past the age at fledging are
+// drawn like the others (simulation mode), so a 0 always means a death.
 // Prints, with --seed N making it repeatable:
 //   simulated=FILE
 //   broods=<broods written>  visits=<visit lines>  individuals=<sum of their counts>

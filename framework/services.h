@@ -79,9 +79,7 @@ class SummaryService {
   virtual void Build_Results_Summary(const ModelTask& t) = 0;
   // Shows the simulated data text (fw.ReportText) in the summary window,
   // whose Save button then saves it as a ".sim" file without a header.
-  // False when there is no summary window to show it in: the simulator then
-  // offers the save itself.
-  virtual bool Show_SimulatedData() { return false; }
+  virtual void Show_SimulatedData() = 0;
 };
 
 // The parametric bootstrap that the results summary offers before it ends:

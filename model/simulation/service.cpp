@@ -3,14 +3,10 @@
 #include <string>
 
 #include "framework/frmMain.h"
-#include "framework/frmMenu.h"
-#include "framework/report_save.h"
 #include "model/modTALIV.h"
 #include "model/simulation/frmAbort.h"
 #include "model/simulation/install.h"
 #include "model/simulation/simulate.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/errors.h"
 
 namespace ostrivel {
 
@@ -55,11 +51,8 @@ class Simulation final : public SimulationService {
     Panel(1, "");
     Panel(2, "");
     app_.fw.ReportText = text;
-    // The summary window shows it with its Save button; without one, the
-    // text is offered for saving at once.
-    if (app_.services.summary->Show_SimulatedData()) return;
-    Save_SimulatedData(app_, text);
-    app_.Form<frmMenu>().Show();
+    // The summary window shows it; its Save button saves it.
+    app_.services.summary->Show_SimulatedData();
   }
 
  private:
@@ -69,26 +62,6 @@ class Simulation final : public SimulationService {
 };
 
 }  // namespace
-
-void Save_SimulatedData(App& app, const std::string& text) {
-  rt::FileDialogRequest r;
-  r.save = true;
-  r.title = "Save simulated data as...";
-  r.filter = "Simulated text data Files (*.sim)|*.sim";
-  r.filterIndex = 1;
-  r.overwritePrompt = true;
-  const auto chosen = app.ports.FileDialog(r);
-  if (!chosen || chosen->empty()) return;
-  std::string path = *chosen;
-  if (rt::LCase(rt::Right(path, 4)) != ".sim") path += ".sim";
-  try {
-    Save_PlainText(path, text);
-  } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
-    app.ModelMsg().Show("The simulated data could not be saved in " + path + ": " + e.what(),
-                        rt::vbCritical, "Save simulated data");
-  }
-}
 
 void Install_Simulation(App& app) {
   app.services.simulation = std::make_unique<Simulation>(app);

@@ -1,5 +1,5 @@
-// Simulated data as data file texts: the sampled design of simulation mode,
-// and the loaded data's own design with simulated counts.
+// The simulated data text: the sampled design of simulation mode in the
+// layout of a data file.
 #include <string>
 
 #include "framework/numeric.h"
@@ -18,9 +18,10 @@ std::string Field(double value, const char* pattern) { return RJust(rt::Format(v
 
 // Year, code, day of the year and hatch day: the first four fields, each
 // followed by a comma.
-std::string Leading(modTALIV& m, long b, long v, long y, const std::string& hatchDay) {
+std::string Leading(modTALIV& m, long b, long v, long y) {
   return Field(m.VisitYear(b, v, y), "###0") + "," + RJust(rt::Format(m.BroodCode(b, y), ">"), 8) +
-         "," + Field(m.VisitDay(b, v, y), "###0") + "," + hatchDay + ",";
+         "," + Field(m.VisitDay(b, v, y), "###0") + "," + Field(m.BroodHatchDay(b, y), "###0") +
+         ",";
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ std::string Simulated_Data_Text(modTALIV& m, rt::Random& random, const TextProgr
         if (written) {
           int16_t& count = m.SimCount(b, v, y);
           if (count == kMissing) count = 0;
-          text += Leading(m, b, v, y, Field(m.BroodHatchDay(b, y), "###0")) +
+          text += Leading(m, b, v, y) +
                   Field(m.VisitAge(b, v, y), "###0") + "," + Field(count, "####0") + "," +
                   rt::vbCrLf;
           last = v;
@@ -46,35 +47,6 @@ std::string Simulated_Data_Text(modTALIV& m, rt::Random& random, const TextProgr
         if (progress && !progress(b, v, y, written)) return text;
       }
       text += rt::vbCrLf;
-    }
-  }
-  return text;
-}
-
-std::string Simulated_DataFile_Text(modTALIV& m) {
-  std::string text = kHeader;
-  for (long k = 1; k <= m.NCov; ++k) text += "," + RJust(rt::Format(m.CovName(k), "####0"), 12);
-  text += rt::vbCrLf;
-  bool first = true;
-  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
-    for (long b = 1, nb = m.NBroodsInYear(y); b <= nb; ++b) {
-      if (!first) text += rt::vbCrLf;
-      first = false;
-      const int16_t hatchDay = m.BroodHatchDay(b, y);
-      const std::string hd = hatchDay == 0 ? RJust("?", 8) : Field(hatchDay, "###0");
-      for (long v = 1; v <= m.MaxVisits; ++v) {
-        const int16_t stage = m.Stage(b, v, y);
-        if (stage == 0) continue;
-        int16_t& count = m.SimCount(b, v, y);
-        if (count == kMissing) count = 0;
-        const double age = m.VisitAge(b, v, y);
-        const std::string ageText =
-            age == kMissing ? RJust(stage == -1 ? "-?" : "?", 8) : Field(age, "###0");
-        text += Leading(m, b, v, y, hd) + ageText + "," + Field(count, "####0");
-        for (long k = 1; k <= m.NCov; ++k)
-          text += "," + RJust(rt::Format(m.CovValue(b, y, k), "0.0000E+00"), 12);
-        text += rt::vbCrLf;
-      }
     }
   }
   return text;

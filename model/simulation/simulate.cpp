@@ -119,7 +119,8 @@ void Form_Distribution(SimulationState st, const DrawInterval& iv, int16_t n, Di
     }
   } else if (span) {
     // The four cases' distributions, each built once; a case the parameters
-    // rule out (or without a prediction) has probability 1, weighted out.
+    // rule out has probability 1 (weighted out), a case without a positive
+    // expected count (-999 included) probability 0.
     const bool eggAllCorr = m.BestCN >= 1 && m.BestFN <= 0, juvAllCorr = m.BestCB >= 1 && m.BestFB <= 0;
     const bool noEggCorr = m.BestCN <= 0, noJuvCorr = m.BestCB <= 0;
     const double thetaN = Attenuated(m.BestThetaNC2, m.BestThetaAttenN, iv.a1, m.LayingAge);
@@ -130,16 +131,16 @@ void Form_Distribution(SimulationState st, const DrawInterval& iv, int16_t n, Di
       double eggTheta, juvTheta, hatched, E;
       rt::Array<double>* vec;
     } cases[4] = {
-        {eggAllCorr || juvAllCorr || iv.spanA == kMissing,
+        {eggAllCorr || juvAllCorr,
          m.DistEggRandom == 2 || m.DistJuvRandom == 2, m.BestThetaNR2, m.BestThetaBR2, iv.hatchR,
          iv.spanA, &wk.vecA},
-        {noEggCorr || juvAllCorr || iv.spanB == kMissing,
+        {noEggCorr || juvAllCorr,
          m.DistEggCorr == 2 || m.DistJuvRandom == 2, thetaN, m.BestThetaBR2, iv.hatchC, iv.spanB,
          &wk.vecB},
-        {eggAllCorr || noJuvCorr || iv.spanC == kMissing,
+        {eggAllCorr || noJuvCorr,
          m.DistEggRandom == 2 || m.DistJuvCorr == 2, m.BestThetaNR2, thetaB, iv.hatchR, iv.spanC,
          &wk.vecC},
-        {noEggCorr || noJuvCorr || iv.spanD == kMissing,
+        {noEggCorr || noJuvCorr,
          m.DistEggCorr == 2 || m.DistJuvCorr == 2, thetaN, thetaB, iv.hatchC, iv.spanD,
          &wk.vecD},
     };
@@ -421,9 +422,13 @@ class DistributionCache {
 // One brood's simulation.
 class BroodSim {
  public:
+  // pastFledging: intervals ending at or after the age at fledging are
+  // drawn from the juvenile process with no fledging limit (the fit ignores
+  // them); otherwise they end the brood.
   BroodSim(SimulationState st, StageSurvival& clutch, StageSurvival& young, SimulationRun& run,
-           long b, long y)
+           long b, long y, bool pastFledging)
       : st_(st), m_(st.s.m), clutch_(clutch), young_(young), run_(run), b_(b), y_(y),
+        pastFledging_(pastFledging),
         place_(PlaceOf(m_, b, y)), stage_(RunOf(m_.Stage, place_)),
         day_(RunOf(m_.VisitDay, place_)), age_(RunOf(m_.VisitAge, place_)),
         clutchKnown_(m_.ClutchAgeKnown(b, y) != 0), broodKnown_(m_.BroodAgeKnown(b, y) != 0) {}
@@ -437,7 +442,7 @@ class BroodSim {
     const bool clutchKnown = clutchKnown_, broodKnown = broodKnown_;
     const double laying = m.LayingAge;
     const bool boot = st_.s.options.InBootstrap;
-    const bool beforeFledging = m.FledgeAge == 0 || a2 < m.FledgeAge;
+    const bool beforeFledging = pastFledging_ || m.FledgeAge == 0 || a2 < m.FledgeAge;
     iv = DrawInterval{};
     iv.a1 = a1;
     if (s1 == 0 || s2 == 0) return false;  // an empty slot: the brood's visits are over
@@ -597,6 +602,7 @@ class BroodSim {
   StageSurvival &clutch_, &young_;
   SimulationRun& run_;
   long b_, y_;
+  bool pastFledging_;
   NestLayout::Place place_;
   VisitRun<int16_t> stage_, day_;
   VisitRun<double> age_;
@@ -623,6 +629,9 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
   };
   status("Simulating data, one moment please...");
   const bool every = options.SimulateMode || boot;
+  // A simulated data set (not a bootstrap's) carries its broods on past
+  // fledging, so that a count written as 0 always means the brood died out.
+  const bool pastFledging = options.SimulateMode && !boot;
   StageSurvival clutch, young;
   DistributionCache distributions;
   try {
@@ -631,7 +640,7 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
         // The brood's stored visits; the slots after them hold no visit.
         const long nv = std::min<long>(m.MaxVisits, m.SimCount.VisitHi(b, y));
         if (nv < 1) continue;
-        BroodSim brood(st, clutch, young, run, b, y);
+        BroodSim brood(st, clutch, young, run, b, y, pastFledging);
         const auto place = PlaceOf(m, b, y);
         const VisitRun<int16_t> sim = RunOf(m.SimCount, place);
         const VisitRun<double> pred = RunOf(m.BestVisitPred, place);

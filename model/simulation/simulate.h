@@ -151,13 +151,17 @@ struct SimulationRun {
 // likelihood's brood preparation routes it: egg intervals by whether the
 // clutch ages are known, juvenile intervals by whether the brood ages are
 // known, an interval spanning hatch only when both are; any other interval
-// (one stage's ages missing across hatch, at or after fledging, an empty
-// slot) ends the brood, whose later slots keep -999. Re-seeds the generator
+// (one stage's ages missing across hatch, an empty slot, and outside
+// simulation mode one ending at or after fledging) ends the brood, whose
+// later slots keep -999. In simulation mode (SimulateMode, not within a
+// bootstrap) an interval ending at or after the age at fledging is drawn
+// from the juvenile process with no fledging limit, so that a brood alive at
+// fledging stays alive in the data set. Re-seeds the generator
 // from its seed source first. Also sets m.SimHatchSizeMissing and
 // m.SimHatchDayMissing.
 SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options);
 
-// ---------------------------------------------------------------- data file texts
+// ---------------------------------------------------------------- the simulated data text
 // The simulated design (simulation mode) as the text of a data file: per
 // brood, visits sampled at gaps drawn uniformly from SimMinInterval to
 // SimMaxInterval days (one uniform number per gap, not re-seeding), each as
@@ -168,11 +172,5 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
 using TextProgress = std::function<bool(long b, long v, long y, bool written)>;
 std::string Simulated_Data_Text(modTALIV& m, rt::Random& random,
                                 const TextProgress& progress = {});
-
-// The loaded data's own design with the simulated counts, as a data file
-// the reader reads back (years, codes, days, hatch days, ages and covariates
-// as read; each visit's count replaced by SimCount, -999 written as 0 and
-// set to 0). Lines end in CR LF.
-std::string Simulated_DataFile_Text(modTALIV& m);
 
 }  // namespace ostrivel

@@ -11,12 +11,9 @@ namespace ostrivel {
 // The results summary; at its end it offers the installed bootstrap.
 void Install_Summary(App& app);
 
-// The count draw of the goodness-of-fit test: the simulation's; empty while
-// the simulation provides none, and the test is then reported unavailable.
+// The count draw of the goodness-of-fit test: the simulation's, its
+// distributions shared by the rounds of one test.
 CountDraw Summary_CountDraw(App& app);
-inline constexpr const char* kGofUnavailable =
-    "The goodness-of-fit randomization test is not available in this version of Ostrivel "
-    "yet.\r\n";
 
 // The value of an answer as a count (its leading number rounded half to
 // even); nullopt when it cannot be held in 16 bits.

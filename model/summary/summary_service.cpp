@@ -44,10 +44,9 @@ class Summary final : public SummaryService {
  public:
   explicit Summary(App& app) : app_(app) {}
   void Build_Results_Summary(const ModelTask& t) override;
-  bool Show_SimulatedData() override {
+  void Show_SimulatedData() override {
     Show_SummaryText(app_, app_.fw.ReportText);
     app_.Form<frmSummary>().cmdSaveSummary.SetCaption("Save simulated data as...");
-    return true;
   }
 
  private:
@@ -84,11 +83,6 @@ void Summary::Randomization_Test() {
   m.AbortRequested = false;
   sim.ShowAbortWindow("Abort randomizations?");
   const CountDraw draw = Summary_CountDraw(app_);
-  if (!draw) {
-    sim.CloseAbortWindow();
-    app_.fw.ReportText += kGofUnavailable;
-    return;
-  }
   GofRun run{draw, [this](const std::string& s) { Status(s); },
              [this] { app_.ports.DoEvents(); }, [&m] { return m.AbortRequested; }};
   const auto result = Run_GOF_Randomization(m, app_.random, m.NRandomizations, run);

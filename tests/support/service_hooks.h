@@ -57,9 +57,13 @@ struct SummaryHook final : HookBase<SummaryService> {
   static auto& Slot(Services& s) { return s.summary; }
   struct {
     std::function<void(const ModelTask&)> Build_Results_Summary;
+    std::function<void()> Show_SimulatedData;
   } on;
   void Build_Results_Summary(const ModelTask& t) override {
     on.Build_Results_Summary ? on.Build_Results_Summary(t) : real->Build_Results_Summary(t);
+  }
+  void Show_SimulatedData() override {
+    on.Show_SimulatedData ? on.Show_SimulatedData() : real->Show_SimulatedData();
   }
 };
 

@@ -16,6 +16,8 @@
 #include "framework/fuses.h"
 #include "model/bootstrap/boot_files.h"
 #include "model/bootstrap/driver.h"
+#include "model/likelihood/likelihood.h"
+#include "model/summary/summary.h"
 #include "model/summary/frmSummary.h"
 #include "tests/model/data/data_fixture.h"
 #include "tests/support/service_hooks.h"
@@ -282,6 +284,62 @@ TEST_F(BootRealRunTest, ABroodsChainStartsAtItsFirstObservedCount) {
   const std::string text = BootData_Text(m);
   EXPECT_NE(text.find("     160,     170,     -10,    -999\r\n"), std::string::npos);
   EXPECT_NE(text.find("     165,     170,      -5,       5\r\n"), std::string::npos);
+}
+
+// A D' above the model's age at fledging (20): the survival estimates are
+// gathered at every juvenile visit up to D' (24), so the visits aged 21 to 23
+// carry their survival to D' from the visit and from hatch.
+TEST_F(BootRealRunTest, SurvivalIsGatheredUpToTheLargerOfTheFledgeAgeAndTheAgeAskedFor) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  std::ifstream in(std::string(OSTRIVEL_FIXTURES) + "/../bench/fit3.alg", std::ios::binary);
+  std::string alg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string fledge10 = " 0.0000000E+00   0.0000000E+00  ~~  Value, step then link for parameter 10";
+  ASSERT_NE(alg.find(fledge10), std::string::npos);
+  alg.replace(alg.find(fledge10), 15, " 2.0000000E+01 ");
+  const std::string algPath = (root_ / "fit.alg").string();
+  std::ofstream(algPath, std::ios::binary) << alg;
+  Initialise(data, 1995, 1995);
+  auto& fw = app.fw;
+  auto& m = app.tal;
+  fw.AlgFileName = algPath;
+  Load_Alg(app);
+  Setup_Fuses(app);
+  EvaluationSequence(app).In_Place(fw.ParValue, 1);
+  ASSERT_EQ(m.FledgeAge, 20);
+
+  BootstrapState st;
+  st.NBoot = 2;
+  st.BootFledgeAge = 24;
+  st.OrigDeviance = m.BestObjective;
+  BootstrapHooks hooks;
+  hooks.ChooseMarquardt = [](App&) { return false; };
+  hooks.SurvivalProbabilities = [](App& a, int fledgeAge) {
+    const LikelihoodState s{a.tal, Likelihood_Options(a.fw), a.ports, a.ModelMsg()};
+    const ProgressText quiet = [](const std::string&) {};
+    Calc_PSurvive1Day(s, quiet);
+    Calc_PFledge(s, static_cast<int16_t>(fledgeAge), quiet);
+  };
+  double objective = 0;
+  int32_t nf = -1;
+  ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+              fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+  ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
+  long beyond = 0;
+  for (long b = 1; b <= m.NBroodsInYear(1995); ++b)
+    for (long v = 1; v <= m.MaxVisits; ++v) {
+      const double age = m.VisitAge(b, v, 1995);
+      if (m.Stage(b, v, 1995) != 1 || age == -999 || age <= 20 || age >= 24) continue;
+      ++beyond;
+      SCOPED_TRACE(std::to_string(b) + " " + std::to_string(v));
+      for (int stem : {kFledgeAD, kFledge0D}) {
+        const BootCell& c = st.acc.Cell(stem, b, v, 1995);
+        EXPECT_EQ(c.n, 2);
+        EXPECT_GT(c.Mean(), 0);
+        EXPECT_LE(c.Mean(), 1);
+      }
+    }
+  EXPECT_GT(beyond, 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../likelihood/fixture.h"
+#include "model/layout.h"
 #include "model/simulation/simulate.h"
 
 namespace ostrivel::testing {
@@ -231,6 +232,29 @@ TEST_F(DrawTest, VariancesOfTheCountDistribution) {
   EXPECT_NEAR(v.corr, variance(0.765625, 0.21875, 0.015625), 1e-10);
   EXPECT_NEAR(v.all,
               variance(0.6640625, 0.296875, 0.0390625), 1e-10);
+}
+
+// A case of an interval spanning hatch whose expected count at the visit is
+// missing (-999) contributes probability 0, like any case without a positive
+// expectation; only a case the parameters rule out contributes 1.
+TEST_F(DrawTest, ASpanningCaseWithoutAnExpectationContributesNothing) {
+  m.BestCB = 0.5;
+  DrawInterval span;
+  span.kind = DrawKind::kSpan;
+  span.hatchR = 1;
+  span.spanA = kMissing;
+  span.spanC = 0.25;  // case C: 0.765625, 0.21875, 0.015625
+  span.w2 = 0.5;      // total 0.5: reported, then renormalised to case C
+  for (int draw = 0; draw < 3; ++draw)  // one message a draw
+    ports.Msg("Calculation problem",
+              "Unacceptably poor numerical accuracy in probability calculation in procedure "
+              "'Simulate_Pick_ChiSq'",
+              rt::vbOK);
+  const auto got = Distribution(span, 2, {0.765625, 0.21875, 0.015625});
+  EXPECT_NEAR(got[0], 0.765625, 1e-10);
+  EXPECT_NEAR(got[1], 0.21875, 1e-10);
+  EXPECT_NEAR(got[2], 0.015625, 1e-10);
+  EXPECT_EQ(ports.transcript.size(), 3u);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The simulated data texts: the sampled design's text character for
-// character, and both texts read back by the data reader giving the
-// simulated counts back.
+// The simulated data text: the sampled design's text character for
+// character, read back by the data reader giving the simulated counts back.
 #include <fstream>
 #include <sstream>
 
@@ -100,39 +99,41 @@ TEST_F(SimTextTest, ASavedSimFileReadsBackAsTheSimulatedCounts) {
   std::remove(path.c_str());
 }
 
-// The loaded data's own design with simulated counts (the headless tool's
-// and the bootstrap's layout): unknown ages, a hatch day of 0 and
-// covariates read back as they were, each count the simulated one.
-TEST_F(SimTextTest, TheLoadedDesignWithSimulatedCountsReadsBack) {
-  const std::string data = Write({Header({"Mass"}),
-                                  Rec(1995, "A1", 140, 150, -10, 4, {"2.5000E+00"}),
-                                  Rec(1995, "A1", 145, 150, -5, 4, {"2.5000E+00"}),
-                                  Rec(1995, "A1", 152, 150, 2, 3, {"2.5000E+00"}), "",
-                                  Rec(1995, "B2", "160", "?", "-?", "5", {"-1.0000E+00"}),
-                                  Rec(1995, "B2", "163", "?", "-?", "5", {"-1.0000E+00"}),
-                                  Rec(1995, "B2", "170", "?", "?", "2", {"-1.0000E+00"})});
-  ports.AnswerDefaults();  // the notices of broods without ages, at each read
-  ASSERT_TRUE(Read(data, 1995, 1995, 1));
-  m.SimCount.Fill(-999);
-  m.SimCount(1, 1, 1995) = 4;
-  m.SimCount(1, 2, 1995) = 2;
-  m.SimCount(2, 1, 1995) = 5;
-  m.SimCount(2, 2, 1995) = 3;
-  const std::string text = Simulated_DataFile_Text(m);
-  EXPECT_EQ(m.SimCount(1, 3, 1995), 0);
-  const std::string path = SaveAndRead(text, "ostrivel_design.dat");
-  ASSERT_TRUE(Read(path, 1995, 1995, 1));
-  const int counts[2][3] = {{4, 2, 0}, {5, 3, 0}};
-  for (long b = 1; b <= 2; ++b)
-    for (long v = 1; v <= 3; ++v) EXPECT_EQ(m.ObsCount(b, v, 1995), counts[b - 1][v - 1]);
-  EXPECT_EQ(m.VisitAge(1, 3, 1995), 2);
-  EXPECT_EQ(m.VisitAge(2, 1, 1995), -999);
-  EXPECT_EQ(m.Stage(2, 1, 1995), -1);
-  EXPECT_EQ(m.Stage(2, 3, 1995), 1);
-  EXPECT_EQ(m.BroodHatchDay(2, 1995), 0);
-  EXPECT_EQ(m.CovValue(1, 1995, 1), 2.5);
-  EXPECT_EQ(m.CovValue(2, 1995, 1), -1);
-  EXPECT_EQ(m.CovName(1), "Mass");
+// A design that runs past the age at fledging (3), with survival all but
+// certain: the text, read back, carries every brood alive past fledging
+// (a 0 would mean it died out), and the counts are the simulated ones.
+TEST_F(SimTextTest, BroodsAliveAtFledgingAreWrittenAliveAfterIt) {
+  m.FirstYear = m.LastYear = 1998;
+  m.MaxBroods = 3;
+  m.SimInitAge = -2;
+  m.SimFinalAge = 8;
+  m.MaxVisits = 11;
+  m.SimMinHatchDay = m.SimMaxHatchDay = 150;
+  m.SimMinInitSize = m.SimMaxInitSize = 4;
+  m.NCov = 0;
+  m.NMainPar = 30;
+  Dim_DataArrays(app);
+  Make_Simulation_Design(m, app.random);
+  m.SimulateMode = true;
+  m.FledgeAge = 3;
+  m.LayingAge = -25;
+  m.BestAlphaNR = m.BestAlphaBR = 1e-9;  // constant daily hazards, all but none
+  m.BestBetaNR = m.BestBetaBR = m.BestBetaNC = m.BestBetaBC = 1;
+  m.DistEggRandom = m.DistJuvRandom = m.DistEggCorr = m.DistJuvCorr = 1;
+  app.random.FixSeed(38);
+  const SimulationState st{{m, Likelihood_Options(app.fw), app.ports, app.ModelMsg()},
+                           app.random};
+  ASSERT_TRUE(Simulate_Data(st, {.SimulateMode = true}).ok);
+  m.SimMinInterval = m.SimMaxInterval = 1;
+  const std::string path =
+      SaveAndRead(Simulated_Data_Text(m, app.random), "ostrivel_past_fledging.sim");
+  ASSERT_TRUE(Read(path, 1998, 1998));
+  ASSERT_EQ(m.NBroodsInYear(1998), 3);
+  for (long b = 1; b <= 3; ++b)
+    for (long v = 1; v <= 11; ++v) {
+      EXPECT_EQ(m.VisitAge(b, v, 1998), v - 3);
+      EXPECT_EQ(m.ObsCount(b, v, 1998), 4) << b << " " << v;
+    }
   std::remove(path.c_str());
 }
 

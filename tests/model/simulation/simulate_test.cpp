@@ -76,15 +76,25 @@ TEST_F(SimulateTest, EachIntervalIsRoutedByTheAgesItsStagesKnow) {
   EXPECT_TRUE(ports.transcript.empty());
 }
 
-TEST_F(SimulateTest, NoCountAtOrAfterFledgingAndNoneAfterABroodDiedOut) {
-  Data(2, 4);
+// A simulated data set carries a brood alive at fledging on past it (the
+// juvenile process with no fledging limit), also across hatch; a bootstrap's
+// data set keeps the fit's limit (the fit ignores those visits).
+TEST_F(SimulateTest, OnlyASimulatedDataSetDrawsPastFledgingAndNothingFollowsADeath) {
+  Data(3, 4);
   const long fledging = Brood({{1, 3}, {2, 3}, {3, 3}, {4, 3}});
   const long dying = Brood({{1, 3}, {2, 3}, {3, 3}, {4, 3}});
+  const long across = Brood({{-1, 3}, {4, 3}, {5, 3}, {6, 3}});
   Hazards(1e-9, 1e-9);
   m.FledgeAge = 3;
   app.random.SetSequence({0.5});
   Run();
+  EXPECT_EQ(Counts(fledging, 4), (V{3, 3, 3, 3}));
+  EXPECT_EQ(Counts(across, 4), (V{3, 3, 3, 3}));
+  fw.InBootstrap = true;
+  Simulate_Data({State(), app.random}, {.SimulateMode = false});
+  fw.InBootstrap = false;
   EXPECT_EQ(Counts(fledging, 4), (V{3, 3, -999, -999}));
+  EXPECT_EQ(Counts(across, 4), (V{3, -999, -999, -999}));
   // u = 0 draws the first outcome: none survive, and nothing is drawn after.
   m.FledgeAge = 0;
   app.random.SetSequence({0.0});
