@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "model/likelihood/likelihood.h"
 #include "model/likelihood/passes.h"
@@ -238,15 +239,18 @@ constexpr int kMostThreads = 8;
 
 namespace {
 
-// What one thread of the pass gathers: its sums, and the first class (in the
-// passes' order) at which the pass would stop, with the error that stopped
-// it there (none: a penalty would be charged). Each on a cache line of its
+// What one thread of the pass gathers: its sums, and the first place in the
+// passes' order at which the pass would stop, with the error that stopped
+// it there (none: a penalty would be charged), and any programming error. Each on a cache line of its
 // own, so that the threads' sums do not share one.
+constexpr std::uint32_t kNoStop = std::numeric_limits<std::uint32_t>::max();
 struct alignas(64) ThreadSums {
   std::int64_t eggs = 0, juveniles = 0, clutchPredictions = 0, broodPredictions = 0;
   std::int64_t evaluated = 0;
-  std::size_t stopAt = std::numeric_limits<std::size_t>::max();
+  std::uint32_t stopAt = kNoStop;  // a place in the passes' order
   std::exception_ptr error;
+  std::uint32_t programmingAt = kNoStop;
+  std::exception_ptr programming;  // a programming error met (raised before any stop)
 };
 
 // Adds to sum, in order, the deviances of the pairs from at up to the first
@@ -276,7 +280,8 @@ void Ready_ClassPass(modTALIV& m) {
     threads = static_cast<int>(std::clamp<std::size_t>(pairs / kPairsPerThread, 1, machine));
   }
   caches.pool.workers.Resize(threads);
-  caches.pool.workspaces.resize(static_cast<std::size_t>(threads - 1));
+  // (As many workspaces as threads started: the system may start fewer.)
+  caches.pool.workspaces.resize(static_cast<std::size_t>(caches.pool.workers.Size() - 1));
   for (ClassPassWorkspace& w : caches.pool.workspaces)
     w.survival.Resize(caches.plan.SurvivalClasses());
 }
@@ -295,8 +300,9 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   // (A model given another's values keeps its threads, readied for a plan
   // of its own.)
   ClassPassThreads& pool = m.Caches.pool;
-  if (!pool.workspaces.empty() &&
-      pool.workspaces.front().survival.Size() != plan.SurvivalClasses())
+  if (pool.workspaces.size() + 1 != static_cast<std::size_t>(pool.workers.Size()) ||
+      (!pool.workspaces.empty() &&
+       pool.workspaces.front().survival.Size() != plan.SurvivalClasses()))
     Ready_ClassPass(m);
   PassWorkers& workers = pool.workers;
 
@@ -311,33 +317,72 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   const auto& pairs = grouping.pairs;
   const std::size_t classes = pairs.size();
   double* const deviance = plan.PairValues().data();
+  const std::uint32_t* const firstAt = grouping.firstAt.data();
   ThreadSums sums[kMostThreads];
-  std::atomic<std::size_t> nextBlock{0}, stopAt{std::numeric_limits<std::size_t>::max()};
+  std::atomic<std::size_t> nextBlock{0};
+  // The earliest stop met so far by any thread, as a place in the passes'
+  // order: a class first met later need not be evaluated.
+  std::atomic<std::uint32_t> stopAt{kNoStop};
   auto work = [&](int k) {
     ThreadSums& t = sums[k];
     SurvivalTable& survivals =
         k == 0 ? plan.Survivals() : pool.workspaces[static_cast<std::size_t>(k - 1)].survival;
     CurveCaches& curves =
         k == 0 ? m.Caches.curves : pool.workspaces[static_cast<std::size_t>(k - 1)].curves;
-    if (k != 0) survivals.Start();  // (the calling thread's: at the preparation above)
-    std::size_t c = 0;
+    // A stop at class c: kept where it comes before this thread's others in
+    // the passes' order, a programming error before anything else.
+    auto stop = [&](std::uint32_t at, std::exception_ptr error, bool programming) {
+      if (programming) {
+        if (!t.programming || at < t.programmingAt) {
+          t.programming = std::move(error);
+          t.programmingAt = at;
+        }
+        at = 0;  // (nothing else is needed once it is raised)
+      } else if (at < t.stopAt) {
+        t.stopAt = at;
+        t.error = std::move(error);
+      }
+      for (std::uint32_t now = stopAt.load(std::memory_order_relaxed);
+           at < now && !stopAt.compare_exchange_weak(now, at, std::memory_order_relaxed);) {
+      }
+    };
     try {
+      if (k != 0) survivals.Start();  // (the calling thread's: at the preparation above)
       PairPass pairPass(s, survivals, curves);
       if (!byTerms) pairPass.Shared_Terms();
       PairResult r;
       for (;;) {
         const std::size_t begin = nextBlock.fetch_add(kBlock, std::memory_order_relaxed);
-        // (Blocks are taken in order: one beyond a stop is not needed.)
-        if (begin >= classes || begin > stopAt.load(std::memory_order_relaxed)) return;
+        if (begin >= classes) break;
         const std::size_t end = std::min(begin + kBlock, classes);
         std::int32_t terms = IntervalPlan::kNone;
-        for (c = begin; c < end; ++c) {
+        for (std::size_t c = begin; c < end; ++c) {
+          // (A class's place in the passes' order is not its number: a class
+          // numbered after a stop may still come before it.)
+          const std::uint32_t at = firstAt[c];
+          if (at >= stopAt.load(std::memory_order_relaxed)) continue;
           const IntervalPlan::VisitPair& p = pairs[c];
-          if (p.terms != terms) {
-            terms = p.terms;
-            if (!pairPass.Terms_Of(plan.TermClasses()[static_cast<std::size_t>(terms)])) break;
+          bool ok = false;
+          try {
+            if (p.terms != terms) {
+              terms = p.terms;
+              ok = pairPass.Terms_Of(plan.TermClasses()[static_cast<std::size_t>(terms)]);
+            } else {
+              ok = true;
+            }
+            ok = ok && pairPass.Evaluate(p, r);
+          } catch (const rt::ProgrammingError&) {
+            stop(at, std::current_exception(), true);
+          } catch (...) {
+            stop(at, std::current_exception(), false);
           }
-          if (!pairPass.Evaluate(p, r)) break;
+          if (!ok) {
+            // (The next class of these terms forms them again: it meets the
+            // same stop where it comes before this one.)
+            terms = IntervalPlan::kNone;
+            if (at < t.stopAt && !t.programming) stop(at, nullptr, false);
+            continue;
+          }
           deviance[c] = r.deviance;
           t.eggs += std::int64_t{r.eggs} * p.count;
           t.juveniles += std::int64_t{r.juveniles} * p.count;
@@ -345,32 +390,35 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
           t.broodPredictions += std::int64_t{r.broodPredictions} * p.count;
           t.evaluated += r.evaluated;
         }
-        if (c < end) break;
       }
+    } catch (const rt::ProgrammingError&) {
+      stop(0, std::current_exception(), true);
     } catch (...) {
-      t.error = std::current_exception();
-    }
-    t.stopAt = c;
-    for (std::size_t now = stopAt.load(std::memory_order_relaxed);
-         c < now && !stopAt.compare_exchange_weak(now, c, std::memory_order_relaxed);) {
+      // (Before any class: the first stop of all.)
+      stop(0, std::current_exception(), false);
     }
   };
   workers.Run(work);
 
-  // The first stop in the passes' order is the pass's: an error there is
-  // raised as the pass would have raised it, a penalty gives way to the
+  // A programming error is raised first, wherever it arose. Otherwise the
+  // first stop in the passes' order is the pass's: an error there is raised
+  // as the pass would have raised it, a penalty gives way to the
   // brood-by-brood passes.
   std::int64_t eggs = 0, juveniles = 0, clutchPredictions = 0, broodPredictions = 0, evaluated = 0;
   const ThreadSums* first = nullptr;
+  const ThreadSums* programming = nullptr;
   for (int k = 0; k < workers.Size(); ++k) {
     const ThreadSums& t = sums[k];
-    if (t.stopAt < classes && (!first || t.stopAt < first->stopAt)) first = &t;
+    if (t.programming && (!programming || t.programmingAt < programming->programmingAt))
+      programming = &t;
+    if (t.stopAt != kNoStop && (!first || t.stopAt < first->stopAt)) first = &t;
     eggs += t.eggs;
     juveniles += t.juveniles;
     clutchPredictions += t.clutchPredictions;
     broodPredictions += t.broodPredictions;
     evaluated += t.evaluated;
   }
+  if (programming) std::rethrow_exception(programming->programming);
   if (first) {
     if (first->error) std::rethrow_exception(first->error);
     m.Penalty = penalty;

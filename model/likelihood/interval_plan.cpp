@@ -6,6 +6,7 @@
 #include <cmath>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -191,6 +192,10 @@ void Group_Pairs(IntervalPlan::Grouping& g) {
   }
   for (std::int32_t& e : g.order)
     if (e >= 0) e = number[static_cast<std::size_t>(e)];
+  g.firstAt.assign(g.pairs.size(), std::numeric_limits<std::uint32_t>::max());
+  for (std::size_t i = g.order.size(); i-- > 0;)
+    if (const std::int32_t e = g.order[i]; e >= 0)
+      g.firstAt[static_cast<std::size_t>(e)] = static_cast<std::uint32_t>(i);
 }
 
 }  // namespace

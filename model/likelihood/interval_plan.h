@@ -308,9 +308,12 @@ class IntervalPlan {
   // The classes of visit pairs and the order of the passes: for each covered
   // brood the numbers of the pairs of its visits 2 To nv, for each brood not
   // covered ~k, k its number in OwnBroods().
+  // firstAt[c]: the first place of class c in order (the order of the
+  // classes' numbers is not that of the passes: see Group_Pairs).
   struct Grouping {
     std::vector<VisitPair> pairs;
     std::vector<std::int32_t> order;
+    std::vector<std::uint32_t> firstAt;
   };
   // Grouped for juvenile terms every brood shares (every covariate
   // coefficient 0), or by each brood's term class, the pairs of one term

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <utility>
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -96,7 +98,14 @@ void PassWorkers::Resize(int n) {
   // (A thread starts from the round number of now, so that a run started
   // before it first waits is not missed.)
   const std::uint32_t now = round_.load(std::memory_order_relaxed);
-  for (int k = 1; k < n; ++k) threads_.emplace_back([this, k, now] { Serve(k, now); });
+  threads_.reserve(static_cast<std::size_t>(n - 1));
+  for (int k = 1; k < n; ++k) {
+    try {
+      threads_.emplace_back([this, k, now] { Serve(k, now); });
+    } catch (const std::system_error&) {
+      break;  // the system starts no more: the runs use those started
+    }
+  }
 }
 
 void PassWorkers::Start(Job job, void* context) {
@@ -107,10 +116,17 @@ void PassWorkers::Start(Job job, void* context) {
   round_.notify_all();
 }
 
-void PassWorkers::Finish() {
+std::exception_ptr PassWorkers::Finish() {
   for (int left = pending_.load(std::memory_order_acquire); left != 0;
        left = pending_.load(std::memory_order_acquire))
     Await(pending_, left);
+  std::exception_ptr e;
+  if (failed_.load(std::memory_order_acquire)) {
+    e = std::move(error_);
+    error_ = nullptr;
+    failed_.store(false, std::memory_order_relaxed);
+  }
+  return e;
 }
 
 void PassWorkers::Serve(int k, std::uint32_t seen) {
@@ -118,7 +134,11 @@ void PassWorkers::Serve(int k, std::uint32_t seen) {
     Await(round_, seen);
     seen = round_.load(std::memory_order_acquire);
     if (stop_) return;
-    job_(context_, k);
+    try {
+      job_(context_, k);
+    } catch (...) {
+      if (!failed_.exchange(true, std::memory_order_acq_rel)) error_ = std::current_exception();
+    }
     if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
   }
 }

@@ -28,6 +28,7 @@ class Side : public LikelihoodFixture {
   using LikelihoodFixture::Brood;
   using LikelihoodFixture::fw;
   using LikelihoodFixture::m;
+  using LikelihoodFixture::State;
   void TestBody() override {}
 
   // 240 broods of varied ages and counts (some hundreds of classes of pairs,
@@ -40,6 +41,19 @@ class Side : public LikelihoodFixture {
              {1.0 + b % 6, 4 - b % 3},
              {8.0 + b % 5, 3 - b % 4 / 3}});
     if (change) change(*this);
+    m.Caches.threads = threads;
+    ExampleParameters(fw.ParValue);
+  }
+  // The same 240 broods between a first and a last brood of the case's own.
+  void Around(int threads, const std::vector<Visit>& first, const std::vector<Visit>& last) {
+    Data(242, 6);
+    Brood(first);
+    for (int b = 0; b < 240; ++b)
+      Brood({{-12.0 - b % 9, 6 - b % 2},
+             {-5.0 - b % 4, 5 - b % 3},
+             {1.0 + b % 6, 4 - b % 3},
+             {8.0 + b % 5, 3 - b % 4 / 3}});
+    Brood(last);
     m.Caches.threads = threads;
     ExampleParameters(fw.ParValue);
   }
@@ -107,6 +121,71 @@ TEST(ClassPassThreads, SeveralThreadsGiveWhatOneGives) {
       EXPECT_EQ(one.error, four.error);
       EXPECT_EQ(one.penalty > 0, c.penalty);
       EXPECT_EQ(one.error.empty(), !c.error) << one.error;
+    }
+  }
+}
+
+// Two classes that stop the class-wise pass, one with an error and one with
+// a penalty: the stop the pass takes is the one the brood-by-brood passes
+// meet first, whatever the classes' numbers (the plan numbers the classes by
+// their terms and survival classes, not in the passes' order), on one thread
+// or four. A count beyond the Integer range raises an overflow; a juvenile
+// visit at age 20000 leaves expected survivors below the floor (a penalty).
+TEST(ClassPassThreads, TheFirstStopInThePassesOrderDecides) {
+  // A juvenile pair's clutch class is keyed by its first age and count: the
+  // last brood's penalty pair shares the first brood's first class (number
+  // 0), so it is numbered before the first brood's error at its third pair
+  // (after a pair from 0 individuals, which adds nothing).
+  const std::vector<Visit> errorThird = {{2, 3}, {5, 0}, {7, 32767}, {9, 3}};
+  const std::vector<Visit> errorFirst = {{2, 32767}, {5, 3}, {9, 3}};
+  const std::vector<Visit> penalty = {{2, 3}, {20000, 3}};
+  struct Case {
+    const char* name;
+    std::vector<Visit> first, last;  // the broods before and after the others
+    bool error;                      // the pass raises the error (else gives way)
+    bool errorNumberedFirst;         // the error's class has the lower number
+  };
+  const Case cases[] = {
+      {"the error first, numbered after the penalty", errorThird, penalty, true, false},
+      {"the error first, numbered first", errorFirst, penalty, true, true},
+      {"the penalty first, numbered first", penalty, errorThird, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int threads : {1, 4}) {
+      SCOPED_TRACE(threads);
+      Side t;
+      t.Around(threads, c.first, c.last);
+      t.Call(1);
+      // The two classes: their numbers and first places in the passes' order.
+      const IntervalPlan::Grouping& g = t.m.Caches.plan.Pairs(false);
+      std::size_t errorClass = g.pairs.size(), penaltyClass = g.pairs.size();
+      for (std::size_t k = 0; k < g.pairs.size(); ++k) {
+        if (g.pairs[k].n0 == 32767) errorClass = k;
+        if (g.pairs[k].a1 == 20000) penaltyClass = k;
+      }
+      ASSERT_LT(errorClass, g.pairs.size());
+      ASSERT_LT(penaltyClass, g.pairs.size());
+      ASSERT_EQ(errorClass < penaltyClass, c.errorNumberedFirst);
+      ASSERT_EQ(g.firstAt[errorClass] < g.firstAt[penaltyClass], c.error);
+
+      t.fw.ParValue(15) = 0.019;
+      double objective = 0;
+      std::string error;
+      bool classWise = false;
+      try {
+        int16_t NPar = t.fw.NPar;
+        rt::Array<double> P = t.fw.ParValue;
+        Unpack_Parameters(t.m, NPar, P, t.fw.ParStep);
+        classWise = ClassWise_Likelihoods(t.State(), objective);
+      } catch (const rt::RuntimeError& e) {
+        error = e.what();
+      }
+      EXPECT_FALSE(classWise);
+      EXPECT_EQ(!error.empty(), c.error) << error;
+      if (c.error) {
+        EXPECT_EQ(error, rt::OverflowError().what());
+      }
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "model/likelihood/pass_workers.h"
@@ -30,6 +32,39 @@ TEST(PassWorkersTest, EveryRunCallsEachThreadOnceAndWaitsForAll) {
       ASSERT_EQ(done.load(), (round + 1) * n);
     }
     for (int k = 0; k < n; ++k) EXPECT_EQ(calls[static_cast<std::size_t>(k)], 2000);
+  }
+}
+
+// An exception that leaves a call is raised by Run once the round is over:
+// the calling thread's first, else another thread's; the threads serve the
+// next round.
+TEST(PassWorkersTest, AnExceptionIsRaisedOnceTheRoundIsOver) {
+  PassWorkers workers;
+  workers.Resize(4);
+  ASSERT_EQ(workers.Size(), 4);
+  for (const int thrower : {0, 2}) {
+    SCOPED_TRACE(thrower);
+    std::atomic<int> done{0};
+    auto work = [&](int k) {
+      if (k == thrower || (thrower == 0 && k == 3)) {
+        done.fetch_add(1);
+        throw std::runtime_error(k == thrower ? "mine" : "theirs");
+      }
+      for (volatile int i = 0; i < 100000; ++i) {
+      }
+      done.fetch_add(1);
+    };
+    try {
+      workers.Run(work);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "mine");
+      EXPECT_EQ(done.load(), 4);  // every call had returned
+    }
+    std::atomic<int> calls{0};
+    auto count = [&](int) { calls.fetch_add(1); };
+    workers.Run(count);
+    EXPECT_EQ(calls.load(), 4);
   }
 }
 
