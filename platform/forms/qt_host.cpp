@@ -32,6 +32,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <QVBoxLayout>
@@ -650,8 +651,14 @@ QWidget* QtFormHost::MakeControl(Control& c, QWidget* parent) {
     case CtlKind::ComboBox: {
       auto* cb = new QComboBox(parent);
       cb->setEditable(true);
-      QObject::connect(cb, QOverload<int>::of(&QComboBox::activated),
-                       [&c](int i) { c.UserSetListIndex(i); });
+      // What the user types stays as typed: no entry of the list completes
+      // it (the drop-down list is there for choosing one).
+      cb->setCompleter(nullptr);
+      // Return keeps the typed text as it is, and adds nothing to the list.
+      cb->setInsertPolicy(QComboBox::NoInsert);
+      QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [&c](int i) {
+        if (i < static_cast<int>(c.Props().items.size())) c.UserSetListIndex(i);
+      });
       QObject::connect(cb, &QComboBox::editTextChanged,
                        [&c](const QString& s) { c.UserSetText(s.toStdString()); });
       w = cb;
@@ -769,6 +776,21 @@ void QtFormHost::OnControlChanged(Control& c, Prop what) {
   Apply(c, what);
 }
 
+namespace {
+// A selection of the control's text (in its characters, line breaks as CR LF)
+// set on the text as shown (line breaks as one character), within its end.
+void SelectShown(QTextCursor& cur, const ControlProps& p) {
+  auto shown = [&p](long pos) {
+    const std::size_t n = static_cast<std::size_t>(std::clamp<long>(pos, 0, static_cast<long>(p.text.size())));
+    return static_cast<int>(DisplayText(p.text.substr(0, n)).size());
+  };
+  QTextDocument* doc = cur.document();
+  const int last = doc ? std::max(0, doc->characterCount() - 1) : 0;
+  cur.setPosition(std::min(shown(p.selStart), last));
+  cur.setPosition(std::min(shown(p.selStart + p.selLength), last), QTextCursor::KeepAnchor);
+}
+}  // namespace
+
 void QtFormHost::Apply(Control& c, Prop what) {
   QWidget* w = WidgetOf(c);
   if (!w) return;
@@ -851,10 +873,16 @@ void QtFormHost::Apply(Control& c, Prop what) {
           e->setCursorPosition(static_cast<int>(p.selStart));
       } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
         QTextCursor cur = t->textCursor();
-        cur.setPosition(static_cast<int>(p.selStart));
-        cur.setPosition(static_cast<int>(p.selStart + p.selLength), QTextCursor::KeepAnchor);
+        SelectShown(cur, p);
         t->setTextCursor(cur);
         t->ensureCursorVisible();
+      } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+        // The view follows the caret: a selection start at the end of the
+        // text opens the pane at its last lines.
+        QTextCursor cur = te->textCursor();
+        SelectShown(cur, p);
+        te->setTextCursor(cur);
+        te->ensureCursorVisible();
       }
       break;
     case Prop::Locked:
