@@ -1,6 +1,8 @@
 // The Qt host mirrors the windows-as-data on screen and sends clicks back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -187,6 +189,40 @@ TEST_F(QtHostTest, OwnWindowsAndMessageBoxesBelongToTheMainWindow) {
   if (QWidget* active = QApplication::activeWindow()) active->clearFocus();
   QApplication::setActiveWindow(nullptr);
   EXPECT_EQ(rt::DialogOwner(), mw);
+}
+
+// The texts a bootstrap's refit puts in the status bar side by side are
+// each shown whole at 1024 pixels (a bar grows to more lines when needed).
+TEST_F(QtHostTest, LongStatusTextsSideBySideAreShownWhole) {
+  QMainWindow* mw = MainWindow();
+  mw->resize(1024, 768);
+  mw->show();
+  rt::Control& bar = app.Form<frmMain>().stbMain5;
+  const std::vector<std::string> texts = {
+      "Bootstrap data sets are written to /home/someone/nests/2026/bootstrap",
+      "", "Last failure of convergence verification caused by parameter # 12",
+      "Multiple restarts indicate a tuning problem!",
+      "Last bootstrap attempt rejected because its search failed"};
+  for (int i = 1; i <= 5; ++i) bar.SetPanel(i, texts[static_cast<std::size_t>(i - 1)]);
+  QApplication::processEvents();
+  int shown = 0;
+  for (QLabel* l : mw->findChildren<QLabel*>()) {
+    if (l->frameStyle() != (QFrame::Panel | QFrame::Sunken) || l->text().isEmpty()) continue;
+    if (std::find(texts.begin(), texts.end(), l->text().toStdString()) == texts.end()) continue;
+    ++shown;
+    const QRect room = l->contentsRect();
+    const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                     Qt::TextWordWrap, l->text());
+    EXPECT_LE(need.width(), room.width()) << l->text().toStdString();
+    EXPECT_LE(need.height(), room.height()) << l->text().toStdString();
+  }
+  EXPECT_EQ(shown, 4);
+  // Short texts again: the bar is one line high again.
+  for (int i = 1; i <= 5; ++i) bar.SetPanel(i, "");
+  QApplication::processEvents();
+  for (QLabel* l : mw->findChildren<QLabel*>())
+    if (l->frameStyle() == (QFrame::Panel | QFrame::Sunken) && l->isVisible())
+      EXPECT_LE(l->height(), l->fontMetrics().height() + 8);
 }
 
 // What is typed into a number box of the initialisation window is what it
