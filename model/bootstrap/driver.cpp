@@ -1,5 +1,6 @@
 #include "model/bootstrap/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -402,7 +403,8 @@ BootEnding Run::Go() {
         }
         std::vector<double> estimates;
         for (long k = 1; k <= fw_.NAdj; ++k) estimates.push_back(fw_.ParValue(fw_.AdjMap(k)));
-        st_.acc.Accept(b, t_.Objective, estimates, m_, m_.FledgeAge);
+        st_.acc.Accept(b, t_.Objective, estimates, m_,
+                       std::max<int>(m_.FledgeAge, st_.BootFledgeAge));
       }
     }
 
