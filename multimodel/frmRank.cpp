@@ -228,7 +228,10 @@ void frmRank::Clear_Averaging() {
 }
 
 void frmRank::Show_CHat() {
-  txtCHat.SetText("C-hat: " + rt::Format(table_.CHat(), "0.000"));
+  // A C-hat too large to be read in the box with three decimals is shown
+  // with an exponent, as the table's numbers are.
+  const double chat = table_.CHat();
+  txtCHat.SetText("C-hat: " + rt::Format(chat, chat < 1e5 ? "0.000" : "0.000E+00"));
   txtCHat.SetForeColor(rt::QBColor(table_.UsesQAICc() ? kBlue : kGreen));
 }
 

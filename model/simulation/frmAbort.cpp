@@ -23,6 +23,11 @@ void frmAbort::Form_Load() {
   Move(100, 100);
 }
 
+// The close box does nothing: the window is the only way to stop the
+// computation, and it goes only by its button (which stops it) or when the
+// computation ends. Closing it must not leave a long run with no way out.
+void frmAbort::Form_QueryUnload(int& Cancel) { Cancel = 1; }
+
 void frmAbort::cmdAbort_Click() {
   app_.model.AbortRequested = true;
   if (app_.fw.InBootstrap)

@@ -17,6 +17,7 @@ class frmAbort : public rt::Form {
 
  protected:
   void Form_Load() override;
+  void Form_QueryUnload(int& Cancel) override;
 
  private:
   App& app_;

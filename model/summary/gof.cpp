@@ -138,7 +138,10 @@ std::optional<GofResult> Run_GOF_Randomization(const modTALIV& m, rt::Random& ra
                      m.BestHatchSpanTermD(b, y));
           }
           run.yield();
-          if (run.aborted()) return std::nullopt;
+          if (run.aborted()) {
+            run.status("");  // no count of a run that has stopped stays shown
+            return std::nullopt;
+          }
         }
       }
     run.status("");

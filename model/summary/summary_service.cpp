@@ -64,16 +64,23 @@ class Summary final : public SummaryService {
 };
 
 int16_t Ask_Randomizations(App& app) {
+  const std::string title = "More simulations improve the goodness-of-fit (GOF) estimate";
   for (;;) {
     std::string answer = app.ports.InputBox(
         "Choose at least one (1) randomization for the Pearson-deviates and Deviance GOF "
         "calculation:",
-        "More simulations improve the goodness-of-fit (GOF) estimate", "1");
+        title, "1");
     if (answer.empty()) answer = "1";
     app.tal.ModelInputText = answer;
-    // An answer that cannot be held as a count is asked again.
+    // An answer that cannot be held as a count is asked again; one above the
+    // largest count is told so first.
     const auto n = Count_Answer(answer);
     if (n && *n >= 1) return *n;
+    if (!(rt::RoundHalfEven(rt::Val(answer)) <= 32767))
+      app.ports.MsgBox(
+          "Choose at most 32767 randomizations for the Pearson-deviates and Deviance GOF "
+          "calculation.",
+          rt::vbInformation, title);
   }
 }
 

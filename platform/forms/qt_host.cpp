@@ -32,6 +32,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <QVBoxLayout>
@@ -596,10 +597,13 @@ void QtFormHost::BuildStatusBars(Form& f, QWidget* holder) {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(2);
-    bar->setFixedHeight(std::max(Px(c->Props().height), QFontMetrics(bar->font()).height() + 4));
+    const int oneLine = std::max(Px(c->Props().height), QFontMetrics(bar->font()).height() + 4);
+    bar->setFixedHeight(oneLine);
+    bar->setProperty("oneLine", oneLine);
     auto& labels = win->panels[c->Name()];
     for (const std::string& text : c->Props().panels) {
       auto* l = new QLabel(QString::fromStdString(text), bar);
+      l->setWordWrap(true);  // a text longer than its panel takes more lines, not cut
       l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       l->setMinimumWidth(60);
       l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -650,8 +654,14 @@ QWidget* QtFormHost::MakeControl(Control& c, QWidget* parent) {
     case CtlKind::ComboBox: {
       auto* cb = new QComboBox(parent);
       cb->setEditable(true);
-      QObject::connect(cb, QOverload<int>::of(&QComboBox::activated),
-                       [&c](int i) { c.UserSetListIndex(i); });
+      // What the user types stays as typed: no entry of the list completes
+      // it (the drop-down list is there for choosing one).
+      cb->setCompleter(nullptr);
+      // Return keeps the typed text as it is, and adds nothing to the list.
+      cb->setInsertPolicy(QComboBox::NoInsert);
+      QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [&c](int i) {
+        if (i < static_cast<int>(c.Props().items.size())) c.UserSetListIndex(i);
+      });
       QObject::connect(cb, &QComboBox::editTextChanged,
                        [&c](const QString& s) { c.UserSetText(s.toStdString()); });
       w = cb;
@@ -686,6 +696,11 @@ QWidget* QtFormHost::MakeControl(Control& c, QWidget* parent) {
     }
     case CtlKind::ListBox: {
       auto* lw = new QListWidget(parent);
+      // An entry wider than the list is shown whole on more lines.
+      lw->setWordWrap(true);
+      lw->setTextElideMode(Qt::ElideNone);
+      lw->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      lw->setResizeMode(QListView::Adjust);
       QObject::connect(lw, &QListWidget::currentRowChanged,
                        [&c](int row) { c.UserSetListIndex(row); });
       QObject::connect(lw, &QListWidget::itemDoubleClicked, [&c](QListWidgetItem*) {
@@ -739,6 +754,41 @@ void QtFormHost::ApplyAll(Control& c) {
     Apply(c, p);
 }
 
+namespace {
+// A status bar is one line high unless a panel's text needs more lines at
+// the panel's width: then it grows to show the whole text.
+void FitStatusBar(QWidget* bar, const std::vector<QLabel*>& labels) {
+  const int oneLine = bar->property("oneLine").toInt();
+  if (oneLine <= 0) return;
+  if (QLayout* row = bar->layout()) {
+    row->invalidate();
+    row->activate();
+  }
+  int need = oneLine;
+  for (QLabel* l : labels) {
+    if (l->text().isEmpty() || l->width() <= 0) continue;
+    const int inner = l->contentsRect().width();
+    const QRect r = l->fontMetrics().boundingRect(QRect(0, 0, std::max(1, inner), 1 << 20),
+                                                  Qt::TextWordWrap, l->text());
+    need = std::max(need, r.height() + (l->height() - l->contentsRect().height()) + 2);
+  }
+  if (bar->height() != need || bar->minimumHeight() != need) bar->setFixedHeight(need);
+}
+
+// A selection of the control's text (in its characters, line breaks as CR LF)
+// set on the text as shown (line breaks as one character), within its end.
+void SelectShown(QTextCursor& cur, const ControlProps& p) {
+  auto shown = [&p](long pos) {
+    const std::size_t n = static_cast<std::size_t>(std::clamp<long>(pos, 0, static_cast<long>(p.text.size())));
+    return static_cast<int>(DisplayText(p.text.substr(0, n)).size());
+  };
+  QTextDocument* doc = cur.document();
+  const int last = doc ? std::max(0, doc->characterCount() - 1) : 0;
+  cur.setPosition(std::min(shown(p.selStart), last));
+  cur.setPosition(std::min(shown(p.selStart + p.selLength), last), QTextCursor::KeepAnchor);
+}
+}  // namespace
+
 void QtFormHost::OnControlChanged(Control& c, Prop what) {
   if (c.Kind() == CtlKind::Menu) {
     Window* win = W(c.Owner());
@@ -764,10 +814,12 @@ void QtFormHost::OnControlChanged(Control& c, Prop what) {
       // progress text is not cut while its neighbours are empty.
       if (row) row->setStretch(static_cast<int>(i), std::max<int>(12, static_cast<int>(text.size())));
     }
+    FitStatusBar(win->bars[c.Name()], labels);
     return;
   }
   Apply(c, what);
 }
+
 
 void QtFormHost::Apply(Control& c, Prop what) {
   QWidget* w = WidgetOf(c);
@@ -851,10 +903,16 @@ void QtFormHost::Apply(Control& c, Prop what) {
           e->setCursorPosition(static_cast<int>(p.selStart));
       } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
         QTextCursor cur = t->textCursor();
-        cur.setPosition(static_cast<int>(p.selStart));
-        cur.setPosition(static_cast<int>(p.selStart + p.selLength), QTextCursor::KeepAnchor);
+        SelectShown(cur, p);
         t->setTextCursor(cur);
         t->ensureCursorVisible();
+      } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+        // The view follows the caret: a selection start at the end of the
+        // text opens the pane at its last lines.
+        QTextCursor cur = te->textCursor();
+        SelectShown(cur, p);
+        te->setTextCursor(cur);
+        te->ensureCursorVisible();
       }
       break;
     case Prop::Locked:

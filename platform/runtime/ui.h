@@ -239,12 +239,19 @@ class Form {
   // A fixed dialogue border: the user cannot resize, minimise or maximise the window.
   bool FixedBorder() const { return fixedBorder_; }
 
-  // The user closes the window (the close box): runs Unload.
-  bool UserClose() { return Unload(); }
+  // The user closes the window (the close box): the window may refuse
+  // (Form_QueryUnload); otherwise runs Unload. False when it stays.
+  bool UserClose() {
+    int cancel = 0;
+    if (loaded_) Form_QueryUnload(cancel);
+    return cancel == 0 && Unload();
+  }
 
  protected:
   virtual void Form_Load() {}
   virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+  // Only for the user's close box; Cancel non-zero keeps the window.
+  virtual void Form_QueryUnload(int& Cancel) { (void)Cancel; }
   virtual void Form_Resize() {}
   void SetFixedBorder(bool b) { fixedBorder_ = b; }  // design time, before the first load
 

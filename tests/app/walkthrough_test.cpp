@@ -63,6 +63,8 @@ class WalkthroughTest : public ::testing::Test {
   fs::path dir;
 };
 
+// The README's eleven steps in the README's order, each as it is written,
+// from the program's start to the fit of the simulated data read back.
 TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   // 1. At first only "Initialize model" and "Quit" are possible.
   ASSERT_TRUE(menu().VisibleState());
@@ -123,8 +125,8 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
 
   // "Simplex", Yes to the reminder; the minimum is found and written back.
   const double start11 = app.fw.ParValue(11);
-  ports.Msg("Just checking", rt::vbYes).Msg("Simplex minimum", "Minimum found using Simplex!",
-                                            rt::vbOK);
+  ports.Msg("Just checking", "Have you run '1 Function Call' as required?", rt::vbYes)
+      .Msg("Simplex minimum", "Minimum found using Simplex!", rt::vbOK);
   menu().cmdSimplex.Click();
   ASSERT_TRUE(ports.Done());
   const std::string result = app.Form<frmSimplex>().rtbSimplex.Text();
@@ -137,9 +139,9 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_GT(fs::file_size(log), 0u);  // the log followed the run
 
-  // "Marquardt" from there, with numerical derivatives and no pause: it
-  // verifies the minimum and writes its estimates back.
-  ports.Msg("Just checking", rt::vbYes)
+  // "Marquardt" from there: Yes to the same reminder, numerical derivatives
+  // and no pause; it verifies the minimum and writes its estimates back.
+  ports.Msg("Just checking", "Have you run '1 Function Call' as required?", rt::vbYes)
       .Msg("Marquardt minimization", rt::vbNo)  // numerical derivatives
       .Msg("Marquardt minimization", rt::vbOK)
       .Msg("Marquardt minimization", rt::vbNo)  // no pause
@@ -154,23 +156,9 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_NE(app.fw.ParValue(11), simplex11);
   EXPECT_TRUE(menu().VisibleState());
 
-  // 8. "Save algorithm data": the estimates in an .alg file that loads again.
-  const std::string saved = (dir / "first.alg").string();
-  ports.Save(saved);
-  menu().cmdSaveAlg.Click();
-  ASSERT_TRUE(fs::exists(saved));
-  const std::vector<double> estimates = app.fw.ParValue.vec();
-  ports.Msg("Load algorithm data", rt::vbYes).Open(saved);
-  menu().cmdLoadAlg.Click();
-  ASSERT_EQ(app.fw.InputFailed, 0);
-  for (long i = 1; i <= 46; ++i)
-    EXPECT_NEAR(app.fw.ParValue(i), estimates[static_cast<std::size_t>(i)],
-                1e-6 * std::fabs(estimates[static_cast<std::size_t>(i)]) + 1e-300)
-        << i;
-  EXPECT_TRUE(ports.Done());
-
-  // 6. "Single model covariances" with the defaults (here after the save);
-  // the report on screen, saved as a .cov file; "Finish display".
+  // 6. "Single model covariances" with the defaults; "Save covariance results
+  // as..." only once the report is on screen; saved as first.cov; "Finish
+  // display".
   ports.onWait = [this] { app.Form<frmAlgo>().cmdFinish.Click(); };
   ports.Msg("Covariance calculator", rt::vbNo)
       .Msg("Covariance calculator", rt::vbOK)
@@ -185,7 +173,9 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   ASSERT_TRUE(ports.Done());
   frmCovDisplay& display = app.Form<frmCovDisplay>();
   ASSERT_TRUE(display.VisibleState());
+  EXPECT_FALSE(display.cmdFile.Enabled());
   display.cmdScreen.Click();
+  EXPECT_TRUE(display.cmdFile.Enabled());
   const std::string report = app.Form<frmCovData>().rtbCovData.Text();
   EXPECT_NE(report.find("Standard errors of the estimates"), std::string::npos);
   EXPECT_NE(report.find("Correlation Matrix: "), std::string::npos);
@@ -197,6 +187,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
     EXPECT_GT(app.fw.CovResults(0, i, 2), 0) << i;
     EXPECT_GT(app.fw.CovResults(0, i, 3), 0) << i;
   }
+  EXPECT_NEAR(app.fw.CovResults(0, 1, 1), 0.094, 0.001);  // parameter 11, grid 1
   const std::string cov = (dir / "first.cov").string();
   ports.Save(cov);
   display.cmdFile.Click();
@@ -249,68 +240,15 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(objectiveNow(), fitted);
   ASSERT_TRUE(menu().VisibleState());
 
-  // 9. "Single model results summary" with 100 randomisations: the summary
-  // window with the goodness-of-fit block, the listing with the partition,
-  // the plots of all years combined (one page, looked at and left with
-  // "Next page"), no year or brood plots; "Summary complete"; saved as .vsr.
-  int pages = 0;
-  host.onModal = [&](rt::Form& f) {
-    auto& xy = dynamic_cast<plots::frmXYPlot&>(f);
-    ++pages;
-    EXPECT_EQ(xy.lblGraphPage.Caption(), "Page:  Brood summaries for ALL YEARS");
-    xy.cmdPlot.Click();
-    xy.cmdNext_Page.Click();
-  };
-  ports.Input("More simulations improve the goodness-of-fit (GOF) estimate", "100")
-      .Msg("Choose among output options", rt::vbYes)
-      .Msg("View plots?", "Do you want to see annual summary plots for all broods?", rt::vbYes)
-      .Msg("View plots?", "Do you want to see plots for all years combined?", rt::vbYes);
-  for (const char* year : {"1995", "1996", "1997"})
-    ports.Msg("View plots?", std::string("Do you want to see plots for year ") + year + "?",
-              rt::vbNo);
-  // Then the parametric bootstrap from the saved estimates (3 replicates here
-  // instead of the walk-through's 20), D' the fledging age offered, the
-  // Simplex; its report ends the summary's text; both result files saved.
-  ports.Msg("View plots?", "Do you want to see detailed data plots for each brood?", rt::vbNo)
-      .Input("Parametric Bootstraps for GOF etc.", "3")
-      .Input("Choose a brood age for calculating survival", std::to_string(app.tal.FledgeAge))
-      .Msg("Choose minimization algorithm", rt::vbYes)
-      .Msg("Save bootstrapped values?", rt::vbYes)
-      .Save((dir / "first").string())
-      .Msg("Save bootstrapped survival estimates etc.?", rt::vbYes)
-      .Save((dir / "first").string())
-      .Msg("Confirmation request", rt::vbYes)
-      .Msg("Results Summary", "Summary complete", rt::vbOK);
-  menu().cmdUserSummary.Click();
-  ASSERT_TRUE(ports.Done());
-  EXPECT_EQ(pages, 1);
-  auto& summary = app.Form<frmSummary>();
-  ASSERT_TRUE(summary.VisibleState());
-  const std::string text = summary.rtbOut.Text();
-  EXPECT_NE(text.find("Results from execution of 3 parametric"), std::string::npos);
-  EXPECT_TRUE(fs::exists(dir / "first.bpv"));
-  EXPECT_TRUE(fs::exists(dir / "first.bse"));
-  EXPECT_TRUE(fs::is_directory(dir / "bootstrap"));
-  // The bootstrap gives the fit back.
-  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);
-  EXPECT_NE(text.find("The number of free parameters is:                   11"),
-            std::string::npos);
-  EXPECT_NE(text.find("A deviance-based estimate of c-hat is: "), std::string::npos);
-  EXPECT_NE(text.find("The listing that follows"), std::string::npos);
-  const std::string vsr = (dir / "first.vsr").string();
-  ports.Save((dir / "first").string());
-  summary.cmdSaveSummary.Click();
-  ASSERT_TRUE(fs::exists(vsr));
-  EXPECT_FALSE(menu().VisibleState());
-  summary.Unload();
-  EXPECT_TRUE(menu().VisibleState());
-  EXPECT_TRUE(menu().cmdSimplex.Props().enabled);
-  host.onModal = nullptr;  // the plots that follow close as they open
-
-  // The Bayesian step, with the walk-through's words: the steps of all but
-  // parameters 11, 15 and 19 set to 0 in "Edit algorithm data", then OK,
-  // Yes, the constant 0.500, parameter 11, 25 profile and 25 grid points,
-  // the editor closed. No covariance-grid question comes on this path.
+  // The Bayesian evaluation: first the fit kept with "Save algorithm data"
+  // as first.alg; then the steps of all but parameters 11, 15 and 19 set to
+  // 0 in "Edit algorithm data"; OK, Yes, the constant 0.500, parameter 11,
+  // 25 profile and 25 grid points, the editor closed. No covariance-grid
+  // question comes on this path.
+  const std::string saved = (dir / "first.alg").string();
+  ports.Save(saved);
+  menu().cmdSaveAlg.Click();
+  ASSERT_TRUE(fs::exists(saved));
   for (long i = 1; i <= 46; ++i) app.fw.ParStep(i) = 0;
   app.fw.ParStep(11) = 0.03;
   app.fw.ParStep(15) = 0.002;
@@ -334,55 +272,130 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   };
   EXPECT_NEAR(number("Expected Value: "), 0.385, 0.0015) << table;
   EXPECT_NEAR(number("Estimated SE:   "), 0.090, 0.0015) << table;
-  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);  // the fit, given back again
-}
+  EXPECT_EQ(app.fw.ParValue.vec(), fitValues);
+  // "Load algorithm data" with first.alg brings the fit's steps back.
+  ports.Msg("Load algorithm data", rt::vbYes).Open(saved);
+  menu().cmdLoadAlg.Click();
+  ASSERT_TRUE(ports.Done());
+  ASSERT_EQ(app.fw.InputFailed, 0);
+  EXPECT_EQ(app.fw.ParStep.vec(), fitSteps);
+  for (long i = 1; i <= 46; ++i)
+    EXPECT_NEAR(app.fw.ParValue(i), fitValues[static_cast<std::size_t>(i)],
+                1e-6 * std::fabs(fitValues[static_cast<std::size_t>(i)]) + 1e-300)
+        << i;
+  EXPECT_EQ(Panel("stbMain1", 1), "Algorithm file: first");
 
-// Step 10: two models of the same data fitted and saved with their covariance
-// files under matching names, then ranked, averaged and saved as an .mms file.
-TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
-  menu().cmdInitialize.Click();
-  frmInitialize& init = app.Form<frmInitialize>();
-  ports.Open(kExamples + "/broods.dat");
-  init.cmdLoadData.Click();
-  init.cboStartYear.UserSetText("1995");
-  init.cboEndYear.UserSetText("1997");
-  init.cboBroodCovs.UserSetText("1");
-  init.cboFormat.UserSetText("O");
-  ports.AnswerDefaults();
-  init.cmdDone.Click();
-  ports.AnswerDefaults(false);
-  ASSERT_EQ(app.fw.NPar, 46);
+  // 8. "Save algorithm data": the estimates in first.alg, which loads again.
+  ports.Save(saved);
+  menu().cmdSaveAlg.Click();
+  ASSERT_TRUE(ports.Done());
+  ports.Msg("Load algorithm data", rt::vbYes).Open(saved);
+  menu().cmdLoadAlg.Click();
+  ASSERT_EQ(app.fw.InputFailed, 0);
+  EXPECT_EQ(app.fw.ParStep.vec(), fitSteps);
+  EXPECT_TRUE(ports.Done());
 
-  // A model fitted with the Simplex and saved with its covariance file.
-  auto fitAndSave = [&](const std::string& alg, const std::string& name) {
-    ports.Msg("Load algorithm data", rt::vbYes).Open(alg);
-    menu().cmdLoadAlg.Click();
-    ASSERT_EQ(app.fw.InputFailed, 0);
-    ports.Msg("Just checking", rt::vbYes).Msg("Simplex minimum", rt::vbOK);
-    menu().cmdSimplex.Click();
-    ports.Save((dir / (name + ".alg")).string());
-    menu().cmdSaveAlg.Click();
-    ports.onWait = [this] { app.Form<frmAlgo>().cmdFinish.Click(); };
-    ports.Msg("Covariance calculator", rt::vbNo)
-        .Msg("Covariance calculator", rt::vbOK)
-        .Msg("Just so you know", rt::vbOK)
-        .Input("Covariance calculator", "1")
-        .Input("Covariance calculator", "0.1")
-        .Input("Covariance calculator", "0.01")
-        .Msg("Covariance calculator", rt::vbYes)
-        .Input("Enter constant", "0.500")
-        .Msg("Calculate optimistic SEs only?", rt::vbNo);
-    menu().cmdCovariance.Click();
-    frmCovDisplay& display = app.Form<frmCovDisplay>();
-    display.cmdScreen.Click();
-    ports.Save((dir / (name + ".cov")).string());
-    display.cmdFile.Click();
-    display.cmdFinish.Click();
-    ASSERT_TRUE(ports.Done());
-    ASSERT_TRUE(fs::exists(dir / (name + ".cov")));
+  // 9. "Single model results summary" with 100 randomisations: the summary
+  // window with the goodness-of-fit block, the listing with the partition,
+  // the plots of all years combined (one page, looked at and left with
+  // "Next page"), no year or brood plots; "Summary complete"; saved as .vsr.
+  int pages = 0;
+  host.onModal = [&](rt::Form& f) {
+    auto& xy = dynamic_cast<plots::frmXYPlot&>(f);
+    ++pages;
+    EXPECT_EQ(xy.lblGraphPage.Caption(), "Page:  Brood summaries for ALL YEARS");
+    xy.cmdPlot.Click();
+    xy.cmdNext_Page.Click();
   };
-  fitAndSave(kExamples + "/broods.alg", "first");
-  fitAndSave(kExamples + "/broods_nolake.alg", "nolake");
+  ports.Input("More simulations improve the goodness-of-fit (GOF) estimate", "100")
+      .Msg("Choose among output options", rt::vbYes)
+      .Msg("View plots?", "Do you want to see annual summary plots for all broods?", rt::vbYes)
+      .Msg("View plots?", "Do you want to see plots for all years combined?", rt::vbYes);
+  for (const char* year : {"1995", "1996", "1997"})
+    ports.Msg("View plots?", std::string("Do you want to see plots for year ") + year + "?",
+              rt::vbNo);
+  // Then the parametric bootstrap from the saved estimates (3 replicates here
+  // instead of the walk-through's 20), D' 25 (past the example's oldest
+  // juvenile visit, at 24 days), the Simplex; its report ends the summary's
+  // text; both result files saved.
+  ports.Msg("View plots?", "Do you want to see detailed data plots for each brood?", rt::vbNo)
+      .Input("Parametric Bootstraps for GOF etc.", "3")
+      .Input("Choose a brood age for calculating survival", "25")
+      .Msg("Choose minimization algorithm", rt::vbYes)
+      .Msg("Save bootstrapped values?", rt::vbYes)
+      .Save((dir / "first").string())
+      .Msg("Save bootstrapped survival estimates etc.?", rt::vbYes)
+      .Save((dir / "first").string())
+      .Msg("Confirmation request", rt::vbYes)
+      .Msg("Results Summary", "Summary complete", rt::vbOK);
+  menu().cmdUserSummary.Click();
+  ASSERT_TRUE(ports.Done());
+  EXPECT_EQ(pages, 1);
+  auto& summary = app.Form<frmSummary>();
+  ASSERT_TRUE(summary.VisibleState());
+  const std::string text = summary.rtbOut.Text();
+  EXPECT_NE(text.find("Results from execution of 3 parametric"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "first.bpv"));
+  EXPECT_TRUE(fs::is_directory(dir / "bootstrap"));
+  // The survival estimates hold numbers for the juvenile visits, not only -999.
+  {
+    std::ifstream bse(dir / "first.bse", std::ios::binary);
+    ASSERT_TRUE(bse);
+    std::string line;
+    long rows = 0, estimated = 0;
+    std::getline(bse, line);  // the header
+    while (std::getline(bse, line)) {
+      ++rows;
+      const auto comma = line.find(',', line.find(',', line.find(',') + 1) + 1);
+      if (line.find("-999", comma) == std::string::npos) ++estimated;
+    }
+    EXPECT_GT(rows, 0);
+    EXPECT_GT(estimated, 100) << rows;
+  }
+  // The bootstrap gives the fit back.
+  EXPECT_EQ(app.fw.ParStep.vec(), fitSteps);
+  EXPECT_NE(text.find("The number of free parameters is:                   11"),
+            std::string::npos);
+  EXPECT_NE(text.find("The Akaike Information Criterion (AICc) is:"), std::string::npos);
+  EXPECT_NEAR(app.tal.AICcValue, 752.41, 0.005);
+  EXPECT_NE(text.find("A deviance-based estimate of c-hat is: "), std::string::npos);
+  EXPECT_NE(text.find("The listing that follows"), std::string::npos);
+  const std::string vsr = (dir / "first.vsr").string();
+  ports.Save((dir / "first").string());
+  summary.cmdSaveSummary.Click();
+  ASSERT_TRUE(fs::exists(vsr));
+  EXPECT_FALSE(menu().VisibleState());
+  summary.Unload();
+  EXPECT_TRUE(menu().VisibleState());
+  EXPECT_TRUE(menu().cmdSimplex.Props().enabled);
+  host.onModal = nullptr;  // the plots that follow close as they open
+
+  // 10. A second model: broods_nolake.alg, "Simplex", saved as nolake.alg
+  // with its covariances as nolake.cov, as before.
+  ports.Msg("Load algorithm data", rt::vbYes).Open(kExamples + "/broods_nolake.alg");
+  menu().cmdLoadAlg.Click();
+  ASSERT_EQ(app.fw.InputFailed, 0);
+  ports.Msg("Just checking", rt::vbYes).Msg("Simplex minimum", rt::vbOK);
+  menu().cmdSimplex.Click();
+  ports.Save((dir / "nolake.alg").string());
+  menu().cmdSaveAlg.Click();
+  ports.onWait = [this] { app.Form<frmAlgo>().cmdFinish.Click(); };
+  ports.Msg("Covariance calculator", rt::vbNo)
+      .Msg("Covariance calculator", rt::vbOK)
+      .Msg("Just so you know", rt::vbOK)
+      .Input("Covariance calculator", "1")
+      .Input("Covariance calculator", "0.1")
+      .Input("Covariance calculator", "0.01")
+      .Msg("Covariance calculator", rt::vbYes)
+      .Input("Enter constant", "0.500")
+      .Msg("Calculate optimistic SEs only?", rt::vbNo);
+  menu().cmdCovariance.Click();
+  display.cmdScreen.Click();
+  ports.Save((dir / "nolake.cov").string());
+  display.cmdFile.Click();
+  display.cmdFinish.Click();
+  ASSERT_TRUE(ports.Done());
+  ASSERT_TRUE(fs::exists(dir / "nolake.cov"));
 
   // "Multi-model statistics": the open data (nolake) are model 1.
   ports.Input("Enter constant", "0.500");
@@ -393,7 +406,7 @@ TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   EXPECT_EQ(rank.grdRank.TextMatrix(1, 6), "nolake.alg");
   EXPECT_EQ(rank.grdRank.TextMatrix(1, 7), "nolake.cov");
   EXPECT_EQ(rank.grdRank.TextMatrix(1, 2), "9");
-  ports.Open((dir / "first.alg").string());
+  ports.Open(saved);
   rank.cmdLoadAlg.Click();
   EXPECT_EQ(rank.grdRank.TextMatrix(2, 7), "first.cov");
   EXPECT_EQ(rank.grdRank.TextMatrix(2, 2), "11");
@@ -402,9 +415,9 @@ TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   rank.cmdRank.Click();
   EXPECT_EQ(rank.grdRank.TextMatrix(0, 0), "Ranked");
   // The covariate's two effects do not pay for themselves: the model without
-  // them ranks first, the other keeps much of the weight.
+  // them ranks first, with a weight of about 0.57.
   EXPECT_EQ(rank.grdRank.TextMatrix(1, 6), "nolake.alg");
-  EXPECT_NEAR(*rank.Table().At(1).weight, 0.566, 0.01);
+  EXPECT_NEAR(*rank.Table().At(1).weight, 0.566, 0.005);
   ASSERT_TRUE(rank.cmdAverage.Enabled());
   rank.cmdAverage.Click();
   EXPECT_TRUE(rank.AveragedOn);
@@ -429,25 +442,26 @@ TEST_F(WalkthroughTest, TwoModelsAreRankedAndAveraged) {
   ports.Save(mms);
   rank.cmdSaveRank.Click();
   ASSERT_TRUE(fs::exists(mms));
-  std::ifstream in(mms, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.rfind("     2 < Number of models ranked\r\n", 0), 0u);
-  EXPECT_NE(text.find(averaged), std::string::npos);
+  {
+    std::ifstream in(mms, std::ios::binary);
+    const std::string mmsText((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(mmsText.rfind("     2 < Number of models ranked\r\n", 0), 0u);
+    EXPECT_NE(mmsText.find(averaged), std::string::npos);
+  }
   // "&Finish": asked about the ranked table; No, and the main menu is back.
   ports.Msg("What about ranking results!", rt::vbNo);
   rank.cmdFinish.Click();
   EXPECT_FALSE(app.IsLoaded<frmRank>());
   EXPECT_TRUE(menu().VisibleState());
   EXPECT_TRUE(ports.Done());
-}
 
-// 11. A simulated data set: "Initialize model" in simulate mode with 400
-// broods, the 34-parameter algorithm data, "Simulate a data set" with the
-// abort window up while it runs, the data saved as a .sim file, which
-// "Initialize model" then reads as data.
-TEST_F(WalkthroughTest, TheSimulateStepWorksAsWritten) {
+  // 11. Simulated data: "Initialize model" again, No to saving the
+  // algorithm data; "Simulate", 400 broods, ages -10 to 20, sizes 2 to 5,
+  // hatch days 140 to 160, visits every 1 to 3 days; Continue.
+  ports.Msg("Initialize", rt::vbNo);
   menu().cmdInitialize.Click();
-  frmInitialize& init = app.Form<frmInitialize>();
+  ASSERT_TRUE(ports.Done());
   init.optSimulate.UserSetValue(1);
   init.cboNClutchesBroods.UserSetText("400");
   init.cboInitBroodAge.UserSetText("-10");
@@ -458,6 +472,7 @@ TEST_F(WalkthroughTest, TheSimulateStepWorksAsWritten) {
   init.cboMaxHatchDay.UserSetText("160");
   init.cboSampFreq1.UserSetText("1");
   init.cboSampFreq2.UserSetText("3");
+  ports.transcript.clear();
   init.cmdDone.Click();
   ASSERT_TRUE(ports.transcript.empty());
   EXPECT_EQ(app.fw.NPar, 34);
@@ -487,23 +502,24 @@ TEST_F(WalkthroughTest, TheSimulateStepWorksAsWritten) {
   EXPECT_EQ(status, "Simulating data, one moment please...");
   EXPECT_FALSE(app.IsLoaded<frmAbort>());
   // The summary window shows the data; its Save button writes the .sim file.
-  auto& window = app.Form<frmSummary>();
-  ASSERT_TRUE(window.VisibleState());
-  EXPECT_EQ(window.cmdSaveSummary.Caption(), "Save simulated data as...");
-  window.cmdSaveSummary.Click();
+  ASSERT_TRUE(summary.VisibleState());
+  EXPECT_EQ(summary.cmdSaveSummary.Caption(), "Save simulated data as...");
+  summary.cmdSaveSummary.Click();
   ASSERT_TRUE(ports.Done());
   ASSERT_EQ(ports.transcript.size(), 1u);
   EXPECT_EQ(ports.transcript[0].dialog.title, "Save simulated data in...");
-  window.Unload();
+  summary.Unload();
   ASSERT_TRUE(fs::exists(sim + ".sim"));
-  std::ifstream in(sim + ".sim", std::ios::binary);
-  std::string header;
-  std::getline(in, header);
-  EXPECT_EQ(header, "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ\r");
+  {
+    std::ifstream in(sim + ".sim", std::ios::binary);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ\r");
+  }
   EXPECT_TRUE(menu().VisibleState());
 
-  // "Initialize model" reads the simulated data (year 1) as data (No to
-  // saving the algorithm data first).
+  // "Initialize model" with "Read" and that file, years 1 to 1, reads the
+  // simulated data as data (No to saving the algorithm data first) ...
   ports.Msg("Initialize", rt::vbNo);
   menu().cmdInitialize.Click();
   init.optRead.UserSetValue(1);
@@ -519,6 +535,20 @@ TEST_F(WalkthroughTest, TheSimulateStepWorksAsWritten) {
   EXPECT_FALSE(app.tal.SimulateMode);
   EXPECT_EQ(app.tal.NBroodsInYear(1), 400);
   EXPECT_EQ(app.fw.NPar, 34);
+
+  // ... to be fitted like any other: broods_nocov.alg and the Simplex.
+  ports.Msg("Load algorithm data", rt::vbYes).Open(kExamples + "/broods_nocov.alg");
+  menu().cmdLoadAlg.Click();
+  ASSERT_EQ(app.fw.InputFailed, 0);
+  ports.Msg("Just checking", rt::vbYes)
+      .Msg("Simplex minimum", "Minimum found using Simplex!", rt::vbOK);
+  menu().cmdSimplex.Click();
+  ASSERT_TRUE(ports.Done());
+  const std::string simFit = app.Form<frmSimplex>().rtbSimplex.Text();
+  const auto simAt = simFit.find("Minimum of ");
+  ASSERT_NE(simAt, std::string::npos) << simFit;
+  EXPECT_TRUE(std::isfinite(std::stod(simFit.substr(simAt + 11, 12))));
+  EXPECT_TRUE(menu().VisibleState());
 }
 
 // The walk-through's other choice: the 34-parameter file fits the same data

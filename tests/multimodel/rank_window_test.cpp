@@ -390,6 +390,22 @@ TEST_F(RankWindowTest, CHatQuestionAndQAICc) {
   EXPECT_FALSE(rank().cmdSaveRank.Enabled());
 }
 
+// However large the C-hat given, its box shows a number that fits it.
+TEST_F(RankWindowTest, ALargeCHatIsShownWithAnExponent) {
+  Open();
+  Add(190);
+  const std::pair<const char*, const char*> cases[] = {
+      {"99999.9994", "C-hat: 99999.999"},
+      {"1e5", "C-hat: 1.000E+05"},
+      {"1e300", "C-hat: 1.000E+300"},
+  };
+  for (const auto& [answer, shown] : cases) {
+    ports.Input("Overdispersion correction", answer);
+    rank().cmdQAICc.Click();
+    EXPECT_EQ(rank().txtCHat.Text(), shown);
+  }
+}
+
 TEST_F(RankWindowTest, CellEditsDeleteRenameAndAnnotate) {
   Open();
   Add(190);

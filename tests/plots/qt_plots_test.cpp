@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -191,6 +192,49 @@ TEST_F(QtPlotsTest, XYPointsInThePlotColourAndThePageWindowPlacedWhereAsked) {
   plots.Show_XYPlot("B7 in 1996");
   EXPECT_TRUE(ran);
   EXPECT_EQ(plots.dist.PlotWindowOpen, 0);
+}
+
+// The X and Y lists show every column's name whole, however long, within
+// the list's width (a long name takes more lines).
+TEST_F(QtPlotsTest, TheVariateListsShowTheirNamesWhole) {
+  ModXYPlot& xy = plots.xy;
+  const std::vector<std::string> names = {
+      "Observed # of eggs in ALL YEARS",
+      "Predicted # of eggs or juveniles in ALL YEARS (random or correlated)",
+      "Predicted # of eggs hatched in ALL YEARS (random or correlated)"};
+  const int n = static_cast<int>(names.size());
+  xy.PlotTable.ReDim(0, 2, 0, n);
+  xy.PlotVarNames.ReDim(0, n);
+  for (int k = 1; k <= n; ++k) xy.PlotVarNames(k) = names[static_cast<std::size_t>(k - 1)];
+  xy.PlotLowerLimits.ReDim(0, n);
+  xy.PlotUpperLimits.ReDim(0, n);
+  xy.PlotTitle = "Brood-visit";
+  xy.NPlotVars = n;
+  xy.PlotXLowScale = xy.PlotXLow = 1;
+  xy.PlotXHighScale = xy.PlotXHigh = 2;
+  bool ran = false;
+  WhileOpen([&] {
+    frmXYPlot& f = plots.XYPlot();
+    for (rt::Control* list : {&f.listXVar, &f.listYVar}) {
+      auto* lw = qobject_cast<QListWidget*>(rt::QtFormHost::WidgetOf(*list));
+      ASSERT_NE(lw, nullptr);
+      QApplication::processEvents();
+      const int room = lw->viewport()->width();
+      for (int i = 0; i < lw->count(); ++i) {
+        QListWidgetItem* item = lw->item(i);
+        const QRect cell = lw->visualItemRect(item);
+        const QRect need = lw->fontMetrics().boundingRect(
+            QRect(0, 0, cell.width() - 6, 1 << 20), Qt::TextWordWrap, item->text());
+        EXPECT_LE(cell.right(), room) << item->text().toStdString();
+        EXPECT_LE(need.width(), cell.width()) << item->text().toStdString();
+        EXPECT_GE(cell.height(), need.height()) << item->text().toStdString();
+      }
+    }
+    ran = true;
+    f.cmdCancel.Click();
+  });
+  plots.Show_XYPlot("All years");
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

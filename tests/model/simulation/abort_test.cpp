@@ -36,6 +36,28 @@ TEST_F(AbortTest, WithinABootstrapTheButtonSaysWhenTheBootstrapStops) {
             "Bootstrap procedure will stop when this bootstrap has completed!");
 }
 
+// Its close box neither hides the window nor stops anything: the button
+// stays there for as long as the computation runs, whatever the question.
+TEST_F(AbortTest, TheCloseBoxLeavesTheWindowAndItsButton) {
+  for (const char* caption :
+       {"Abort randomizations?", "Abort all bootstraps?", "Abort writing output?"}) {
+    SCOPED_TRACE(caption);
+    Show_AbortWindow(app, caption);
+    frmAbort& w = app.Form<frmAbort>();
+    EXPECT_FALSE(w.UserClose());
+    EXPECT_TRUE(w.IsLoaded());
+    EXPECT_TRUE(w.VisibleState());
+    EXPECT_FALSE(app.tal.AbortRequested);
+    w.cmdAbort.Click();  // the way to stop is still there
+    EXPECT_TRUE(app.tal.AbortRequested);
+    EXPECT_FALSE(w.IsLoaded());
+    // When the computation ends, its caller unloads the window as before.
+    Show_AbortWindow(app, caption);
+    Close_AbortWindow(app);
+    EXPECT_FALSE(w.IsLoaded());
+  }
+}
+
 TEST_F(AbortTest, AFreshWindowStartsAtTheTopLeftBehindTheOthers) {
   Show_AbortWindow(app, "Abort randomizations?");
   frmAbort& w = app.Form<frmAbort>();

@@ -79,10 +79,19 @@ TEST_F(SummaryDialogue, RandomizationAnswers) {
     std::vector<std::string> answers;
     int16_t n;
   } cases[] = {{{"0", "-3", "2"}, 2},   {{"0.6"}, 1},       {{"2.5"}, 2},  {{""}, 1},
-               {{"abc", "3"}, 3},       {{"40000", "7"}, 7}, {{"1e9", "1"}, 1}};
+               {{"abc", "3"}, 3},       {{"40000", "7"}, 7}, {{"1e9", "1"}, 1},
+               {{"32767"}, 32767}};
   for (const Case& c : cases) {
     std::fill(fw.ParValue.vec().begin(), fw.ParValue.vec().end(), 0.0);
-    for (const auto& a : c.answers) ports.Input(kRand, a);
+    for (const auto& a : c.answers) {
+      ports.Input(kRand, a);
+      // A count above the largest is told why it is asked again.
+      if (a == "40000" || a == "1e9")
+        ports.Msg(kRand,
+                  "Choose at most 32767 randomizations for the Pearson-deviates and Deviance "
+                  "GOF calculation.",
+                  rt::vbOK);
+    }
     ports.Msg(kDone, "Summary complete", rt::vbOK);
     Run();
     EXPECT_TRUE(ports.Done()) << c.answers.front();

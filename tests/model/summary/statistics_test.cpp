@@ -221,7 +221,12 @@ TEST_F(SummaryStats, RandomizationSumsTheDrawsAndStopsOnAbort) {
 
   long polls = 0;
   run.aborted = [&] { return ++polls == 2; };
+  status.clear();
   EXPECT_FALSE(Run_GOF_Randomization(m, app.random, 3, run));
+  // The count of the stopped run does not stay in the status bar.
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.front(), "Pearson-deviates & Deviance: Performing randomization # 1 of 3");
+  EXPECT_EQ(status.back(), "");
 }
 
 TEST_F(SummaryStats, SurvivalProbabilitiesAgainstClosedForms) {

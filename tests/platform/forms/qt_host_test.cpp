@@ -1,6 +1,8 @@
 // The Qt host mirrors the windows-as-data on screen and sends clicks back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -9,7 +11,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -18,6 +24,8 @@
 #include "framework/frmAbout.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
+#include "model/data/frmInitialize.h"
+#include "model/summary/frmSummary.h"
 #include "platform/forms/qt_host.h"
 #include "platform/forms/qt_ports.h"
 #include "platform/testing/scripted_ports.h"
@@ -181,6 +189,122 @@ TEST_F(QtHostTest, OwnWindowsAndMessageBoxesBelongToTheMainWindow) {
   if (QWidget* active = QApplication::activeWindow()) active->clearFocus();
   QApplication::setActiveWindow(nullptr);
   EXPECT_EQ(rt::DialogOwner(), mw);
+}
+
+// The texts a bootstrap's refit puts in the status bar side by side are
+// each shown whole at 1024 pixels (a bar grows to more lines when needed).
+TEST_F(QtHostTest, LongStatusTextsSideBySideAreShownWhole) {
+  QMainWindow* mw = MainWindow();
+  mw->resize(1024, 768);
+  mw->show();
+  rt::Control& bar = app.Form<frmMain>().stbMain5;
+  const std::vector<std::string> texts = {
+      "Bootstrap data sets are written to /home/someone/nests/2026/bootstrap",
+      "", "Last failure of convergence verification caused by parameter # 12",
+      "Multiple restarts indicate a tuning problem!",
+      "Last bootstrap attempt rejected because its search failed"};
+  for (int i = 1; i <= 5; ++i) bar.SetPanel(i, texts[static_cast<std::size_t>(i - 1)]);
+  QApplication::processEvents();
+  int shown = 0;
+  for (QLabel* l : mw->findChildren<QLabel*>()) {
+    if (l->frameStyle() != (QFrame::Panel | QFrame::Sunken) || l->text().isEmpty()) continue;
+    if (std::find(texts.begin(), texts.end(), l->text().toStdString()) == texts.end()) continue;
+    ++shown;
+    const QRect room = l->contentsRect();
+    const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                     Qt::TextWordWrap, l->text());
+    EXPECT_LE(need.width(), room.width()) << l->text().toStdString();
+    EXPECT_LE(need.height(), room.height()) << l->text().toStdString();
+  }
+  EXPECT_EQ(shown, 4);
+  // Short texts again: the bar is one line high again.
+  for (int i = 1; i <= 5; ++i) bar.SetPanel(i, "");
+  QApplication::processEvents();
+  for (QLabel* l : mw->findChildren<QLabel*>())
+    if (l->frameStyle() == (QFrame::Panel | QFrame::Sunken) && l->isVisible())
+      EXPECT_LE(l->height(), l->fontMetrics().height() + 8);
+}
+
+// What is typed into a number box of the initialisation window is what it
+// holds, whether or not an entry of its list starts with it; the list is
+// there for choosing, and Tab or Return keeps the typed text.
+TEST_F(QtHostTest, TypedNumbersAreNotCompletedFromTheList) {
+  MainWindow()->show();
+  frmInitialize& init = app.Form<frmInitialize>();
+  init.Show();
+  struct Case {
+    rt::Control& box;
+    bool simulate;
+    const char* typed;
+    Qt::Key leave;
+  };
+  const Case cases[] = {
+      {init.cboStartYear, false, "1", Qt::Key_Tab},  // the list runs 1980 to 2010
+      {init.cboEndYear, false, "1", Qt::Key_Return},
+      {init.cboInitBroodAge, true, "-1", Qt::Key_Tab},       // the list holds -10
+      {init.cboNClutchesBroods, true, "4", Qt::Key_Return},  // 40 and 400
+      {init.cboMinHatchDay, true, "14", Qt::Key_Tab},        // 140
+      {init.cboMaxHatchDay, true, "16", Qt::Key_Tab},        // 160
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box.Name());
+    rt::Control& mode = c.simulate ? init.optSimulate : init.optRead;
+    mode.SetValue(1);
+    mode.Click();
+    auto* cb = qobject_cast<QComboBox*>(host.WidgetOf(c.box));
+    ASSERT_NE(cb, nullptr);
+    ASSERT_TRUE(cb->isEditable());
+    const int listed = cb->count();
+    // The keys go where the user's would: to the box with the focus.
+    MainWindow()->activateWindow();
+    QApplication::setActiveWindow(MainWindow());
+    host.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(host.WindowOf(init)));
+    cb->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(cb->lineEdit()->hasFocus());
+    cb->lineEdit()->selectAll();
+    QTest::keyClicks(cb->lineEdit(), c.typed);
+    QTest::keyClick(cb->lineEdit(), c.leave);
+    EXPECT_EQ(cb->currentText().toStdString(), c.typed);
+    EXPECT_EQ(c.box.Text(), c.typed);
+    EXPECT_EQ(cb->count(), listed);  // Return adds nothing to the list
+    // Choosing from the list still works.
+    const int i = cb->findText("10");
+    if (i >= 0) {
+      emit cb->activated(i);
+      EXPECT_EQ(c.box.Text(), "10");
+    }
+  }
+}
+
+// Each addition to the summary opens the pane at the end of the text.
+TEST_F(QtHostTest, TheSummaryPaneOpensAtTheEndOfItsText) {
+  MainWindow()->resize(1024, 768);
+  MainWindow()->show();
+  std::string text;
+  for (int i = 1; i <= 700; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  Show_SummaryText(app, text);
+  QApplication::processEvents();
+  auto* pane = qobject_cast<QTextEdit*>(host.WidgetOf(app.Form<frmSummary>().rtbOut));
+  ASSERT_NE(pane, nullptr);
+  QScrollBar* bar = pane->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  auto atEnd = [&] {
+    const int line = pane->fontMetrics().lineSpacing();
+    return pane->textCursor().atEnd() && bar->value() >= bar->maximum() - line &&
+           pane->viewport()->rect().contains(pane->cursorRect());
+  };
+  EXPECT_TRUE(atEnd());
+  // After another addition too, though the view was moved to the top.
+  bar->setValue(0);
+  text += "Goodness of fit\r\n";
+  Show_SummaryText(app, text);
+  QApplication::processEvents();
+  EXPECT_TRUE(atEnd());
+  // A selection start inside the text puts the caret at that character of
+  // the text as shown (line breaks CR LF there, one character on screen).
+  app.Form<frmSummary>().rtbOut.SetSelStart(8);  // "Line 1\r\n" is 8 characters
+  EXPECT_EQ(pane->textCursor().position(), 7);
 }
 
 // A child window with its own Ctrl+X (as the algorithm editor has).
