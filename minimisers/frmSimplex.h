@@ -3,7 +3,7 @@
 // latest shown iteration (or the result) in the lower pane, a stop button
 // across the top and a splitter between the panes that the user can drag.
 #include "framework/app.h"
-#include "platform/forms/form_mouse.h"
+#include "platform/runtime/form_mouse.h"
 #include "platform/runtime/ui.h"
 
 namespace ostrivel {

@@ -62,8 +62,16 @@ std::string CovNameFor(const std::string& algName) {
 }
 
 const RankModel& ModelTable::At(int p) const {
-  if (p < 1 || p > NModels()) throw rt::SubscriptError("ModelTable: no model at position " + std::to_string(p));
+  Check_Position(p, "ModelTable::At");
   return models_[static_cast<std::size_t>(p - 1)];
+}
+
+void ModelTable::Check_Position(int p, const char* routine) const {
+  if (p >= 1 && p <= NModels()) return;
+  throw rt::SubscriptError("index " + std::to_string(p) + " outside " +
+                           (NModels() == 0 ? std::string("an empty table")
+                                           : "1 to " + std::to_string(NModels())) +
+                           " in " + routine + " (argument p)");
 }
 
 std::optional<double> ModelTable::Criterion(const RankModel& m) const {
@@ -71,7 +79,10 @@ std::optional<double> ModelTable::Criterion(const RankModel& m) const {
 }
 
 int ModelTable::Add(const NewModel& nm) {
-  if (Full()) throw rt::InvalidCallError();
+  if (Full())
+    throw rt::PreconditionError("ModelTable::Add: model " + std::to_string(NModels() + 1) +
+                                " added to a table that holds " +
+                                std::to_string(kMaxRankModels) + " models at most");
   for (auto& m : models_) m.diff = m.weight = std::nullopt;
   RankModel m;
   m.number = static_cast<int16_t>(NModels() + 1);
@@ -89,7 +100,9 @@ int ModelTable::Add(const NewModel& nm) {
 }
 
 void ModelTable::SetCHat(double chat) {
-  if (!(chat >= 1) || !std::isfinite(chat)) throw rt::InvalidCallError();
+  if (!(chat >= 1) || !std::isfinite(chat))
+    throw rt::PreconditionError("ModelTable::SetCHat: chat " + rt::NumText(chat) +
+                                " is not a number of 1 or greater");
   chat_ = chat;
   for (auto& m : models_) m.diff = m.weight = std::nullopt;
   ranked_ = false;
@@ -127,21 +140,21 @@ void ModelTable::Rank() {
 }
 
 void ModelTable::Delete(int p) {
-  At(p);
+  Check_Position(p, "ModelTable::Delete");
   models_.erase(models_.begin() + (p - 1));
   for (auto& m : models_) m.diff = m.weight = std::nullopt;
   ranked_ = false;
 }
 
 void ModelTable::SetCovFile(int p, const std::string& name, const std::string& path) {
-  At(p);
+  Check_Position(p, "ModelTable::SetCovFile");
   auto& m = models_[static_cast<std::size_t>(p - 1)];
   m.covFile = name;
   m.covPath = IsCovMarker(name) ? std::string() : path;
 }
 
 void ModelTable::SetNotes(int p, const std::string& notes) {
-  At(p);
+  Check_Position(p, "ModelTable::SetNotes");
   models_[static_cast<std::size_t>(p - 1)].notes = notes;
 }
 
@@ -171,8 +184,13 @@ Averaging ModelTable::Average(const std::vector<cov_file::Estimates>& files, lon
   for (const auto& m : models_)
     if (m.weight) used.push_back(&m);
   // Without a model that has a weight there is nothing to average (the
-  // result would be a table of zeros).
-  if (used.empty() || files.size() != used.size()) throw rt::InvalidCallError();
+  // result would be a table of zeros): callers ask CanAverage first.
+  if (used.empty())
+    throw rt::PreconditionError("ModelTable::Average: no model has an Akaike weight");
+  if (files.size() != used.size())
+    throw rt::PreconditionError("ModelTable::Average: files holds " + std::to_string(files.size()) +
+                                " covariance files for " + std::to_string(used.size()) +
+                                " models with a weight");
   const std::size_t np = static_cast<std::size_t>(npar < 0 ? 0 : npar);
   auto Estimate = [&](std::size_t m, std::size_t j) {
     const auto& v = files[m].value;

@@ -105,7 +105,8 @@ class ModelTable {
   std::optional<double> CriterionAt(int p) const { return Criterion(At(p)); }
 
   // Appends a model (its number the new count) and returns its position.
-  // The table becomes unranked. rt::InvalidCallError when full.
+  // The table becomes unranked. A full table is a broken precondition
+  // (rt::PreconditionError).
   int Add(const NewModel& m);
   // A new C-hat (1 or greater): every criterion is formed again with it and
   // the table becomes unranked.
@@ -143,6 +144,9 @@ class ModelTable {
   std::string MmsText(const std::string* averagingText) const;
 
  private:
+  // rt::SubscriptError naming the routine and the position unless 1 <= p <= NModels().
+  void Check_Position(int p, const char* routine) const;
+
   std::vector<RankModel> models_;
   bool ranked_ = false;
   double chat_ = 1;

@@ -10,7 +10,7 @@
 #include "framework/parameter_set.h"
 #include "model/data/model_data.h"
 #include "model/layout.h"
-#include "model/simulation/design.h"
+#include "model/data/design.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/format.h"
 

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "platform/forms/form_mouse.h"
+#include "platform/runtime/form_mouse.h"
 
 namespace rt {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The Qt side of rt::FormMouse: a window's own mouse events and pointer.
-#include "platform/forms/form_mouse.h"
+#include "platform/runtime/form_mouse.h"
 #include "platform/runtime/ui.h"
 
 class QWidget;

@@ -6,7 +6,13 @@
 #   framework/services.h and the headers listed below),
 # - the framework includes a subsystem or the model,
 # - the numerics library includes anything above the run time,
-# - a folder outside the model includes the model's shared headers.
+# - a folder outside the model includes the model's shared headers,
+# - one of the model's folders includes a folder above it: the data (with the
+#   simulation design the set-up makes) lie below the likelihood, the
+#   likelihood below the simulation, the simulation below the summary, the
+#   summary below the bootstrap,
+# - anything but the Qt layer (platform/forms) and the program (app) includes
+#   a file of the Qt layer or a Qt header.
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
 endif()
@@ -17,16 +23,21 @@ set(subsystems
 
 # The public interface of a subsystem: what another subsystem may include.
 set(public_model/data model/data/model_data.h model/data/hypotheses.h
+  # The set-up makes the simulation design; the simulation's tests and text read it.
+  model/data/design.h
   # The bootstrap closes the initialisation window while it runs.
   model/data/frmInitialize.h)
 # The bootstrap takes the summary's survival probabilities and reports in its window.
 set(public_model/summary model/summary/summary.h model/summary/frmSummary.h)
 # The goodness-of-fit randomisation draws counts as the simulator does.
-set(public_model/simulation model/simulation/design.h model/simulation/simulate.h)
+set(public_model/simulation model/simulation/simulate.h)
 set(public_minimisers minimisers/search_core.h minimisers/state.h minimisers/objective.h)
 # The simulator walks the broods as the likelihood's passes do.
 set(public_model/likelihood model/likelihood/likelihood.h model/likelihood/passes.h
   model/likelihood/caches.h model/likelihood/visit_run.h)
+
+# The model's folders from the bottom up: a folder includes only those before it.
+set(model_order model/data model/likelihood model/simulation model/summary model/bootstrap)
 
 function(owner_of path out)
   set(found "")
@@ -47,15 +58,28 @@ function(owner_of path out)
 endfunction()
 
 set(problems "")
-foreach(folder ${subsystems} framework numerics)
+foreach(folder ${subsystems} framework numerics platform/runtime)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(file ${files})
+    file(STRINGS ${ROOT}/${file} qtLines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+    foreach(line ${qtLines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*$" "\\1" inc "${line}")
+      list(APPEND problems "${file} includes the Qt header <${inc}>")
+    endforeach()
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${lines})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" inc "${line}")
       owner_of("${inc}" target)
       set(bad FALSE)
-      if(folder STREQUAL "numerics")
+      list(FIND model_order "${folder}" fromLevel)
+      list(FIND model_order "${target}" toLevel)
+      if(inc MATCHES "^platform/forms/")
+        set(bad TRUE)
+      elseif(folder STREQUAL "platform/runtime")
+        if(NOT inc MATCHES "^platform/runtime/" AND inc MATCHES "/")
+          set(bad TRUE)
+        endif()
+      elseif(folder STREQUAL "numerics")
         if(NOT target STREQUAL "numerics" AND NOT inc MATCHES "^platform/runtime/")
           set(bad TRUE)
         endif()
@@ -71,6 +95,8 @@ foreach(folder ${subsystems} framework numerics)
              AND NOT target STREQUAL "numerics")
         list(FIND public_${target} "${inc}" listed)
         if(listed EQUAL -1)
+          set(bad TRUE)
+        elseif(fromLevel GREATER -1 AND toLevel GREATER fromLevel)
           set(bad TRUE)
         endif()
       endif()

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/errors.h"
 
@@ -95,8 +98,8 @@ TEST(CriteriaTest, EachModelKeepsItsOwnSampleSize) {
 
 TEST(CriteriaTest, CHatBelowOneIsRefused) {
   ModelTable t;
-  EXPECT_THROW(t.SetCHat(0.5), rt::InvalidCallError);
-  EXPECT_THROW(t.SetCHat(std::nan("")), rt::InvalidCallError);
+  EXPECT_THROW(t.SetCHat(0.5), rt::PreconditionError);
+  EXPECT_THROW(t.SetCHat(std::nan("")), rt::PreconditionError);
   EXPECT_EQ(t.CHat(), 1);
 }
 
@@ -214,8 +217,59 @@ TEST(TableTest, NinetyNineModelsAtMost) {
   ModelTable t;
   for (int i = 0; i < kMaxRankModels; ++i) t.Add(WithAICc(100 + i));
   EXPECT_TRUE(t.Full());
-  EXPECT_THROW(t.Add(WithAICc(1)), rt::InvalidCallError);
+  EXPECT_THROW(t.Add(WithAICc(1)), rt::PreconditionError);
   EXPECT_EQ(t.NModels(), 99);
+}
+
+// A broken precondition is a programming error that names the routine and
+// the argument, never a run-time error a handler of the data's errors takes.
+TEST(TableTest, BrokenPreconditionsNameTheRoutineAndTheArgument) {
+  ModelTable full;
+  for (int i = 0; i < kMaxRankModels; ++i) full.Add(WithAICc(100 + i));
+  ModelTable two;
+  two.Add(WithAICc(1));
+  two.Add(WithAICc(2));
+  ModelTable ranked = two;
+  ranked.Rank();
+  ModelTable empty;
+  struct Case {
+    std::function<void()> call;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {[&] { full.Add(WithAICc(1)); },
+       "Invalid procedure call or argument: ModelTable::Add: model 100 added to a table that "
+       "holds 99 models at most"},
+      {[&] { two.SetCHat(0.5); },
+       "Invalid procedure call or argument: ModelTable::SetCHat: chat 0.5 is not a number of 1 "
+       "or greater"},
+      {[&] { two.At(3); },
+       "Subscript out of range: index 3 outside 1 to 2 in ModelTable::At (argument p)"},
+      {[&] { two.Delete(0); },
+       "Subscript out of range: index 0 outside 1 to 2 in ModelTable::Delete (argument p)"},
+      {[&] { two.SetNotes(-1, "x"); },
+       "Subscript out of range: index -1 outside 1 to 2 in ModelTable::SetNotes (argument p)"},
+      {[&] { two.SetCovFile(5, "a.cov", "/a.cov"); },
+       "Subscript out of range: index 5 outside 1 to 2 in ModelTable::SetCovFile (argument p)"},
+      {[&] { empty.Delete(1); },
+       "Subscript out of range: index 1 outside an empty table in ModelTable::Delete (argument "
+       "p)"},
+      {[&] { ranked.Average({}, 3); },
+       "Invalid procedure call or argument: ModelTable::Average: files holds 0 covariance files "
+       "for 2 models with a weight"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << "no error for: " << c.message;
+    } catch (const rt::RuntimeError&) {
+      ADD_FAILURE() << "a run-time error for: " << c.message;
+    } catch (const rt::ProgrammingError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  EXPECT_EQ(full.NModels(), 99);
+  EXPECT_EQ(two.NModels(), 2);
 }
 
 TEST(AverageTest, CanAverageNeedsARankedTableWithCovarianceFiles) {
@@ -244,7 +298,7 @@ TEST(AverageTest, CanAverageNeedsARankedTableWithCovarianceFiles) {
   EXPECT_TRUE(none.Ranked());
   EXPECT_FALSE(none.HasWeights());
   EXPECT_FALSE(none.CanAverage());
-  EXPECT_THROW(none.Average({}, 1), rt::InvalidCallError);
+  EXPECT_THROW(none.Average({}, 1), rt::PreconditionError);
 }
 
 cov_file::Estimates Estimates(std::vector<double> values,

@@ -1,6 +1,6 @@
 // The simulation design that task 0 makes in simulate mode.
 #include "data_fixture.h"
-#include "model/simulation/design.h"
+#include "model/data/design.h"
 
 namespace ostrivel::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "../data/data_fixture.h"
 #include "framework/report_save.h"
-#include "model/simulation/design.h"
+#include "model/data/design.h"
 #include "model/simulation/simulate.h"
 
 namespace ostrivel::testing {

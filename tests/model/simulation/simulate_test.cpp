@@ -8,7 +8,7 @@
 
 #include "../likelihood/fixture.h"
 #include "framework/model_entry.h"
-#include "model/simulation/design.h"
+#include "model/data/design.h"
 #include "model/simulation/simulate.h"
 
 namespace ostrivel::testing {

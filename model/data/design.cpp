@@ -1,4 +1,4 @@
-#include "model/simulation/design.h"
+#include "model/data/design.h"
 
 #include <string>
 
