@@ -6,7 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/wiring.h"
@@ -337,20 +339,25 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_NE(text.find("Results from execution of 3 parametric"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "first.bpv"));
   EXPECT_TRUE(fs::is_directory(dir / "bootstrap"));
-  // The survival estimates hold numbers for the juvenile visits, not only -999.
+  // The survival estimates hold numbers for the juvenile visits (ages 0 to
+  // D'), not only -999: the mean chance of surviving from the visit's age to
+  // D' (the 19th field) of every juvenile visit.
   {
     std::ifstream bse(dir / "first.bse", std::ios::binary);
     ASSERT_TRUE(bse);
     std::string line;
-    long rows = 0, estimated = 0;
+    long juveniles = 0, estimated = 0;
     std::getline(bse, line);  // the header
     while (std::getline(bse, line)) {
-      ++rows;
-      const auto comma = line.find(',', line.find(',', line.find(',') + 1) + 1);
-      if (line.find("-999", comma) == std::string::npos) ++estimated;
+      std::vector<std::string> fields;
+      std::stringstream row(line);
+      for (std::string f; std::getline(row, f, ',');) fields.push_back(f);
+      if (fields.size() < 19 || std::stod(fields[4]) < 0) continue;
+      ++juveniles;
+      if (std::stod(fields[18]) != -999) ++estimated;
     }
-    EXPECT_GT(rows, 0);
-    EXPECT_GT(estimated, 100) << rows;
+    EXPECT_GT(juveniles, 200);
+    EXPECT_EQ(estimated, juveniles);
   }
   // The bootstrap gives the fit back.
   EXPECT_EQ(app.fw.ParStep.vec(), fitSteps);
