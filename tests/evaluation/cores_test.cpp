@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/wiring.h"
 #include "evaluation/covariance_core.h"
+#include "evaluation/ml_core.h"
 #include "framework/fuses.h"
 #include "framework/parameter_set.h"
 #include "platform/testing/scripted_ports.h"
@@ -153,6 +154,77 @@ TEST_F(CoresTest, CovarianceOptionsOutsideTheirRangeAreProgrammingErrors) {
   o.gridFactors[1] = 0;
   EXPECT_THROW(Covariance_Run(app, o, {}), rt::PreconditionError);
   EXPECT_THROW(Covariance_Run(app, Options(-1), {}), rt::PreconditionError);
+}
+
+ProfileOptions Profile(int16_t parameter, long points) {
+  ProfileOptions o;
+  o.parameter = parameter;
+  o.points = points;
+  o.constant = 0.5;
+  return o;
+}
+
+TEST_F(CoresTest, ProfileOfAParameterAloneIsItsNormalDistribution) {
+  app.fw.ParStep(3) = 0;  // parameter 1 alone is adjustable: no searches
+  MLEvaluation ml;
+  std::vector<std::string> status;
+  bool shown = false;
+  ProfileCallbacks cb;
+  cb.status = [&](int bar, int panel, const std::string& text) {
+    status.push_back(std::to_string(bar) + "." + std::to_string(panel) + " " + text);
+  };
+  cb.shown = [&] { shown = true; };
+  const ProfileResult r = ML_Profile(app, ml, Profile(1, 24), cb);
+  ASSERT_EQ(r.outcome, ProfileOutcome::Done);
+  const auto& fw = app.fw;
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(fw.NProfilePoints, 25);  // an even count becomes the next odd one
+  EXPECT_EQ(calls, 25);
+  // -ln L at the points, in likelihood units (CovConstant 2): (x - 1)^2 / 0.08.
+  for (long k = 1; k <= 25; ++k) {
+    const double x = 1 + 0.1 * static_cast<double>(k - 13);
+    EXPECT_DOUBLE_EQ(fw.ProfileParValues(k), x);
+  }
+  EXPECT_EQ(fw.ProfiledEstimate, 1);
+  EXPECT_NEAR(ml.ExpectedValue, 1, 1e-6);
+  EXPECT_NEAR(ml.EstimatedSE, 0.2, 2e-3);
+  EXPECT_EQ(fw.LastEvalKind, "ML");
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.front().substr(0, 4), "5.1 ");
+  // The parameter set comes back as it was.
+  EXPECT_EQ(fw.ParValue(1), 1);
+  EXPECT_EQ(fw.ParStep(1), 0.1);
+  EXPECT_EQ(fw.MLModeOn, "off");
+}
+
+TEST_F(CoresTest, ProfileSearchesTheOtherParametersThroughTheCallback) {
+  MLEvaluation ml;
+  long searches = 0;
+  ProfileCallbacks cb;
+  cb.pointSearch = [&](bool simplex) {
+    EXPECT_TRUE(simplex);
+    ++searches;
+    app.fw.ParValue(3) = 5;  // the conditional minimum of the other parameter
+    return false;
+  };
+  ASSERT_EQ(ML_Profile(app, ml, Profile(1, 5), cb).outcome, ProfileOutcome::Done);
+  EXPECT_EQ(searches, 5);
+  EXPECT_NEAR(app.fw.ProfileLikelihood(1), 0.04 / 0.08, 1e-12);  // x = 0.8
+  // A search that ends the procedure at the fourth point keeps two points: too few.
+  searches = 0;
+  cb.pointSearch = [&](bool) { return ++searches == 4; };
+  EXPECT_EQ(ML_Profile(app, ml, Profile(1, 5), cb).outcome, ProfileOutcome::Ended);
+  // Other adjustable parameters and no search: a programming error.
+  EXPECT_THROW(ML_Profile(app, ml, Profile(1, 5), ProfileCallbacks{}), rt::PreconditionError);
+}
+
+TEST_F(CoresTest, ProfileOfAFixedParameterOrWithBadOptions) {
+  MLEvaluation ml;
+  EXPECT_EQ(ML_Profile(app, ml, Profile(2, 5), {}).outcome, ProfileOutcome::ZeroStep);
+  EXPECT_EQ(app.fw.NProfilePoints, 0);
+  EXPECT_THROW(ML_Profile(app, ml, Profile(4, 5), {}), rt::PreconditionError);
+  EXPECT_THROW(ML_Profile(app, ml, Profile(1, 2), {}), rt::PreconditionError);
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
