@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/wiring.h"
+#include "evaluation/bayes_core.h"
 #include "evaluation/covariance_core.h"
 #include "evaluation/ml_core.h"
 #include "framework/fuses.h"
@@ -225,6 +226,59 @@ TEST_F(CoresTest, ProfileOfAFixedParameterOrWithBadOptions) {
   EXPECT_THROW(ML_Profile(app, ml, Profile(4, 5), {}), rt::PreconditionError);
   EXPECT_THROW(ML_Profile(app, ml, Profile(1, 2), {}), rt::PreconditionError);
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CoresTest, PosteriorIntegratedOverAnotherParameterIsItsNormalDistribution) {
+  BayesEvaluation be;
+  PosteriorOptions o;
+  o.parameter = 1;
+  o.points = 25;
+  o.grid = 11;
+  o.constant = 0.5;
+  std::vector<int16_t> offered;
+  PosteriorCallbacks cb;
+  cb.askBivariate = [&](int16_t other) {
+    offered.push_back(other);
+    return false;
+  };
+  ASSERT_EQ(Bayes_Posterior(app, be, o, cb), PosteriorOutcome::Done);
+  const auto& fw = app.fw;
+  EXPECT_EQ(calls, 1 + 25 * 11);  // the grid's centre, then every grid point of every point
+  EXPECT_EQ(fw.NProfilePoints, 25);
+  EXPECT_EQ(fw.ProfiledEstimate, 1);
+  EXPECT_NEAR(be.PosteriorMean, 1, 1e-6);
+  EXPECT_NEAR(be.EstimatedSE, 0.2, 2e-3);
+  EXPECT_EQ(offered, (std::vector<int16_t>{3}));  // one parameter integrated: the plot offered
+  EXPECT_EQ(fw.LastEvalKind, "BP");
+  // The parameter set comes back as it was.
+  EXPECT_EQ(fw.ParStep(1), 0.1);
+  EXPECT_EQ(fw.ParValue(3), 5);
+  EXPECT_EQ(fw.BayesModeOn, "off");
+}
+
+TEST_F(CoresTest, PosteriorQuitAndRefusedPlans) {
+  BayesEvaluation be;
+  PosteriorOptions o;
+  o.parameter = 1;
+  o.points = 9;
+  o.grid = 5;
+  o.constant = 0.5;
+  // A quit at the fourth profile point keeps two points: too few.
+  int polls = 0;
+  PosteriorCallbacks cb;
+  cb.quit = [&] { return ++polls == 3 * 5 + 1; };
+  EXPECT_EQ(Bayes_Posterior(app, be, o, cb), PosteriorOutcome::Ended);
+  EXPECT_EQ(app.fw.NProfilePoints, 0);
+  // A fixed parameter; the messages go to notify.
+  std::vector<std::string> told;
+  cb = {};
+  cb.notify = [&](const std::string& text, int, const std::string&) { told.push_back(text); };
+  o.parameter = 2;
+  EXPECT_EQ(Bayes_Posterior(app, be, o, cb), PosteriorOutcome::ZeroStep);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "The parameter chosen has a step size of zero; please try again");
+  o.parameter = 4;
+  EXPECT_THROW(Bayes_Posterior(app, be, o, cb), rt::PreconditionError);
 }
 
 }  // namespace
