@@ -7,7 +7,6 @@
 
 #include "bench/ml_profile_eval.h"
 #include "bench/stand_ins.h"
-
 #include "evaluation/bayes_core.h"
 #include "evaluation/bayes_evaluation.h"
 #include "framework/fuses.h"

@@ -20,9 +20,9 @@
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
 #include "bench/stand_ins.h"
+#include "evaluation/bayes_core.h"
 #include "evaluation/bayes_evaluation.h"
 #include "framework/frmMain.h"
-#include "evaluation/bayes_core.h"
 #include "framework/fuses.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "bench/generated_broods.h"
 #include "bench/stand_ins.h"
 #include "evaluation/frmParEvals.h"
+#include "evaluation/ml_core.h"
 #include "evaluation/ml_evaluation.h"
 #include "framework/frmMain.h"
-#include "evaluation/ml_core.h"
 #include "framework/fuses.h"
 #include "minimisers/install.h"
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "bench/stand_ins.h"
-
 #include "evaluation/frmParEvals.h"
 #include "evaluation/ml_core.h"
 #include "evaluation/ml_evaluation.h"
@@ -85,8 +84,7 @@ int Run_MLProfile(App& app, [[maybe_unused]] ConsolePorts& ports, const MLProfil
                 "ML parameter estimate evaluation");
   // The steps may have been set from a covariance grid: the reminder the
   // evaluation's way out gives after the steps were open to editing.
-  app.ShowMsg("Your algorithm file may have been automatically edited", 48,
-              "A friendly reminder");
+  app.ShowMsg("Your algorithm file may have been automatically edited", 48, "A friendly reminder");
   if (r.outcome == ProfileOutcome::NoStandardError) {
     std::cerr << "ostrivel-eval: covariance grid " << options.stepsFromGrid
               << " has no positive standard error for parameter " << r.parameter << "\n";

@@ -38,17 +38,17 @@ struct PosteriorCallbacks {
   // A message the evaluation gives (a set-up that cannot run, the model's
   // error at a point): text, style, title.
   std::function<void(const std::string& text, int style, const std::string& title)> notify;
-  std::function<void()> showDistribution;           // the distribution plot
-  std::function<bool(int16_t other)> askBivariate;  // offer the bivariate plot?
-  std::function<void(int16_t other)> showBivariate; // the plot (and the grid file)
+  std::function<void()> showDistribution;            // the distribution plot
+  std::function<bool(int16_t other)> askBivariate;   // offer the bivariate plot?
+  std::function<void(int16_t other)> showBivariate;  // the plot (and the grid file)
 };
 
 enum class PosteriorOutcome {
-  Done,         // the posterior profile and its distribution
-  ZeroStep,     // the profiled parameter has a step of 0
-  NotRun,       // a set-up check refused the plan (the user was told why)
-  Ended,        // too few points (a quit or the model's error), or the centre failed
-  Restart,      // the bivariate arrays could not be sized (the user was told)
+  Done,      // the posterior profile and its distribution
+  ZeroStep,  // the profiled parameter has a step of 0
+  NotRun,    // a set-up check refused the plan (the user was told why)
+  Ended,     // too few points (a quit or the model's error), or the centre failed
+  Restart,   // the bivariate arrays could not be sized (the user was told)
 };
 
 // Runs the evaluation on the current parameter set and gives it back

@@ -302,15 +302,17 @@ class Bayes {
     // Steps given in the editor can ask for a grid the dialogue never sized,
     // or for more calls than the limit allows.
     if (fw_.NAdj >= 1 && grid < 3) {
-      Notify("Parameters to integrate were given step sizes after the number of grid points "
-             "was chosen; please try again",
-             48, "Problem with setup");
+      Notify(
+          "Parameters to integrate were given step sizes after the number of grid points "
+          "was chosen; please try again",
+          48, "Problem with setup");
       return SetupOutcome::End;
     }
     if (fw_.NAdj >= 1 && PlanCalls(points, grid, fw_.NAdj) > kCallLimit) {
-      Notify("Too many function calls: correct this by reducing the number of free parameters "
-             "or the grid resolution",
-             48, "Problem with setup");
+      Notify(
+          "Too many function calls: correct this by reducing the number of free parameters "
+          "or the grid resolution",
+          48, "Problem with setup");
       return SetupOutcome::End;
     }
     outcome_ = PosteriorOutcome::Ended;
@@ -505,18 +507,19 @@ class Bayes {
   void Progress() {
     const double elapsed = be_.Clock() - be_.LoopStartTime;
     Bayes_TimeLeft(be_, elapsed, be_.CallsMade, total_);
-    Status(4, 1, "Function calls remaining: " + rt::Str(total_ - static_cast<double>(be_.CallsMade)));
+    Status(4, 1,
+           "Function calls remaining: " + rt::Str(total_ - static_cast<double>(be_.CallsMade)));
     Status(4, 2, "Estimated time remaining (m:s): " + be_.MinutesText + ":" + be_.SecondsText);
     Yield();
   }
 
   void ProfileOnly(long k) {
     const long n = fw_.NProfilePoints;
-    Status(
-        5, 1, "Calculating profile point " + rt::Format(static_cast<double>(k), "###0") + " of " +
+    Status(5, 1,
+           "Calculating profile point " + rt::Format(static_cast<double>(k), "###0") + " of " +
                rt::Format(static_cast<double>(n), "###0") + "," + " Value of parameter # " +
-               std::to_string(fw_.ProfiledPar) + " which is being profiled is: " +
-               rt::Format(fw_.ProfileParValues(k), "0.0000E+00"));
+               std::to_string(fw_.ProfiledPar) +
+               " which is being profiled is: " + rt::Format(fw_.ProfileParValues(k), "0.0000E+00"));
     Yield();
     fw_.ProfileLikelihood(k) = F(x_.data());
     be_.CallsMade += 1;
@@ -530,16 +533,17 @@ class Bayes {
     be_.PointMinF = std::numeric_limits<double>::infinity();
     fw_.GridParams.ReDim(0, fw_.NPar);
     for (long i = 1; i <= fw_.NPar; ++i) fw_.GridParams(i) = fw_.ParValue(i);
-    Status(5, 1, "Value of parameter being profiled: " +
-                     rt::Format(fw_.ProfileParValues(k), "0.0000E+00") + " (point " +
-                     rt::Format(static_cast<double>(k), "##0") + " of " +
-                     rt::Format(static_cast<double>(n), "##0)"));
+    Status(
+        5, 1,
+        "Value of parameter being profiled: " + rt::Format(fw_.ProfileParValues(k), "0.0000E+00") +
+            " (point " + rt::Format(static_cast<double>(k), "##0") + " of " +
+            rt::Format(static_cast<double>(n), "##0)"));
     Yield();
     if (k == 1) {
       Status(2, 1, rt::NumText(total_) + " function calls required");
       Status(2, 2, "Started at " + rt::TimeText(app_.ports.Now()));
-      Status(2, 3, "Integrating probabilities for profile parameter #" +
-                       std::to_string(fw_.ProfiledPar));
+      Status(2, 3,
+             "Integrating probabilities for profile parameter #" + std::to_string(fw_.ProfiledPar));
       Yield();
     }
     // The grid levels' bar: panel 0 asks for it to be shown.
@@ -774,18 +778,18 @@ PosteriorCallbacks Bayes_WindowCallbacks(App& app, BayesEvaluation& be) {
   };
   cb.showDistribution = [&app, &be] { Show_PosteriorDistribution(app, be); };
   cb.askBivariate = [&app, &fw](int16_t other) {
-    fw.MsgAnswer = Message(app,
-                           "Do you want to view a bivariate plot of parameters " +
-                               std::to_string(fw.ProfiledPar) + " and " + std::to_string(other) +
-                               "?",
-                           36, "Bivariate plot");
+    fw.MsgAnswer =
+        Message(app,
+                "Do you want to view a bivariate plot of parameters " +
+                    std::to_string(fw.ProfiledPar) + " and " + std::to_string(other) + "?",
+                36, "Bivariate plot");
     return fw.MsgAnswer == static_cast<double>(rt::vbYes);
   };
   cb.showBivariate = [&app, &be](int16_t other) {
     auto& fw = app.fw;
-    app.services.plots->Plot_Bivariate(be.BivarX, be.BivarY, be.BivarDensity, be.MaxW,
-                                       fw.ProfiledPar, other, static_cast<int16_t>(fw.NProfilePoints),
-                                       be.KeptGrid, be.PeakX, be.PeakY);
+    app.services.plots->Plot_Bivariate(
+        be.BivarX, be.BivarY, be.BivarDensity, be.MaxW, fw.ProfiledPar, other,
+        static_cast<int16_t>(fw.NProfilePoints), be.KeptGrid, be.PeakX, be.PeakY);
     be.SaveGridFile();
   };
   return cb;
@@ -816,16 +820,18 @@ void Install_ComputingLinks(App& app, BayesEvaluation& be) {
 void Show_PosteriorDistribution(App& app, BayesEvaluation& be) {
   auto& fw = app.fw;
   app.services.plots->Setup_DistPlot(
-      fw.ProfileLikelihood, be.PosteriorMean, be.EstimateDiff, fw.ProfiledEstimate,
-      be.EstimatedSE, static_cast<int16_t>(fw.NProfilePoints), fw.ProfileDistribution,
-      fw.ProfileModeRegion, fw.ProfileMeanRegion, fw.ProfileCumulative, fw.ProfileGaussian,
-      fw.ProfileParValues, OnOff(fw.PriorPlotOn), OnOff(fw.BayesModeOn), OnOff(fw.MLModeOn));
+      fw.ProfileLikelihood, be.PosteriorMean, be.EstimateDiff, fw.ProfiledEstimate, be.EstimatedSE,
+      static_cast<int16_t>(fw.NProfilePoints), fw.ProfileDistribution, fw.ProfileModeRegion,
+      fw.ProfileMeanRegion, fw.ProfileCumulative, fw.ProfileGaussian, fw.ProfileParValues,
+      OnOff(fw.PriorPlotOn), OnOff(fw.BayesModeOn), OnOff(fw.MLModeOn));
 }
 
 PosteriorOutcome Bayes_Posterior(App& app, BayesEvaluation& be, const PosteriorOptions& o,
                                  const PosteriorCallbacks& callbacks) {
   auto& fw = app.fw;
-  auto Refuse = [](const std::string& what) { throw rt::PreconditionError("Bayes_Posterior: " + what); };
+  auto Refuse = [](const std::string& what) {
+    throw rt::PreconditionError("Bayes_Posterior: " + what);
+  };
   if (o.parameter < 1 || o.parameter > fw.NPar)
     Refuse("options.parameter " + std::to_string(o.parameter) + " outside 1 to " +
            std::to_string(fw.NPar));

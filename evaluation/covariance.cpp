@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "framework/cov_constant.h"
 #include "evaluation/cov_report.h"
 #include "evaluation/covariance_core.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/hessian.h"
 #include "evaluation/install.h"
+#include "framework/cov_constant.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -131,11 +131,11 @@ void Make_FreeList(modOstrivel& fw) {
 
 void Ask_OptimisticSEs(App& app) {
   auto& fw = app.fw;
-  const std::string text = std::string("Choose the quicker option to calculate under-estimated conditional SEs?") +
-               kCrLf + "Each SE estimate assumes the SE of all other parameters to be zero (0)." +
-               kCrLf +
-               "(This is not recommended for final analyses, but can be a time-efficient way " +
-               kCrLf + "to rapidly assess relative parameter uncertainty in preliminary analyses).";
+  const std::string text =
+      std::string("Choose the quicker option to calculate under-estimated conditional SEs?") +
+      kCrLf + "Each SE estimate assumes the SE of all other parameters to be zero (0)." + kCrLf +
+      "(This is not recommended for final analyses, but can be a time-efficient way " + kCrLf +
+      "to rapidly assess relative parameter uncertainty in preliminary analyses).";
   fw.OptimisticSEs = app.ShowMsg(text, 292, "Calculate optimistic SEs only?") == rt::vbYes;
 }
 
@@ -192,7 +192,8 @@ std::optional<CovarianceOptions> Ask_CovarianceOptions(App& app) {
   fw.GridFactor(3) = 0.01;
   fw.NumFormat = "0.000E+00";
   if (!Ask_GridFactors(app)) return std::nullopt;
-  for (int g = 1; g <= 3; ++g) options.gridFactors[static_cast<std::size_t>(g - 1)] = fw.GridFactor(g);
+  for (int g = 1; g <= 3; ++g)
+    options.gridFactors[static_cast<std::size_t>(g - 1)] = fw.GridFactor(g);
   return options;
 }
 

@@ -102,8 +102,8 @@ void Run_AnalyticalGrids(App& app, const CovarianceCallbacks& cb, const Progress
     fw.ModelGradient.ReDim(0, n);
     Apply_Fuses(fw, fw.CovValues, Fuse_Options(fw));
     int32_t NF = -2;
-    MODEL(app, fw.ObjValue, fw.CovValues, fw.CovSteps, fw.ParDescription, fw.ParFuse, fw.NPar,
-          NF, fw.NResiduals, fw.ModelGradient, fw.ModelHessian, fw.NObs);
+    MODEL(app, fw.ObjValue, fw.CovValues, fw.CovSteps, fw.ParDescription, fw.ParFuse, fw.NPar, NF,
+          fw.NResiduals, fw.ModelGradient, fw.ModelHessian, fw.NObs);
     fw.HessianMatrix.ReDim(0, fw.NAdj, 0, fw.NAdj);
     bool finite = true;
     for (long i = 1; i <= fw.NAdj; ++i) {

@@ -36,8 +36,8 @@ struct CovarianceCallbacks {
   std::function<void(const std::string& text)> report;  // the progress pane's text
   std::function<bool()> interrupt;                      // a stop request since the last poll
   std::function<bool()> quitGrid;                       // after an interrupt: quit this grid?
-  std::function<bool()> askConstant;    // sets CovConstant; false for Cancel
-  std::function<bool()> askOptimistic;  // the answer (Yes: optimistic SEs)
+  std::function<bool()> askConstant;                    // sets CovConstant; false for Cancel
+  std::function<bool()> askOptimistic;                  // the answer (Yes: optimistic SEs)
 };
 
 enum class CovarianceOutcome {

@@ -87,15 +87,14 @@ GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, i
             // No value at this point, so no Hessian for this grid: it is
             // reported like a Hessian that is not positive-definite.
             Mark_GridMissing(fw, g, mean, sd);
-            Report(
-                "Sorry, the -ln[likelihood] could not be calculated at Hessian function call " +
-                         Plain(k) + " of grid #" + Plain(g) +
-                         "; a valid covariance matrix cannot be created for this grid." +
-                         rt::vbCrLf + rt::vbCrLf + "The model stopped with run-time error " +
-                         Plain(e.Number()) + " (" + e.what() + ")." + rt::vbCrLf +
-                         "Possible reason: the grid's steps reach parameter values far from the "
-                         "estimates; try a smaller grid factor or smaller step sizes." +
-                         rt::vbCrLf + rt::vbCrLf);
+            Report("Sorry, the -ln[likelihood] could not be calculated at Hessian function call " +
+                   Plain(k) + " of grid #" + Plain(g) +
+                   "; a valid covariance matrix cannot be created for this grid." + rt::vbCrLf +
+                   rt::vbCrLf + "The model stopped with run-time error " + Plain(e.Number()) +
+                   " (" + e.what() + ")." + rt::vbCrLf +
+                   "Possible reason: the grid's steps reach parameter values far from the "
+                   "estimates; try a smaller grid factor or smaller step sizes." +
+                   rt::vbCrLf + rt::vbCrLf);
             return GridOutcome::Failed;
           }
         }

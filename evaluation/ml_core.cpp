@@ -95,7 +95,8 @@ bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared, const ProfileCallba
       }
     } catch (const rt::RuntimeError& e) {
       // The model stopped at this point: the profile ends here as after a quit.
-      if (cb.modelFailed) cb.modelFailed(Evaluation_ErrorText(e, "the maximum-likelihood evaluation"));
+      if (cb.modelFailed)
+        cb.modelFailed(Evaluation_ErrorText(e, "the maximum-likelihood evaluation"));
       ends = true;
     }
     if (ends) {

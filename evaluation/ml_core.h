@@ -16,10 +16,10 @@
 namespace ostrivel {
 
 struct ProfileOptions {
-  int16_t parameter = 0;  // 1..NPar
-  long points = 25;       // 3..1001; an even count becomes the next odd one
-  bool marquardt = false; // the minimiser at each point (else the Simplex)
-  int stepsFromGrid = 0;  // 0: the steps as they stand; 1..3: from that covariance grid
+  int16_t parameter = 0;   // 1..NPar
+  long points = 25;        // 3..1001; an even count becomes the next odd one
+  bool marquardt = false;  // the minimiser at each point (else the Simplex)
+  int stepsFromGrid = 0;   // 0: the steps as they stand; 1..3: from that covariance grid
   // The constant c (CovConstant := 1/c); none: CovConstant as it stands.
   std::optional<double> constant;
 };
@@ -49,10 +49,10 @@ struct ProfileCallbacks {
 };
 
 enum class ProfileOutcome {
-  Done,              // the profile and its distribution (MLEvaluation, Profile* arrays)
-  NoStandardError,   // the covariance grid has no positive SE for `parameter`
-  ZeroStep,          // the profiled parameter has a step of 0 (fixed, or a follower)
-  Ended,             // too few points (quit early), or the derivatives cancelled
+  Done,             // the profile and its distribution (MLEvaluation, Profile* arrays)
+  NoStandardError,  // the covariance grid has no positive SE for `parameter`
+  ZeroStep,         // the profiled parameter has a step of 0 (fixed, or a follower)
+  Ended,            // too few points (quit early), or the derivatives cancelled
 };
 
 struct ProfileResult {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "evaluation/eval_tables.h"
-#include "evaluation/ml_core.h"
 #include "evaluation/frmMaxLike.h"
+#include "evaluation/ml_core.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
-#include "framework/evaluation.h"
 #include "framework/fuses.h"
 #include "framework/parameter_set.h"
 #include "framework/profile.h"
