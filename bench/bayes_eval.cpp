@@ -7,7 +7,7 @@
 
 #include "bench/ml_profile_eval.h"
 #include "bench/stand_ins.h"
-
+#include "evaluation/bayes_core.h"
 #include "evaluation/bayes_evaluation.h"
 #include "framework/fuses.h"
 #include "platform/runtime/convert.h"
@@ -43,7 +43,7 @@ bool Parse_BayesOption(int argc, char** argv, int& i, BayesOptions& o) {
   return true;
 }
 
-int Run_Bayes(App& app, ConsolePorts& ports, const BayesOptions& o, int points) {
+int Run_Bayes(App& app, [[maybe_unused]] ConsolePorts& ports, const BayesOptions& o, int points) {
   auto& fw = app.fw;
   if (o.parameter > fw.NPar) {
     std::cerr << "ostrivel-eval: --bayes " << o.parameter
@@ -51,33 +51,22 @@ int Run_Bayes(App& app, ConsolePorts& ports, const BayesOptions& o, int points) 
     return 1;
   }
   BayesEvaluation be;
-  auto editor = std::move(app.services.editor);
-  app.services.editor = std::make_unique<bench::UnchangedEditor>(app);
-
-  const auto previousAnswer = ports.answerFor;
-  ports.answerFor = [&](const std::string& prompt, int style,
-                        const std::string& title) -> std::optional<int> {
-    if (title == "Bivariate plot") return rt::vbNo;
-    return previousAnswer ? previousAnswer(prompt, style, title) : std::nullopt;
+  Install_BayesLinks(app, be);
+  PosteriorOptions options;
+  options.parameter = static_cast<int16_t>(o.parameter);
+  options.points = points;
+  options.grid = o.grid;
+  // A sum-of-squares objective keeps a constant already entered.
+  if (fw.NResiduals == 0) options.constant = 0.5;
+  PosteriorCallbacks callbacks;
+  callbacks.yield = [&app] { app.ports.DoEvents(); };
+  callbacks.notify = [&app](const std::string& text, int style, const std::string& title) {
+    app.ShowMsg(text, style, title);
   };
-  const auto previousInput = ports.inputFor;
-  ports.inputFor = [&](const std::string& prompt,
-                       const std::string& title) -> std::optional<std::string> {
-    if (title == "Enter constant") return "0.5";
-    if (prompt.rfind("Choose the parameter number", 0) == 0) return std::to_string(o.parameter);
-    if (prompt.rfind("Choose the number of data points for profile", 0) == 0)
-      return std::to_string(points);
-    if (prompt.rfind("Choose the number of data points for grid", 0) == 0)
-      return std::to_string(o.grid);
-    if (prompt.rfind("Base step sizes", 0) == 0) return "N";
-    return std::nullopt;
-  };
-
   fw.LastEvalValid = 0;  // an integration, not a replay
-  Evaluate_Bayes(app, be);
-  ports.answerFor = previousAnswer;
-  ports.inputFor = previousInput;
-  app.services.editor = std::move(editor);
+  Bayes_Posterior(app, be, options, callbacks);
+  // The reminder the evaluation's way out gives after the steps were open to editing.
+  app.ShowMsg("Your algorithm file may have been automatically edited", 48, "A friendly reminder");
 
   if (fw.ParStep(o.parameter) == 0) {
     std::cerr << "ostrivel-eval: parameter " << o.parameter

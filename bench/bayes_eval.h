@@ -17,10 +17,11 @@ struct BayesOptions {
 // --grid; returns false otherwise. A bad value ends the program with status 1.
 bool Parse_BayesOption(int argc, char** argv, int& i, BayesOptions& o);
 
-// Runs the evaluation on the parameter set as loaded: the dialogue answered
-// as a user would (the constant 0.5, parameter N, K profile points, G grid
-// points, the steps of the algorithm data, the editor closed unchanged, No to
-// the bivariate plot), so every other parameter with a step is integrated.
+// Runs the Bayesian core (Bayes_Posterior) on the parameter set as loaded
+// with the options a user would give the dialogue (the constant 0.5 where
+// the dialogue asks for one, parameter N, K profile points, G grid points,
+// the steps of the algorithm data; the bivariate plot not offered), so every
+// other parameter with a step is integrated.
 // Then prints
 //   bayes=N
 //   point.<k>=<parameter value> <-ln posterior, relative to the mode>

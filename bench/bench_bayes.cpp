@@ -20,6 +20,7 @@
 #include "bench/console_ports.h"
 #include "bench/generated_broods.h"
 #include "bench/stand_ins.h"
+#include "evaluation/bayes_core.h"
 #include "evaluation/bayes_evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
@@ -34,27 +35,12 @@ void BM_BayesPosterior(benchmark::State& state) {
   const int points = 25, grid = 11;
   const int profiled = 5, integrated = 11;
   ostrivel::bench::ConsolePorts ports(true);
-  ports.inputFor = [&](const std::string& prompt,
-                       const std::string& title) -> std::optional<std::string> {
-    if (title == "Enter constant") return "0.5";
-    if (prompt.rfind("Choose the parameter number", 0) == 0) return std::to_string(profiled);
-    if (prompt.rfind("Choose the number of data points for profile", 0) == 0)
-      return std::to_string(points);
-    if (prompt.rfind("Choose the number of data points for grid", 0) == 0)
-      return std::to_string(grid);
-    return std::nullopt;
-  };
-  ports.answerFor = [](const std::string&, int, const std::string& title) -> std::optional<int> {
-    if (title == "Bivariate plot") return rt::vbNo;
-    return std::nullopt;
-  };
   rt::HeadlessHost host;
   Application app{ports, host};
   Wire(app);
   ostrivel::bench::Generate_Broods(app, broods);
   long calls = 0;
   app.services.likelihood = bench::MeteredModel::Around(std::move(app.services.likelihood), &calls);
-  app.services.editor = std::make_unique<bench::UnchangedEditor>(app);
   app.Form<frmMain>().Load();
   auto& fw = app.fw;
   fw.BayesPriorsOn = "off";
@@ -72,7 +58,15 @@ void BM_BayesPosterior(benchmark::State& state) {
     BayesEvaluation be;
     calls = 0;
     const auto t0 = Clock::now();
-    Evaluate_Bayes(app, be);
+    Install_BayesLinks(app, be);
+    PosteriorOptions options;
+    options.parameter = profiled;
+    options.points = points;
+    options.grid = grid;
+    options.constant = 0.5;
+    PosteriorCallbacks callbacks;
+    callbacks.yield = [&app] { app.ports.DoEvents(); };
+    Bayes_Posterior(app, be, options, callbacks);
     total += std::chrono::duration<double>(Clock::now() - t0).count();
     if (fw.NProfilePoints != points) state.SkipWithError("the evaluation did not complete");
     allCalls += calls;

@@ -47,7 +47,6 @@ void BM_CovarianceRun(benchmark::State& state) {
   ostrivel::Application app{ports, host};
   Wire(app);
   ostrivel::bench::Generate_Broods(app, broods);
-  ostrivel::bench::Answer_CovarianceDefaults(app, ports);
   double inside = 0;
   long calls = 0;
   app.services.likelihood =
@@ -91,7 +90,9 @@ void BM_CovarianceRun(benchmark::State& state) {
     inside = 0;
     calls = 0;
     const auto t0 = Clock::now();
-    const bool completed = Calc_Covariance(app);
+    const bool completed = Covariance_Run(app, ostrivel::bench::Default_CovarianceOptions(),
+                                          Covariance_WindowCallbacks(app))
+                               .outcome == CovarianceOutcome::Done;
     const double run = std::chrono::duration<double>(Clock::now() - t0).count();
     if (!completed) state.SkipWithError("the covariance run did not complete");
     const auto t1 = Clock::now();

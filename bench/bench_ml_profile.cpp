@@ -20,6 +20,7 @@
 #include "bench/generated_broods.h"
 #include "bench/stand_ins.h"
 #include "evaluation/frmParEvals.h"
+#include "evaluation/ml_core.h"
 #include "evaluation/ml_evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/fuses.h"
@@ -35,21 +36,12 @@ void BM_MLProfile(benchmark::State& state) {
   const int points = 25;
   const int profiled = 5;
   ostrivel::bench::ConsolePorts ports(true);
-  ports.inputFor = [&](const std::string& prompt,
-                       const std::string& title) -> std::optional<std::string> {
-    if (title == "Enter constant") return "0.5";
-    if (prompt.rfind("Choose the parameter number", 0) == 0) return std::to_string(profiled);
-    if (prompt.rfind("Choose the number of x-y", 0) == 0) return std::to_string(points);
-    return std::nullopt;
-  };
   rt::HeadlessHost host;
   Application app{ports, host};
   Wire(app);
   ostrivel::bench::Generate_Broods(app, broods);
   long calls = 0;
   app.services.likelihood = bench::MeteredModel::Around(std::move(app.services.likelihood), &calls);
-  app.services.editor =
-      std::make_unique<bench::UnchangedEditor>(app, bench::UnchangedEditor::Close::Repack);
   auto ml = std::make_shared<MLEvaluation>();
   Install_MLEvaluation(app, ml);
   app.Form<frmMain>().Load();
@@ -76,7 +68,16 @@ void BM_MLProfile(benchmark::State& state) {
     fw.LastEvalValid = 0;
     calls = 0;
     const auto t0 = Clock::now();
-    Evaluate_ML(app, *ml);
+    ProfileOptions options;
+    options.parameter = profiled;
+    options.points = points;
+    options.constant = 0.5;
+    ProfileCallbacks callbacks;
+    callbacks.yield = [&app] { app.ports.DoEvents(); };
+    callbacks.pointSearch = [&app](bool simplex) {
+      return app.services.minimisers->Run_PointSearch(simplex).endsProcedure;
+    };
+    ML_Profile(app, *ml, options, callbacks);
     total += std::chrono::duration<double>(Clock::now() - t0).count();
     if (fw.NProfilePoints != points) state.SkipWithError("the profile did not complete");
     allCalls += calls;

@@ -2,22 +2,27 @@
 
 #include <cstdio>
 
-#include "bench/console_ports.h"
 #include "bench/covariance_answers.h"
+#include "evaluation/covariance_core.h"
+#include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
-#include "framework/frmMenu.h"
 
 namespace ostrivel::bench {
 
 std::optional<EvalFailure> Run_Covariance(App& app, const std::string& file) {
-  auto& ports = dynamic_cast<ConsolePorts&>(app.ports);
   auto& fw = app.fw;
-  Answer_CovarianceDefaults(app, ports);
-
   fw.CovResultsOn = "off";
-  app.Form<frmMenu>().cmdCovariance_Click();
-  if (fw.CovResultsOn != "on")
+  // The report is the covariance pane's text, as the window's save writes it.
+  CovarianceCallbacks callbacks;
+  callbacks.report = [&app](const std::string& text) { Append_CovPane(app, text); };
+  callbacks.yield = [&app] { app.ports.DoEvents(); };
+  const CovarianceResult r = Covariance_Run(app, Default_CovarianceOptions(), callbacks);
+  if (r.outcome == CovarianceOutcome::CentreFailed)
+    app.ShowMsg(r.message, 48, "Covariance calculator");
+  if (r.outcome != CovarianceOutcome::Done)
     return EvalFailure{3, "the covariance calculation did not complete (see the message above)"};
+  fw.CovResultsOn = "on";
+  fw.CovJustCalculated = "1";
   auto& display = app.Form<frmCovDisplay>();
   display.cmdScreen_Click();
   if (!display.Save_CovarianceFile(file))

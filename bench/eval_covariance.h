@@ -13,13 +13,13 @@ struct EvalFailure {
   std::string message;
 };
 
-// Runs "Single model covariances" as a user who takes every default would:
-// numerical covariances, the editor finished at once, the default grid
-// factors, the constant 0.5 (CovConstant 2), not optimistic. Then shows the
-// report and writes it to file exactly as "Save covariance results as..."
-// does (one save header pair), and prints se.<n>.<g>= for every free
-// parameter n and grid g = 1, 2, 3 (-1 where the grid gave no results).
-// app.ports must be ConsolePorts. Nothing on success.
+// Runs the covariance core with the choices of a user who takes every
+// default (Default_CovarianceOptions: numerical covariances, the default grid
+// factors, the constant 0.5, not optimistic) on the parameters as they
+// stand. Then shows the report and writes it to file exactly as "Save
+// covariance results as..." does (one save header pair), and prints
+// se.<n>.<g>= for every free parameter n and grid g = 1, 2, 3 (-1 where the
+// grid gave no results). Nothing on success.
 std::optional<EvalFailure> Run_Covariance(App& app, const std::string& file);
 
 }  // namespace ostrivel::bench

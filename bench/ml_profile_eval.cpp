@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "bench/stand_ins.h"
-
 #include "evaluation/frmParEvals.h"
+#include "evaluation/ml_core.h"
 #include "evaluation/ml_evaluation.h"
 #include "framework/fuses.h"
 #include "platform/runtime/convert.h"
@@ -52,7 +52,7 @@ bool Parse_MLProfileOption(int argc, char** argv, int& i, MLProfileOptions& o) {
   return true;
 }
 
-int Run_MLProfile(App& app, ConsolePorts& ports, const MLProfileOptions& o) {
+int Run_MLProfile(App& app, [[maybe_unused]] ConsolePorts& ports, const MLProfileOptions& o) {
   auto& fw = app.fw;
   if (o.parameter > fw.NPar) {
     std::cerr << "ostrivel-eval: --ml-profile " << o.parameter << " is not a parameter of the model (1 to "
@@ -61,28 +61,36 @@ int Run_MLProfile(App& app, ConsolePorts& ports, const MLProfileOptions& o) {
   }
   auto state = std::make_shared<MLEvaluation>();
   Install_MLEvaluation(app, state);
-  app.services.editor =
-      std::make_unique<bench::UnchangedEditor>(app, bench::UnchangedEditor::Close::Repack);
 
-  const auto previous = ports.answerFor;
-  ports.answerFor = [&](const std::string& prompt, int style,
-                        const std::string& title) -> std::optional<int> {
-    if (prompt.rfind("Choose 'Yes' to minimize with SIMPLEX", 0) == 0)
-      return o.marquardt ? rt::vbNo : rt::vbYes;
-    return previous ? previous(prompt, style, title) : std::nullopt;
+  ProfileOptions options;
+  options.parameter = static_cast<int16_t>(o.parameter);
+  options.points = o.points;
+  options.marquardt = o.marquardt;
+  // The steps come from a covariance grid only when there are covariance results.
+  if (fw.CovResultsOn == "on" && o.stepsFrom != "N") options.stepsFromGrid = std::stoi(o.stepsFrom);
+  // A sum-of-squares objective keeps a constant already entered.
+  if (fw.NResiduals == 0 || !(fw.CovConstant > 0)) options.constant = 0.5;
+  ProfileCallbacks callbacks;
+  callbacks.yield = [&app] { app.ports.DoEvents(); };
+  callbacks.pointSearch = [&app](bool simplex) {
+    return app.services.minimisers->Run_PointSearch(simplex).endsProcedure;
   };
-  ports.inputFor = [&](const std::string& prompt, const std::string& title) -> std::optional<std::string> {
-    if (title == "Enter constant") return "0.5";
-    if (prompt.rfind("Choose the parameter number", 0) == 0) return std::to_string(o.parameter);
-    if (prompt.rfind("Choose the number of x-y data points", 0) == 0) return std::to_string(o.points);
-    if (prompt.rfind("Base step sizes", 0) == 0) return o.stepsFrom;
-    return std::nullopt;
+  callbacks.modelFailed = [&app](const std::string& text) {
+    app.ShowMsg(text, 48, "Maximum-likelihood calculations");
   };
-
   fw.LastEvalValid = 0;  // a profile, not a replay
-  Evaluate_ML(app, *state);
-  ports.answerFor = previous;
-  ports.inputFor = nullptr;
+  const ProfileResult r = ML_Profile(app, *state, options, callbacks);
+  if (r.outcome == ProfileOutcome::ZeroStep)
+    app.ShowMsg("The parameter chosen has a step size of zero; please try again", 48,
+                "ML parameter estimate evaluation");
+  // The steps may have been set from a covariance grid: the reminder the
+  // evaluation's way out gives after the steps were open to editing.
+  app.ShowMsg("Your algorithm file may have been automatically edited", 48, "A friendly reminder");
+  if (r.outcome == ProfileOutcome::NoStandardError) {
+    std::cerr << "ostrivel-eval: covariance grid " << options.stepsFromGrid
+              << " has no positive standard error for parameter " << r.parameter << "\n";
+    return 3;
+  }
 
   if (fw.ParStep(o.parameter) == 0) {
     std::cerr << "ostrivel-eval: parameter " << o.parameter

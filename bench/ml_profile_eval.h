@@ -24,10 +24,12 @@ struct MLProfileOptions {
 // with status 1.
 bool Parse_MLProfileOption(int argc, char** argv, int& i, MLProfileOptions& o);
 
-// Runs the evaluation on the parameter set as loaded: the dialogue answered
-// as a user would (the constant 0.5, parameter N, K points, the minimiser
-// chosen, the steps of the algorithm data, the editor closed unchanged), then
-// prints
+// Runs the profile core (ML_Profile) on the parameter set as loaded with
+// the options a user would give the dialogue (the constant 0.5 where the
+// dialogue asks for one, parameter N, K points, the minimiser chosen, the
+// steps of the algorithm data or of covariance grid G when there are
+// covariance results; the parameters packed as the closed editor leaves
+// them), then prints
 //   profile=N
 //   point.<k>=<parameter value> <-ln L rebased to the lowest point>
 //   minimum=<lowest -ln L>  mean=  se=  mode=

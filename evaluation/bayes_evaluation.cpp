@@ -1,18 +1,21 @@
 #include "evaluation/bayes_evaluation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <new>
 #include <optional>
 #include <stdexcept>
 
+#include "evaluation/bayes_core.h"
 #include "evaluation/ml_evaluation.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
 #include "framework/parameter_set.h"
+#include "framework/profile.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -103,13 +106,17 @@ struct Pass {
 
 class Bayes {
  public:
-  Bayes(App& app, BayesEvaluation& be, HeldParameterSet& hold)
-      : app_(app), fw_(app.fw), be_(be), eval_(app), hold_(hold) {}
+  // `options` given: the core's run (no dialogue); none: the dialogue asks.
+  Bayes(App& app, BayesEvaluation& be, HeldParameterSet& hold, const PosteriorCallbacks& cb,
+        const PosteriorOptions* options = nullptr)
+      : app_(app), fw_(app.fw), be_(be), eval_(app), hold_(hold), cb_(cb), options_(options) {}
+
+  PosteriorOutcome Outcome() const { return outcome_; }
 
   // One pass from the start; returns true when a new pass must begin.
   bool Run() {
     Pass pass;
-    const SetupOutcome s = Setup();
+    const SetupOutcome s = options_ ? CoreSetup() : Setup();
     if (s == SetupOutcome::Replay) {
       Completion(true);
     } else if (s == SetupOutcome::Integrate) {
@@ -118,10 +125,13 @@ class Bayes {
         // The allocation error: the fixing is undone and the evaluation starts over.
         fw_.ParStep(fw_.ProfiledPar) = be_.SavedStep;
         fw_.NAdj += 1;
-        return true;
+        outcome_ = PosteriorOutcome::Restart;
+        if (!options_) return true;
+        fixed_ = false;
       }
       if (r == IntegrationOutcome::Complete) Completion(false);
     }
+    if (shown_) outcome_ = PosteriorOutcome::Done;
     pass.fixed = fixed_;
     pass.recreated = recreated_;
     End(pass);
@@ -199,14 +209,7 @@ class Bayes {
       break;
     }
 
-    const double required =
-        fw_.NAdj == 0 ? points : PlanCalls(points, grid, static_cast<long>(fw_.NAdj) - 1);
-    if (required > kCallLimit) {
-      Message(app_, "Correct this by reducing the number of free parameters or the grid resolution",
-              48, "Too many function calls");
-      fw_.NProfilePoints = 0;
-      return SetupOutcome::End;
-    }
+    if (!WithinCallLimit(points, grid)) return SetupOutcome::End;
 
     if (fw_.CovResultsOn == "on") {
       fw_.CovStepChoice = app_.ports.InputBox(
@@ -224,12 +227,51 @@ class Bayes {
     be_.IntroFlag = 1;
     app_.ports.WaitUntil([this] { return fw_.WaitFormClosed; });
     fw_.WaitFormClosed = false;
+    return Fix(points, grid);
+  }
 
+  // The plan's calls within the limit; else the user is told and the
+  // evaluation ends.
+  bool WithinCallLimit(int16_t points, int16_t grid) {
+    const double required =
+        fw_.NAdj == 0 ? points : PlanCalls(points, grid, static_cast<long>(fw_.NAdj) - 1);
+    if (required <= kCallLimit) return true;
+    Notify("Correct this by reducing the number of free parameters or the grid resolution", 48,
+           "Too many function calls");
+    fw_.NProfilePoints = 0;
+    outcome_ = PosteriorOutcome::NotRun;
+    return false;
+  }
+
+  // The set-up from the options: what the dialogue asks, given.
+  SetupOutcome CoreSetup() {
+    const PosteriorOptions& o = *options_;
+    fw_.BayesModeOn = "on";
+    be_.IntroFlag = 0;
+    Setup_Fuses(app_);
+    Pack_Adjustable(app_);
+    if (o.constant) fw_.CovConstant = 1 / *o.constant;
+    fw_.ProfiledPar = o.parameter;
+    const int16_t points = *OddCount(static_cast<double>(o.points));
+    int16_t grid = 0;
+    if (fw_.NAdj > 1)
+      grid = *OddCount(static_cast<double>(o.grid));
+    else if (fw_.NAdj < 1)
+      grid = fw_.NGridPoints;
+    if (!WithinCallLimit(points, grid)) return SetupOutcome::End;
+    if (fw_.CovResultsOn == "on" && o.stepsFromGrid != 0)
+      CovarianceSteps(o.stepsFromGrid, points, grid);
+    return Fix(points, grid);
+  }
+
+  // The checks and the fixing of the profiled parameter.
+  SetupOutcome Fix(int16_t points, int16_t grid) {
     const long par = fw_.ProfiledPar;
     if (fw_.ParStep(par) == 0) {
-      Message(app_, "The parameter chosen has a step size of zero; please try again", 48,
-              "Problem with setup");
+      Notify("The parameter chosen has a step size of zero; please try again", 48,
+             "Problem with setup");
       fw_.NProfilePoints = 0;
+      outcome_ = PosteriorOutcome::ZeroStep;
       return SetupOutcome::End;
     }
 
@@ -252,26 +294,28 @@ class Bayes {
     Setup_Fuses(app_);
     Pack_Adjustable(app_);
 
+    outcome_ = PosteriorOutcome::NotRun;
     if (fw_.NAdj > 6) {
-      Message(app_, "Too many free parameters - maximum is 6", 48, "Problem with setup");
+      Notify("Too many free parameters - maximum is 6", 48, "Problem with setup");
       return SetupOutcome::End;
     }
     // Steps given in the editor can ask for a grid the dialogue never sized,
     // or for more calls than the limit allows.
     if (fw_.NAdj >= 1 && grid < 3) {
-      Message(app_,
-              "Parameters to integrate were given step sizes after the number of grid points "
-              "was chosen; please try again",
-              48, "Problem with setup");
+      Notify(
+          "Parameters to integrate were given step sizes after the number of grid points "
+          "was chosen; please try again",
+          48, "Problem with setup");
       return SetupOutcome::End;
     }
     if (fw_.NAdj >= 1 && PlanCalls(points, grid, fw_.NAdj) > kCallLimit) {
-      Message(app_,
-              "Too many function calls: correct this by reducing the number of free parameters "
-              "or the grid resolution",
-              48, "Problem with setup");
+      Notify(
+          "Too many function calls: correct this by reducing the number of free parameters "
+          "or the grid resolution",
+          48, "Problem with setup");
       return SetupOutcome::End;
     }
+    outcome_ = PosteriorOutcome::Ended;
     return SetupOutcome::Integrate;
   }
 
@@ -305,7 +349,7 @@ class Bayes {
   // ---- Integration --------------------------------------------------------
   void AllocationError() {
     be_.RestartBayesSetup = 1;
-    Message(app_, "Bivariate array is probably too large; reduce grid size", 64, "Error message");
+    Notify("Bivariate array is probably too large; reduce grid size", 64, "Error message");
   }
 
   // One evaluation of f at the integrated coordinates x (the profiled
@@ -315,7 +359,6 @@ class Bayes {
   IntegrationOutcome Integrate() {
     const long n = fw_.NProfilePoints, g = fw_.NGridPoints, nadj = fw_.NAdj;
     const long par = fw_.ProfiledPar;
-    auto& main = app_.Form<frmMain>();
 
     // Reference step: f at the centre of the grid, for every number of
     // integrated parameters; the bivariate arrays with one.
@@ -331,8 +374,7 @@ class Bayes {
         } else {
           // No grid of several parameters can be integrated around a centre
           // the model cannot evaluate.
-          Message(app_, Evaluation_ErrorText(e, "the Bayesian evaluation"), 48,
-                  "Bayesian calculations");
+          Notify(Evaluation_ErrorText(e, "the Bayesian evaluation"), 48, "Bayesian calculations");
           fw_.NProfilePoints = 0;
           return IntegrationOutcome::Short;
         }
@@ -351,13 +393,8 @@ class Bayes {
     }
 
     // Start of the profile loop.
-    main.stbMain2.SetVisible(true);
-    main.stbMain4.SetVisible(true);
-    main.mnuBayesianInt.SetVisible(true);
-    for (auto* m : {&main.mnuWindow, &main.mnuAbout, &main.mnuWisdom, &main.mnuDefaultNames})
-      m->SetVisible(false);
-    app_.Use<frmMenu>().SetEnabled(false);
-    app_.ports.DoEvents();
+    if (cb_.running) cb_.running(true);
+    Yield();
     be_.LoopStartTime = be_.Clock();
     be_.CallsMade = 0;
     be_.ModeIndex = 0;
@@ -377,8 +414,7 @@ class Bayes {
           Grid(k);
       } catch (const rt::RuntimeError& e) {
         // The model failed at this point: the profile ends here as after a quit.
-        Message(app_, Evaluation_ErrorText(e, "the Bayesian evaluation"), 48,
-                "Bayesian calculations");
+        Notify(Evaluation_ErrorText(e, "the Bayesian evaluation"), 48, "Bayesian calculations");
         Quit();
       }
       if (quit_) {
@@ -463,35 +499,28 @@ class Bayes {
 
   // The interrupt dialogue; true when the user quits.
   bool Interrupt() {
-    if (!fw_.InterruptBayes) return false;
-    fw_.InterruptBayes = false;
-    if (Message(app_, "Interrupt received.  Quit calculations?", 36, "Bayesian calculations") !=
-        rt::vbYes)
-      return false;
+    if (!cb_.quit || !cb_.quit()) return false;
     Quit();
     return true;
   }
 
   void Progress() {
-    auto& main = app_.Form<frmMain>();
     const double elapsed = be_.Clock() - be_.LoopStartTime;
     Bayes_TimeLeft(be_, elapsed, be_.CallsMade, total_);
-    main.stbMain4.SetPanel(1, "Function calls remaining: " +
-                                  rt::Str(total_ - static_cast<double>(be_.CallsMade)));
-    main.stbMain4.SetPanel(2, "Estimated time remaining (m:s): " + be_.MinutesText + ":" +
-                                  be_.SecondsText);
-    app_.ports.DoEvents();
+    Status(4, 1,
+           "Function calls remaining: " + rt::Str(total_ - static_cast<double>(be_.CallsMade)));
+    Status(4, 2, "Estimated time remaining (m:s): " + be_.MinutesText + ":" + be_.SecondsText);
+    Yield();
   }
 
   void ProfileOnly(long k) {
-    auto& main = app_.Form<frmMain>();
     const long n = fw_.NProfilePoints;
-    main.stbMain5.SetPanel(
-        1, "Calculating profile point " + rt::Format(static_cast<double>(k), "###0") + " of " +
+    Status(5, 1,
+           "Calculating profile point " + rt::Format(static_cast<double>(k), "###0") + " of " +
                rt::Format(static_cast<double>(n), "###0") + "," + " Value of parameter # " +
-               std::to_string(fw_.ProfiledPar) + " which is being profiled is: " +
-               rt::Format(fw_.ProfileParValues(k), "0.0000E+00"));
-    app_.ports.DoEvents();
+               std::to_string(fw_.ProfiledPar) +
+               " which is being profiled is: " + rt::Format(fw_.ProfileParValues(k), "0.0000E+00"));
+    Yield();
     fw_.ProfileLikelihood(k) = F(x_.data());
     be_.CallsMade += 1;
     if (Interrupt()) return;
@@ -499,26 +528,27 @@ class Bayes {
   }
 
   void Grid(long k) {
-    auto& main = app_.Form<frmMain>();
     const long n = fw_.NProfilePoints;
     be_.TotalMass = 0;
     be_.PointMinF = std::numeric_limits<double>::infinity();
     fw_.GridParams.ReDim(0, fw_.NPar);
     for (long i = 1; i <= fw_.NPar; ++i) fw_.GridParams(i) = fw_.ParValue(i);
-    main.stbMain5.SetPanel(1, "Value of parameter being profiled: " +
-                                  rt::Format(fw_.ProfileParValues(k), "0.0000E+00") +
-                                  " (point " + rt::Format(static_cast<double>(k), "##0") +
-                                  " of " + rt::Format(static_cast<double>(n), "##0)"));
-    app_.ports.DoEvents();
+    Status(
+        5, 1,
+        "Value of parameter being profiled: " + rt::Format(fw_.ProfileParValues(k), "0.0000E+00") +
+            " (point " + rt::Format(static_cast<double>(k), "##0") + " of " +
+            rt::Format(static_cast<double>(n), "##0)"));
+    Yield();
     if (k == 1) {
-      main.stbMain2.SetPanel(1, rt::NumText(total_) + " function calls required");
-      main.stbMain2.SetPanel(2, "Started at " + rt::TimeText(app_.ports.Now()));
-      main.stbMain2.SetPanel(3, "Integrating probabilities for profile parameter #" +
-                                    std::to_string(fw_.ProfiledPar));
-      app_.ports.DoEvents();
+      Status(2, 1, rt::NumText(total_) + " function calls required");
+      Status(2, 2, "Started at " + rt::TimeText(app_.ports.Now()));
+      Status(2, 3,
+             "Integrating probabilities for profile parameter #" + std::to_string(fw_.ProfiledPar));
+      Yield();
     }
-    main.stbMain3.SetVisible(true);
-    app_.ports.DoEvents();
+    // The grid levels' bar: panel 0 asks for it to be shown.
+    Status(3, 0, "");
+    Yield();
 
     if (!Level(1)) return;
 
@@ -532,16 +562,15 @@ class Bayes {
 
   // Nesting level j over integrated parameter AdjMap(j); false after a quit.
   bool Level(long j) {
-    auto& main = app_.Form<frmMain>();
     const long g = fw_.NGridPoints, nadj = fw_.NAdj;
     const long par = fw_.AdjMap(j);
     int16_t& lp = be_.LevelPoint[static_cast<std::size_t>(j)];
     for (lp = 1; lp <= g; ++lp) {
-      main.stbMain3.SetPanel(static_cast<int>(j),
-                             "Parameter #" + rt::Format(static_cast<double>(par), "#0") +
-                                 " (point " + rt::Format(static_cast<double>(lp), "##0") +
-                                 " of " + rt::Format(static_cast<double>(g), "##0") + ")");
-      app_.ports.DoEvents();
+      Status(3, static_cast<int>(j),
+             "Parameter #" + rt::Format(static_cast<double>(par), "#0") + " (point " +
+                 rt::Format(static_cast<double>(lp), "##0") + " of " +
+                 rt::Format(static_cast<double>(g), "##0") + ")");
+      Yield();
       if (Interrupt()) return false;
       fw_.GridParams(par) =
           fw_.ParValue(par) - (be_.GridCentre - static_cast<double>(lp)) * fw_.ParStep(par);
@@ -585,22 +614,17 @@ class Bayes {
 
   // ---- Completion ---------------------------------------------------------
   void Completion(bool replay) {
-    auto& main = app_.Form<frmMain>();
     const long n = fw_.NProfilePoints;
     if (!replay && fw_.NAdj != 0) {
-      main.stbMain5.SetPanel(1, "Integrations completed at " + rt::TimeText(app_.ports.Now()));
-      app_.ports.DoEvents();
+      Status(5, 1, "Integrations completed at " + rt::TimeText(app_.ports.Now()));
+      Yield();
     }
     if (replay) Find_Mode(false);
     if (be_.ModeIndex < 1 || be_.ModeIndex > n) return;
 
     be_.IntegrateProfile(be_.PosteriorMean, be_.EstimateDiff, be_.EstimatedSE, be_.ModeIndex,
                          be_.ProfileStep);
-    app_.services.plots->Setup_DistPlot(
-        fw_.ProfileLikelihood, be_.PosteriorMean, be_.EstimateDiff, fw_.ProfiledEstimate,
-        be_.EstimatedSE, static_cast<int16_t>(n), fw_.ProfileDistribution, fw_.ProfileModeRegion,
-        fw_.ProfileMeanRegion, fw_.ProfileCumulative, fw_.ProfileGaussian, fw_.ProfileParValues,
-        OnOff(fw_.PriorPlotOn), OnOff(fw_.BayesModeOn), OnOff(fw_.MLModeOn));
+    if (cb_.showDistribution) cb_.showDistribution();
 
     // One integrated parameter: the bivariate question (the parameters the
     // results were integrated over, whatever the adjustable list says now).
@@ -610,20 +634,12 @@ class Bayes {
                         be_.BivarX.UBound() >= n && be_.BivarY.UBound() >= be_.KeptGrid;
     if (one && arrays) {
       const int16_t other = be_.Integrated[1];
-      fw_.MsgAnswer = Message(app_,
-                              "Do you want to view a bivariate plot of parameters " +
-                                  std::to_string(fw_.ProfiledPar) + " and " +
-                                  std::to_string(other) + "?",
-                              36, "Bivariate plot");
-      if (fw_.MsgAnswer == static_cast<double>(rt::vbYes)) {
-        app_.services.plots->Plot_Bivariate(be_.BivarX, be_.BivarY, be_.BivarDensity, be_.MaxW,
-                                            fw_.ProfiledPar, other, static_cast<int16_t>(n),
-                                            be_.KeptGrid, be_.PeakX, be_.PeakY);
-        be_.SaveGridFile();
-      }
+      if (cb_.askBivariate && cb_.askBivariate(other) && cb_.showBivariate)
+        cb_.showBivariate(other);
     }
-    be_.ShowPosteriorTable(be_.PosteriorMean, fw_.ProfiledEstimate, be_.EstimateDiff,
-                           be_.EstimatedSE);
+    if (be_.ShowPosteriorTable)
+      be_.ShowPosteriorTable(be_.PosteriorMean, fw_.ProfiledEstimate, be_.EstimateDiff,
+                             be_.EstimatedSE);
     // The table lists the integrated profile: that is what may be shown again.
     Keep_Results();
     shown_ = true;
@@ -631,7 +647,6 @@ class Bayes {
 
   // ---- The common end -----------------------------------------------------
   void End(const Pass& pass) {
-    auto& main = app_.Form<frmMain>();
     fw_.MinArraysReady = 0;
     fw_.GridParams.ReDim(0, 1);
     fw_.BayesModeOn = "off";
@@ -644,20 +659,20 @@ class Bayes {
     }
     hold_.Release();
     if (pass.fixed) fw_.NAdj += 1;
-    app_.Use<frmMenu>().SetEnabled(true);
-    main.stbMain2.SetVisible(false);
-    main.stbMain3.SetVisible(false);
-    main.stbMain4.SetVisible(false);
-    main.mnuBayesianInt.SetVisible(false);
-    for (auto* m : {&main.mnuWindow, &main.mnuAbout, &main.mnuWisdom, &main.mnuDefaultNames})
-      m->SetVisible(true);
-    // However the run ended, none of its progress stays on the status bars.
-    for (rt::Control* bar : {&main.stbMain2, &main.stbMain3, &main.stbMain4, &main.stbMain5})
-      for (int i = 1; i <= bar->PanelCount(); ++i) bar->SetPanel(i, "");
-    app_.ports.DoEvents();
+    if (cb_.running) cb_.running(false);
+    Yield();
     if (be_.IntroFlag == 1)
-      Message(app_, "Your algorithm file may have been automatically edited", 48,
-              "A friendly reminder");
+      Notify("Your algorithm file may have been automatically edited", 48, "A friendly reminder");
+  }
+
+  void Status(int bar, int panel, const std::string& text) const {
+    if (cb_.status) cb_.status(bar, panel, text);
+  }
+  void Yield() const {
+    if (cb_.yield) cb_.yield();
+  }
+  void Notify(const std::string& text, int style, const std::string& title) const {
+    if (cb_.notify) cb_.notify(text, style, title);
   }
 
  public:
@@ -679,6 +694,9 @@ class Bayes {
   BayesEvaluation& be_;
   EvaluationSequence eval_;
   HeldParameterSet& hold_;
+  const PosteriorCallbacks& cb_;
+  const PosteriorOptions* options_;
+  PosteriorOutcome outcome_ = PosteriorOutcome::Ended;
   // The profile loop ends at the current point (Quit).
   bool quit_ = false;
   std::array<double, 6> x_{};
@@ -707,13 +725,139 @@ void Bayes_TimeLeft(BayesEvaluation& be, double elapsed, double calls, double to
   if (be.SecondsText.size() == 1) be.SecondsText = "0" + be.SecondsText;
 }
 
+namespace {
+
+// The windows' callbacks: the main window's status bars and menus, the main
+// menu taken away while the integration runs, the interrupt menu's question,
+// messages in message boxes, the plots service.
+PosteriorCallbacks Bayes_WindowCallbacks(App& app, BayesEvaluation& be) {
+  auto& fw = app.fw;
+  PosteriorCallbacks cb;
+  cb.status = [&app](int bar, int panel, const std::string& text) {
+    auto& main = app.Form<frmMain>();
+    rt::Control& b = bar == 2   ? main.stbMain2
+                     : bar == 3 ? main.stbMain3
+                     : bar == 4 ? main.stbMain4
+                                : main.stbMain5;
+    if (panel == 0)
+      b.SetVisible(true);
+    else
+      b.SetPanel(panel, text);
+  };
+  cb.running = [&app](bool running) {
+    auto& main = app.Form<frmMain>();
+    if (running) {
+      main.stbMain2.SetVisible(true);
+      main.stbMain4.SetVisible(true);
+      main.mnuBayesianInt.SetVisible(true);
+      for (auto* m : {&main.mnuWindow, &main.mnuAbout, &main.mnuWisdom, &main.mnuDefaultNames})
+        m->SetVisible(false);
+      app.Use<frmMenu>().SetEnabled(false);
+      return;
+    }
+    app.Use<frmMenu>().SetEnabled(true);
+    main.stbMain2.SetVisible(false);
+    main.stbMain3.SetVisible(false);
+    main.stbMain4.SetVisible(false);
+    main.mnuBayesianInt.SetVisible(false);
+    for (auto* m : {&main.mnuWindow, &main.mnuAbout, &main.mnuWisdom, &main.mnuDefaultNames})
+      m->SetVisible(true);
+    // However the run ended, none of its progress stays on the status bars.
+    for (rt::Control* bar : {&main.stbMain2, &main.stbMain3, &main.stbMain4, &main.stbMain5})
+      for (int i = 1; i <= bar->PanelCount(); ++i) bar->SetPanel(i, "");
+  };
+  cb.yield = [&app] { app.ports.DoEvents(); };
+  cb.quit = [&app, &fw] {
+    if (!fw.InterruptBayes) return false;
+    fw.InterruptBayes = false;
+    return Message(app, "Interrupt received.  Quit calculations?", 36, "Bayesian calculations") ==
+           rt::vbYes;
+  };
+  cb.notify = [&app](const std::string& text, int style, const std::string& title) {
+    Message(app, text, style, title);
+  };
+  cb.showDistribution = [&app, &be] { Show_PosteriorDistribution(app, be); };
+  cb.askBivariate = [&app, &fw](int16_t other) {
+    fw.MsgAnswer =
+        Message(app,
+                "Do you want to view a bivariate plot of parameters " +
+                    std::to_string(fw.ProfiledPar) + " and " + std::to_string(other) + "?",
+                36, "Bivariate plot");
+    return fw.MsgAnswer == static_cast<double>(rt::vbYes);
+  };
+  cb.showBivariate = [&app, &be](int16_t other) {
+    auto& fw = app.fw;
+    app.services.plots->Plot_Bivariate(
+        be.BivarX, be.BivarY, be.BivarDensity, be.MaxW, fw.ProfiledPar, other,
+        static_cast<int16_t>(fw.NProfilePoints), be.KeptGrid, be.PeakX, be.PeakY);
+    be.SaveGridFile();
+  };
+  return cb;
+}
+
+// The computing neighbours the core cannot do without, where not set.
+void Install_ComputingLinks(App& app, BayesEvaluation& be) {
+  if (!be.IntegrateProfile)
+    be.IntegrateProfile = [&app](double& mean, double& diff, double& se, int16_t mode,
+                                 double step) {
+      Integrate_Profile(app.fw, mean, diff, se, mode, step);
+    };
+  if (!be.Clock)
+    be.Clock = [] {
+      using namespace std::chrono;
+      return duration<double>(steady_clock::now().time_since_epoch()).count();
+    };
+  if (!be.SizeBivariate)
+    be.SizeBivariate = [](BayesEvaluation& b, long n, long g) {
+      b.BivarDensity.ReDim(0, n, 0, g);
+      b.BivarX.ReDim(0, n);
+      b.BivarY.ReDim(0, g);
+    };
+}
+
+}  // namespace
+
+void Show_PosteriorDistribution(App& app, BayesEvaluation& be) {
+  auto& fw = app.fw;
+  app.services.plots->Setup_DistPlot(
+      fw.ProfileLikelihood, be.PosteriorMean, be.EstimateDiff, fw.ProfiledEstimate, be.EstimatedSE,
+      static_cast<int16_t>(fw.NProfilePoints), fw.ProfileDistribution, fw.ProfileModeRegion,
+      fw.ProfileMeanRegion, fw.ProfileCumulative, fw.ProfileGaussian, fw.ProfileParValues,
+      OnOff(fw.PriorPlotOn), OnOff(fw.BayesModeOn), OnOff(fw.MLModeOn));
+}
+
+PosteriorOutcome Bayes_Posterior(App& app, BayesEvaluation& be, const PosteriorOptions& o,
+                                 const PosteriorCallbacks& callbacks) {
+  auto& fw = app.fw;
+  auto Refuse = [](const std::string& what) {
+    throw rt::PreconditionError("Bayes_Posterior: " + what);
+  };
+  if (o.parameter < 1 || o.parameter > fw.NPar)
+    Refuse("options.parameter " + std::to_string(o.parameter) + " outside 1 to " +
+           std::to_string(fw.NPar));
+  if (o.points < 1 || o.points > 1001)
+    Refuse("options.points " + std::to_string(o.points) + " outside 1 to 1001");
+  if (o.grid < 1 || o.grid > 1001)
+    Refuse("options.grid " + std::to_string(o.grid) + " outside 1 to 1001");
+  if (o.stepsFromGrid < 0 || o.stepsFromGrid > 3)
+    Refuse("options.stepsFromGrid " + std::to_string(o.stepsFromGrid) + " outside 0 to 3");
+  if (o.constant && (!(*o.constant > 0) || !std::isfinite(1 / *o.constant)))
+    Refuse("options.constant " + rt::NumText(*o.constant) + " is not a positive number");
+  Install_ComputingLinks(app, be);
+  HeldParameterSet hold(app);
+  Bayes pass(app, be, hold, callbacks, &o);
+  pass.Run();
+  return pass.Outcome();
+}
+
 void Evaluate_Bayes(App& app, BayesEvaluation& be) {
   Install_BayesLinks(app, be);
   // The posterior moves the parameters it integrates over; the fit the user
   // had comes back however the evaluation ends.
   HeldParameterSet hold(app);
+  const PosteriorCallbacks callbacks = Bayes_WindowCallbacks(app, be);
   for (;;) {
-    Bayes pass(app, be, hold);
+    Bayes pass(app, be, hold, callbacks);
     if (!pass.Run()) break;
   }
 }

@@ -81,7 +81,12 @@ struct BayesEvaluation {
 // The links to the neighbouring subsystems, where not already set.
 void Install_BayesLinks(App& app, BayesEvaluation& be);
 
-// The whole evaluation, as the chooser's Bayesian button runs it. Returns
+// The posterior's distribution plot (the plots service).
+void Show_PosteriorDistribution(App& app, BayesEvaluation& be);
+
+// The whole evaluation, as the chooser's Bayesian button runs it: the
+// dialogue, then the core's integration (bayes_core.h) with the windows'
+// callbacks. Returns
 // when the evaluation has ended (every exit passes the common end).
 void Evaluate_Bayes(App& app, BayesEvaluation& be);
 

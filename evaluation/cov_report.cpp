@@ -32,9 +32,10 @@ std::string Probability(double x, double se, double shift, int width) {
   return RJust(rt::Format(std::get<double>(p), kProb), width);
 }
 
-void Append_Diagnostic(App& app, int16_t failedPar) {
-  Append_CovPane(
-      app,
+void Append_Diagnostic(const std::function<void(const std::string&)>& report,
+                       int16_t failedPar) {
+  if (!report) return;
+  report(
       std::string("Sorry, this Hessian matrix is not positive-definite; a valid covariance matrix "
                   "cannot be created.") +
           kCrLf + kCrLf +
@@ -58,7 +59,16 @@ void Append_Diagnostic(App& app, int16_t failedPar) {
 }  // namespace
 
 void Invert_Hessian(App& app) {
-  auto& fw = app.fw;
+  Invert_Hessian(
+      app.fw, [&app](const std::string& text) { Append_CovPane(app, text); },
+      [&app] { app.ports.DoEvents(); });
+}
+
+void Invert_Hessian(modOstrivel& fw, const std::function<void(const std::string&)>& report,
+                    const std::function<void()>& yield) {
+  auto Report = [&report](const std::string& text) {
+    if (report) report(text);
+  };
   const int g = fw.CurrentGrid;
   const long n = fw.NCovPar;
   for (long i = 0; i <= n; ++i)
@@ -68,17 +78,19 @@ void Invert_Hessian(App& app) {
     fw.CholeskyWork.ReDim(0, n, 0, n);
   if (fw.CholeskyDiag.UBound() < n) fw.CholeskyDiag.ReDim(0, n);
   if (const long row = Decompose_Cholesky(fw.HessianMatrix, n, fw.CholeskyWork, fw.CholeskyDiag)) {
-    Append_Diagnostic(app, fw.FreeToPar(row));
+    Append_Diagnostic(report, fw.FreeToPar(row));
     return;
   }
 
-  Append_CovPane(app, "Now inverting Hessian matrix #" + Plain(g) + kCrLf);
+  Report("Now inverting Hessian matrix #" + Plain(g) + kCrLf);
   if (fw.InverseWork.UBound(1) < n || fw.InverseWork.UBound(2) < n)
     fw.InverseWork.ReDim(0, n, 0, n);
   LUFactors lu;
   lu.Size(n);
   const LUResult r =
-      Invert_Matrix(fw.HessianMatrix, n, lu, fw.InverseWork, [&app] { app.ports.DoEvents(); });
+      Invert_Matrix(fw.HessianMatrix, n, lu, fw.InverseWork, [&yield] {
+        if (yield) yield();
+      });
   // The covariance matrix; an inverse beyond the range of a double gives no
   // results for this grid, as a Hessian that is not positive-definite.
   bool finite = !r.Failed();
@@ -88,13 +100,13 @@ void Invert_Hessian(App& app) {
       if (!std::isfinite(fw.HessianMatrix(i, j))) finite = false;
     }
   if (!finite) {
-    Append_Diagnostic(app, fw.FreeToPar(r.Failed() ? r.row : 1));
+    Append_Diagnostic(report, fw.FreeToPar(r.Failed() ? r.row : 1));
     return;
   }
 
   double d = std::pow(fw.CovConstant, static_cast<double>(fw.NAdj)) * lu.LUParity;
   if (!std::isfinite(d)) d = -1;
-  Append_CovPane(app, "Determinant of covariance matrix: " + rt::Format(d, kE) + kCrLf + kCrLf);
+  Report("Determinant of covariance matrix: " + rt::Format(d, kE) + kCrLf + kCrLf);
   double p = 1;
   for (long i = 1; i <= n; ++i) {
     const double v = fw.HessianMatrix(i, i);

@@ -17,6 +17,10 @@ namespace ostrivel {
 // diagnostics go to the covariance pane; a grid that fails keeps -1 in its
 // whole results block.
 void Invert_Hessian(App& app);
+// The same without a window: progress and diagnostics go to `report`, the
+// inversion yields through `yield` (either may be empty).
+void Invert_Hessian(modOstrivel& fw, const std::function<void(const std::string&)>& report,
+                    const std::function<void()>& yield);
 
 // The report of the three grids' results, line by line; `yield` is called
 // once per table row.

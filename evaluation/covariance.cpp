@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "framework/cov_constant.h"
 #include "evaluation/cov_report.h"
+#include "evaluation/covariance_core.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
 #include "evaluation/hessian.h"
 #include "evaluation/install.h"
+#include "framework/cov_constant.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
@@ -31,72 +32,9 @@ struct EditFromCovGuard {
   modOstrivel& fw;
 };
 
-// The per-parameter arrays the model's initialisation sizes and the grid
-// arrays the main window's load sizes, checked here so a run never indexes
-// past them (the matrices are sized by Size_CovarianceArrays before the run).
-void Size_WorkArrays(modOstrivel& fw) {
-  const long n = fw.NPar;
-  for (auto* a : {&fw.CovValues, &fw.CovSteps, &fw.StencilParams, &fw.CholeskyDiag})
-    if (a->UBound() < n) a->ReDim(0, n);
-  for (auto* a : {&fw.FreeToPar, &fw.ParToFree})
-    if (a->UBound() < n) a->ReDim(0, n);
-  for (auto* a : {&fw.GridFactor, &fw.GridMean, &fw.GridSD})
-    if (a->UBound() < 3) a->ReDim(0, 3);
-  if (fw.EditSectionLocked.UBound() < 9) fw.EditSectionLocked.ReDim(0, 9);
-  if (fw.Gradient.UBound() < n || fw.GridValues.UBound(1) < n || fw.CovResults.UBound(1) < n)
-    Size_CovarianceArrays(fw);
-}
-
 int Ask(App& app, const std::string& text, int style) { return app.ShowMsg(text, style, kTitle); }
 
 void BringMenuBack(App& app) { app.Form<frmMenu>().Show(); }
-
-void Copy_CovValues(modOstrivel& fw) {
-  for (long i = 1; i <= fw.NPar; ++i) {
-    fw.CovValues(i) = fw.ParValue(i);
-    fw.CovSteps(i) = fw.ParStep(i);
-  }
-}
-
-// The evaluation at the centre: ObjValue, with the prior penalty when priors
-// are on. False (the user told why) when the model cannot evaluate it.
-bool Evaluate_Centre(App& app, double& modelObjective) {
-  auto& fw = app.fw;
-  try {
-    fw.ObjValue = Evaluate_CovPoint(app, fw.CovValues, &modelObjective);
-    return true;
-  } catch (const rt::RuntimeError& e) {
-    app.Form<frmMain>().stbMain5.SetPanel(1, "");
-    Ask(app,
-        "The objective function could not be calculated at the current parameter values: "
-        "the model stopped with run-time error " +
-            std::to_string(e.Number()) + " (" + e.what() + ")." + kCrLf + kCrLf +
-            "No covariances were calculated; check the parameter values (and steps) in the "
-            "algorithm data.",
-        48);
-    return false;
-  }
-}
-
-// Once the constant is known, the centre's prior penalty is formed again
-// with it, so the centre and the grid points carry the same prior scaling.
-void Rescale_CentrePenalty(App& app, double modelObjective) {
-  auto& fw = app.fw;
-  if (fw.BayesPriorsOn != "on") return;
-  fw.ObjValue = modelObjective + EvaluationSequence(app).Prior(fw.CovValues);
-}
-
-// A grid whose Hessian holds a value that is not a number.
-void Report_NonFiniteHessian(App& app, int g) {
-  auto& fw = app.fw;
-  for (long x = 0; x <= fw.NCovPar; ++x)
-    for (long y = 0; y <= fw.NCovPar; ++y) fw.CovResults(x, y, g) = -1;
-  Append_CovPane(app,
-                 "Sorry, Hessian matrix #" + std::to_string(g) +
-                     " holds values beyond the range of numbers; a valid covariance matrix "
-                     "cannot be created for this grid." +
-                     kCrLf + kCrLf);
-}
 
 bool Ask_GridFactors(App& app) {
   auto& fw = app.fw;
@@ -119,55 +57,6 @@ bool Ask_GridFactors(App& app) {
     }
     if (Ask(app, GridFactors_Confirmation(fw), 36) == rt::vbYes) return true;
   }
-}
-
-void Run_NumericalGrids(App& app) {
-  auto& fw = app.fw;
-  // A stop request left from an earlier run (pressed after its last point)
-  // does not stop this one.
-  fw.InterruptCovariance = false;
-  for (fw.CurrentGrid = 1; fw.CurrentGrid <= 3; ++fw.CurrentGrid) {
-    const int g = fw.CurrentGrid;
-    fw.GridQuit = "false";
-    Evaluate_HessianGrid(app, fw.GridFactor(g), fw.GridMean(g), fw.GridSD(g), g, 3);
-    if (fw.GridQuit == "true") continue;
-    if (Build_Hessian(fw, fw.GridFactor(g)))
-      Invert_Hessian(app);
-    else
-      Report_NonFiniteHessian(app, g);
-  }
-  fw.CurrentGrid = 3;
-  app.Form<frmMain>().stbMain5.SetPanel(2, "");
-}
-
-void Run_AnalyticalGrids(App& app) {
-  auto& fw = app.fw;
-  const long n = fw.NPar;
-  for (fw.CurrentGrid = 1; fw.CurrentGrid <= 3; ++fw.CurrentGrid) {
-    const int g = fw.CurrentGrid;
-    fw.GridFactor(g) = 0;
-    fw.ModelHessian.ReDim(0, n, 0, n);
-    fw.ModelGradient.ReDim(0, n);
-    Apply_Fuses(fw, fw.CovValues, Fuse_Options(fw));
-    int32_t NF = -2;
-    MODEL(app, fw.ObjValue, fw.CovValues, fw.CovSteps, fw.ParDescription, fw.ParFuse, fw.NPar,
-          NF, fw.NResiduals, fw.ModelGradient, fw.ModelHessian, fw.NObs);
-    fw.HessianMatrix.ReDim(0, fw.NAdj, 0, fw.NAdj);
-    bool finite = true;
-    for (long i = 1; i <= fw.NAdj; ++i) {
-      for (long j = 1; j <= fw.NAdj; ++j) {
-        const double h = fw.ModelHessian(fw.FreeToPar(i), fw.FreeToPar(j));
-        if (!std::isfinite(h)) finite = false;
-        fw.HessianMatrix(i, j) = h;
-      }
-      fw.Gradient(i) = fw.ModelGradient(fw.FreeToPar(i));
-    }
-    if (finite)
-      Invert_Hessian(app);
-    else
-      Report_NonFiniteHessian(app, g);
-  }
-  fw.CurrentGrid = 3;
 }
 
 }  // namespace
@@ -242,85 +131,88 @@ void Make_FreeList(modOstrivel& fw) {
 
 void Ask_OptimisticSEs(App& app) {
   auto& fw = app.fw;
-  fw.MsgTitle = "Calculate optimistic SEs only?";
-  fw.MsgText = std::string("Choose the quicker option to calculate under-estimated conditional SEs?") +
-               kCrLf + "Each SE estimate assumes the SE of all other parameters to be zero (0)." +
-               kCrLf +
-               "(This is not recommended for final analyses, but can be a time-efficient way " +
-               kCrLf + "to rapidly assess relative parameter uncertainty in preliminary analyses).";
-  fw.MsgStyle = 292;
-  fw.OptimisticSEs = app.ShowMsg() == rt::vbYes;
+  const std::string text =
+      std::string("Choose the quicker option to calculate under-estimated conditional SEs?") +
+      kCrLf + "Each SE estimate assumes the SE of all other parameters to be zero (0)." + kCrLf +
+      "(This is not recommended for final analyses, but can be a time-efficient way " + kCrLf +
+      "to rapidly assess relative parameter uncertainty in preliminary analyses).";
+  fw.OptimisticSEs = app.ShowMsg(text, 292, "Calculate optimistic SEs only?") == rt::vbYes;
+}
+
+CovarianceCallbacks Covariance_WindowCallbacks(App& app) {
+  auto& fw = app.fw;
+  CovarianceCallbacks cb;
+  cb.status = [&app](int panel, const std::string& text) {
+    app.Form<frmMain>().stbMain5.SetPanel(panel, text);
+  };
+  cb.yield = [&app] { app.ports.DoEvents(); };
+  cb.report = [&app](const std::string& text) { Append_CovPane(app, text); };
+  cb.interrupt = [&fw] {
+    const bool pending = fw.InterruptCovariance;
+    fw.InterruptCovariance = false;
+    return pending;
+  };
+  cb.quitGrid = [&app] {
+    app.Form<frmCovData>().cmdStop.SetEnabled(true);
+    return app.ShowMsg("Interrupt received. Do you want to quit calculating this grid?", 36,
+                       "Covariance calculations") == rt::vbYes;
+  };
+  cb.askConstant = [&app] { return Enter_CovConstant(app); };
+  cb.askOptimistic = [&app] {
+    Ask_OptimisticSEs(app);
+    return app.fw.OptimisticSEs;
+  };
+  return cb;
+}
+
+GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, int g, int G) {
+  return Evaluate_HessianGrid(app, f, mean, sd, g, G, Covariance_WindowCallbacks(app));
+}
+
+std::optional<CovarianceOptions> Ask_CovarianceOptions(App& app) {
+  auto& fw = app.fw;
+  CovarianceOptions options;
+  const int method = Ask(app, CovMethod_Prompt(), 35);
+  if (method == rt::vbYes) {
+    options.method = CovarianceMethod::Analytical;
+    return options;
+  }
+  if (method != rt::vbNo) return std::nullopt;
+  options.method = CovarianceMethod::Numerical;
+  if (Ask(app, CovExplanation_Prompt(), 65) != rt::vbOK) return std::nullopt;
+  for (long k = 4; k <= 9; ++k) fw.EditSectionLocked(k) = 1;
+  fw.WaitFormClosed = false;
+  app.services.editor->Show_AlgoEditor();
+  app.ports.WaitUntil([&fw] { return fw.WaitFormClosed; });
+  fw.WaitFormClosed = false;
+  for (long k = 4; k <= 9; ++k) fw.EditSectionLocked(k) = 0;
+
+  fw.GridFactor(1) = 1;
+  fw.GridFactor(2) = 0.1;
+  fw.GridFactor(3) = 0.01;
+  fw.NumFormat = "0.000E+00";
+  if (!Ask_GridFactors(app)) return std::nullopt;
+  for (int g = 1; g <= 3; ++g)
+    options.gridFactors[static_cast<std::size_t>(g - 1)] = fw.GridFactor(g);
+  return options;
 }
 
 bool Calc_Covariance(App& app) {
   auto& fw = app.fw;
-  auto& panels = app.Form<frmMain>().stbMain5;
   EditFromCovGuard editing(fw);
   fw.CovMethod.clear();
-  Size_WorkArrays(fw);
-  double modelObjective = 0;
-
-  const int method = Ask(app, CovMethod_Prompt(), 35);
-  if (method == rt::vbYes) {
-    fw.CovMethod = "A";
-    panels.SetPanel(1, "One moment please while one function call is executed");
-    Copy_CovValues(fw);
-    if (!Evaluate_Centre(app, modelObjective)) {
-      BringMenuBack(app);
-      return false;
-    }
-    panels.SetPanel(1, "");
-    Make_FreeList(fw);
-    if (!Enter_CovConstant(app)) {
-      BringMenuBack(app);
-      return false;
-    }
-    Rescale_CentrePenalty(app, modelObjective);
-    Ask_OptimisticSEs(app);
-    panels.SetPanel(1, "Calculating covariances, one moment please...");
-    Run_AnalyticalGrids(app);
-    panels.SetPanel(1, "");
-  } else if (method == rt::vbNo) {
-    fw.CovMethod = "N";
-    if (Ask(app, CovExplanation_Prompt(), 65) != rt::vbOK) {
-      BringMenuBack(app);
-      return false;
-    }
-    for (long k = 4; k <= 9; ++k) fw.EditSectionLocked(k) = 1;
-    fw.WaitFormClosed = false;
-    app.services.editor->Show_AlgoEditor();
-    app.ports.WaitUntil([&fw] { return fw.WaitFormClosed; });
-    fw.WaitFormClosed = false;
-    for (long k = 4; k <= 9; ++k) fw.EditSectionLocked(k) = 0;
-
-    fw.GridFactor(1) = 1;
-    fw.GridFactor(2) = 0.1;
-    fw.GridFactor(3) = 0.01;
-    Copy_CovValues(fw);
-    fw.NumFormat = "0.000E+00";
-    if (!Ask_GridFactors(app)) {
-      BringMenuBack(app);
-      return false;
-    }
-    panels.SetPanel(1, "One moment please...");
-    app.ports.DoEvents();
-    Make_FreeList(fw);
-    if (!Evaluate_Centre(app, modelObjective)) {
-      BringMenuBack(app);
-      return false;
-    }
-    if (!Enter_CovConstant(app)) {
-      BringMenuBack(app);
-      return false;
-    }
-    Rescale_CentrePenalty(app, modelObjective);
-    Ask_OptimisticSEs(app);
-    Run_NumericalGrids(app);
-  } else {
+  Size_CovarianceWork(fw);
+  const std::optional<CovarianceOptions> options = Ask_CovarianceOptions(app);
+  if (!options) {
     BringMenuBack(app);
     return false;
   }
-
+  const CovarianceResult r = Covariance_Run(app, *options, Covariance_WindowCallbacks(app));
+  if (r.outcome != CovarianceOutcome::Done) {
+    if (r.outcome == CovarianceOutcome::CentreFailed) Ask(app, r.message, 48);
+    BringMenuBack(app);
+    return false;
+  }
   fw.CovJustCalculated = "1";
   auto& display = app.Form<frmCovDisplay>();
   display.Show();

@@ -5,8 +5,10 @@
 // a Hessian of the free parameters is built on each of three grids (or taken
 // from the model's analytical derivatives) and inverted into a covariance
 // matrix; then the chooser window opens.
+#include <optional>
 #include <string>
 
+#include "evaluation/covariance_core.h"
 #include "framework/app.h"
 
 namespace ostrivel {
@@ -16,6 +18,13 @@ namespace ostrivel {
 // cancelled it (the main menu is then shown again) or the objective could
 // not be evaluated at the current values (the user is told why).
 bool Calc_Covariance(App& app);
+
+// The dialogue before the calculation: the method, the explanation, the
+// editor and the grid factors, in that order; none when the user cancelled.
+std::optional<CovarianceOptions> Ask_CovarianceOptions(App& app);
+// The windows' callbacks: status panels of the main window, the covariance
+// pane, its stop button and the questions in message and input boxes.
+CovarianceCallbacks Covariance_WindowCallbacks(App& app);
 
 // The quick diagonal-only Hessian? OptimisticSEs := the answer is Yes.
 void Ask_OptimisticSEs(App& app);

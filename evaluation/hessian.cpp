@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/frmCovData.h"
 #include "framework/evaluation.h"
-#include "framework/frmMain.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -42,15 +40,24 @@ std::string Remaining_TimeText(double R) {
   return rt::NumText(M) + ":" + S;
 }
 
-GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, int g, int G) {
+GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, int g, int G,
+                                 const CovarianceCallbacks& callbacks) {
   auto& fw = app.fw;
-  rt::Control& panels = app.Form<frmMain>().stbMain5;
+  auto SetPanel = [&callbacks](int panel, const std::string& text) {
+    if (callbacks.status) callbacks.status(panel, text);
+  };
+  auto Yield = [&callbacks] {
+    if (callbacks.yield) callbacks.yield();
+  };
+  auto Report = [&callbacks](const std::string& text) {
+    if (callbacks.report) callbacks.report(text);
+  };
   mean = 0;
   sd = 0;
   const long nFree = fw.NCovPar;
   const int32_t T = static_cast<int32_t>((G - g + 1) * nFree * (nFree + 1));
   const double t0 = app.ports.Timer();
-  Append_CovPane(app, std::string(rt::vbCrLf) + "Now calculating -ln[likelihood] on grid #" +
+  Report(std::string(rt::vbCrLf) + "Now calculating -ln[likelihood] on grid #" +
                           Plain(g) + rt::vbCrLf);
   const std::string perGrid = rt::Format(static_cast<double>(nFree * (nFree + 1)), "###0");
   double n = 1, S1 = 0, S2 = 0;
@@ -63,9 +70,9 @@ GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, i
       for (int s = 1; s <= 2; ++s) {
         const double sigma = s == 1 ? 1 : -1;
         ++k;
-        panels.SetPanel(1, "Hessian function call " + rt::Format(static_cast<double>(k), "###0") +
+        SetPanel(1, "Hessian function call " + rt::Format(static_cast<double>(k), "###0") +
                                " of " + perGrid);
-        app.ports.DoEvents();
+        Yield();
         for (long m = 1; m <= fw.NPar; ++m) fw.StencilParams(m) = fw.CovValues(m);
         fw.StencilParams(i) = fw.StencilParams(i) + sigma * f * fw.CovSteps(i);
         if (j != i) fw.StencilParams(j) = fw.StencilParams(j) + sigma * f * fw.CovSteps(j);
@@ -80,26 +87,20 @@ GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, i
             // No value at this point, so no Hessian for this grid: it is
             // reported like a Hessian that is not positive-definite.
             Mark_GridMissing(fw, g, mean, sd);
-            Append_CovPane(
-                app, "Sorry, the -ln[likelihood] could not be calculated at Hessian function call " +
-                         Plain(k) + " of grid #" + Plain(g) +
-                         "; a valid covariance matrix cannot be created for this grid." +
-                         rt::vbCrLf + rt::vbCrLf + "The model stopped with run-time error " +
-                         Plain(e.Number()) + " (" + e.what() + ")." + rt::vbCrLf +
-                         "Possible reason: the grid's steps reach parameter values far from the "
-                         "estimates; try a smaller grid factor or smaller step sizes." +
-                         rt::vbCrLf + rt::vbCrLf);
+            Report("Sorry, the -ln[likelihood] could not be calculated at Hessian function call " +
+                   Plain(k) + " of grid #" + Plain(g) +
+                   "; a valid covariance matrix cannot be created for this grid." + rt::vbCrLf +
+                   rt::vbCrLf + "The model stopped with run-time error " + Plain(e.Number()) +
+                   " (" + e.what() + ")." + rt::vbCrLf +
+                   "Possible reason: the grid's steps reach parameter values far from the "
+                   "estimates; try a smaller grid factor or smaller step sizes." +
+                   rt::vbCrLf + rt::vbCrLf);
             return GridOutcome::Failed;
           }
         }
 
-        if (fw.InterruptCovariance) {
-          fw.InterruptCovariance = false;
-          app.Form<frmCovData>().cmdStop.SetEnabled(true);
-          fw.MsgText = "Interrupt received. Do you want to quit calculating this grid?";
-          fw.MsgTitle = "Covariance calculations";
-          fw.MsgStyle = 36;
-          if (app.ShowMsg() == rt::vbYes) {
+        if (callbacks.interrupt && callbacks.interrupt()) {
+          if (callbacks.quitGrid && callbacks.quitGrid()) {
             Mark_GridMissing(fw, g, mean, sd);
             return GridOutcome::Quit;
           }
@@ -117,16 +118,16 @@ GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, i
         double e = app.ports.Timer() - t0;
         if (e < 0) e += kSecondsPerDay;
         const double R = rt::RoundHalfEven(e / static_cast<double>(k) * (T - k));
-        panels.SetPanel(2, "Estimated time remaining for all three grids (m:s): " +
+        SetPanel(2, "Estimated time remaining for all three grids (m:s): " +
                                Remaining_TimeText(R));
-        app.ports.DoEvents();
+        Yield();
       }
     }
   }
   mean = S1 / n + fw.ObjValue;
   const double v = S2 / n - (S1 / n) * (S1 / n);
   sd = v > 0 ? std::sqrt(v) : v < 0 ? -std::sqrt(-v) : 0;
-  Append_CovPane(app, "Average: " + rt::Format(mean / fw.CovConstant, "0.0000000E+00") +
+  Report("Average: " + rt::Format(mean / fw.CovConstant, "0.0000000E+00") +
                           "; Standard deviation: " +
                           rt::Format(sd / fw.CovConstant, "0.0000000E+00") + rt::vbCrLf +
                           "Now calculating Hessian matrix #" + Plain(g) + rt::vbCrLf);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "evaluation/covariance_core.h"
 #include "framework/app.h"
 
 namespace ostrivel {
@@ -18,11 +19,17 @@ enum class GridOutcome {
 
 // Evaluates grid g of G with factor f around CovValues (steps CovSteps, free
 // list NCovPar / ParToFree, centre objective ObjValue): fills
-// GridValues(a, b, s), writes the progress to the covariance pane and
-// panels 1 and 2 of stbMain5, and returns the mean and the standard
-// deviation of the objective over the grid's points and the centre. A quit
-// or failed grid sets GridQuit to "true", mean and standard deviation to -1
-// and the grid's results block CovResults(., ., g) to -1.
+// GridValues(a, b, s), gives the progress to the callbacks (the pane's text
+// to report, the point and the time remaining to status panels 1 and 2),
+// polls the interrupt after each point (quitGrid then asks), and returns the
+// mean and the standard deviation of the objective over the grid's points
+// and the centre. A quit or failed grid sets GridQuit to "true", mean and
+// standard deviation to -1 and the grid's results block CovResults(., ., g)
+// to -1.
+GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, int g, int G,
+                                 const CovarianceCallbacks& callbacks);
+// The same with the windows' callbacks (Covariance_WindowCallbacks: the
+// covariance pane, status panels of the main window, the stop button).
 GridOutcome Evaluate_HessianGrid(App& app, double f, double& mean, double& sd, int g, int G);
 
 // HessianMatrix(1..NAdj, 1..NAdj) from GridValues for factor f. False when

@@ -6,9 +6,10 @@
 
 #include "evaluation/eval_tables.h"
 #include "evaluation/frmMaxLike.h"
+#include "evaluation/ml_core.h"
+#include "framework/evaluation.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
-#include "framework/evaluation.h"
 #include "framework/fuses.h"
 #include "framework/parameter_set.h"
 #include "framework/profile.h"
@@ -222,177 +223,78 @@ void ML_TimeLeft(MLEvaluation& ml, double elapsed, long k, long n) {
 
 namespace {
 
-// One evaluation at the point's (conditional) minimum, in -ln L units: the
-// fuse groups applied to ParValue, the model with task code 1 (the count of
-// calls untouched), the prior penalty while priors are on.
-void Evaluate_Point(App& app, long k) {
+// The windows' callbacks of the profile: the status bars of the main window,
+// the interrupt menu and its question, the minimisers' point searches in
+// their windows, the model's error in a message box.
+ProfileCallbacks ML_WindowCallbacks(App& app, MLEvaluation& ml) {
   auto& fw = app.fw;
-  const double f = EvaluationSequence(app).In_Place(fw.ParValue, 1);
-  fw.ProfileLikelihood(k) = f / fw.CovConstant;
-}
-
-// Steps 2 to 13: the profile. Returns false when the evaluation must end
-// without a display (derivative question cancelled, fewer than 3 points).
-bool Run_Profile(App& app, MLEvaluation& ml, bool& prepared) {
-  auto& fw = app.fw;
-  auto& main = app.Form<frmMain>();
-  const long p = fw.ProfiledPar;
-  long n = fw.NProfilePoints;
-
-  for (auto* a : {&fw.ProfileLikelihood, &fw.ProfileParValues, &fw.ProfileDistribution,
-                  &fw.ProfileGaussian, &fw.ProfileModeRegion, &fw.ProfileMeanRegion})
-    a->ReDim(0, n);
-  ml.CentreValue = fw.ParValue(p);
-  ml.ProfileStep = fw.ParStep(p);
-  ml.SavedStep = fw.ParStep(p);
-  fw.ParStep(p) = 0;
-  prepared = true;
-  ml.LowestValue = 1E+100;
-  ml.LowestIndex = 0;
-  ml.CentreIndex = static_cast<double>((n - 1) / 2 + 1);
-  ml.StartTime = app.ports.Timer();
-
-  main.stbMain4.SetVisible(true);
-  Setup_Fuses(app);
-  Pack_Adjustable(app);
-  if (fw.NAdj == 0) main.mnuMLInt.SetVisible(true);
-  app.ports.DoEvents();
-
-  const bool simplex = fw.ProfileMinimizer == "S";
-  for (fw.ProfilePoint = 1; fw.ProfilePoint <= n; ++fw.ProfilePoint) {
-    const long k = fw.ProfilePoint;
-    const double x = ml.CentreValue - (ml.CentreIndex - static_cast<double>(k)) * ml.ProfileStep;
-    fw.ParValue(p) = x;
-    fw.ProfileParValues(k) = x;
-    // The user quit the profile at this point, or the model failed here.
-    bool ends = false;
-    try {
-      if (fw.NAdj == 0) {
-        main.stbMain5.SetPanel(1, ML_PointText(k, n, p, x));
-        app.ports.DoEvents();
-        Evaluate_Point(app, k);
-        if (fw.InterruptML) {
-          fw.InterruptML = false;
-          ends = Message(app, "Interrupt received.  Quit calculations?", 36,
-                         "Maximum-likelihood calculations") == rt::vbYes;
-        }
-      } else {
-        if (simplex) {
-          fw.MinArraysReady = 0;
-          if (k == 1) app.services.minimisers->Size_SearchArrays(true);
-        } else if (k == 1) {
-          app.services.minimisers->Choose_Derivatives();
-          app.services.minimisers->Size_SearchArrays(false);
-          if (fw.DerivMode.empty()) return false;
-        }
-        fw.CovResultsOn = "off";
-        fw.OptimisticSEs = false;
-        ends = app.services.minimisers->Run_PointSearch(simplex).endsProcedure;
-        if (!ends) Evaluate_Point(app, k);
-      }
-    } catch (const rt::RuntimeError& e) {
-      // The model stopped at this point: the profile ends here as after a quit.
-      Message(app, Evaluation_ErrorText(e, "the maximum-likelihood evaluation"), 48,
-              "Maximum-likelihood calculations");
-      ends = true;
-    }
-    if (ends) {
-      // The profile keeps its points 1 to k - 2.
-      fw.InterruptedPoint = static_cast<int16_t>(k);
-      n = k - 2;
-      break;
-    }
-    const long kk = k;
-    if (fw.ProfileLikelihood(kk) < ml.LowestValue) {
-      fw.ProfiledEstimate = fw.ProfileParValues(kk);
-      ml.LowestValue = fw.ProfileLikelihood(kk);
-      ml.LowestIndex = static_cast<int16_t>(kk);
-    }
-    double elapsed = app.ports.Timer() - ml.StartTime;
-    if (elapsed < 0) elapsed += 86400;  // past midnight
-    ML_TimeLeft(ml, elapsed, kk, n);
-    main.stbMain4.SetPanel(1, "Minimizations remaining: " + rt::Str(static_cast<double>(n - kk)));
-    main.stbMain4.SetPanel(2, "Estimated time remaining (m:s): " + ml.MinutesText + ":" +
-                                  ml.SecondsText);
-    app.ports.DoEvents();
-  }
-
-  fw.ParValue(p) = ml.CentreValue;
-  fw.ParStep(p) = ml.ProfileStep;
-  // Simpson's rule needs an odd count: a profile cut back by a quit to an
-  // even number loses one more point, its last, or its first when the last
-  // holds the lowest value.
-  if (n > 0 && n % 2 == 0) {
-    if (ml.LowestIndex == n) {
-      for (long k = 1; k < n; ++k) {
-        fw.ProfileParValues(k) = fw.ProfileParValues(k + 1);
-        fw.ProfileLikelihood(k) = fw.ProfileLikelihood(k + 1);
-      }
-      --ml.LowestIndex;
-    }
-    fw.ProfileParValues(n) = 0;
-    fw.ProfileLikelihood(n) = 0;
-    --n;
-  }
-  fw.NProfilePoints = static_cast<int16_t>(n < 0 ? 0 : n);
-  if (n < 3) {
-    fw.NProfilePoints = 0;
-    return false;
-  }
-  if (ml.ProfileStep < 0) {
-    for (long k = 1; k <= n / 2; ++k) {
-      std::swap(fw.ProfileParValues(k), fw.ProfileParValues(n + 1 - k));
-      std::swap(fw.ProfileLikelihood(k), fw.ProfileLikelihood(n + 1 - k));
-    }
-    ml.LowestIndex = static_cast<int16_t>(n + 1 - ml.LowestIndex);
-    if (ml.LowestIndex >= 1 && ml.LowestIndex <= n) {
-      fw.ProfiledEstimate = fw.ProfileParValues(ml.LowestIndex);
-      ml.LowestValue = fw.ProfileLikelihood(ml.LowestIndex);
-    }
-    ml.ProfileStep = -ml.ProfileStep;
-  }
-  app.ports.Beep();
-  return true;
-}
-
-// Step 14: the distribution, its plot and its table. Returns whether they
-// were shown.
-bool Show_Profile(App& app, MLEvaluation& ml) {
-  auto& fw = app.fw;
-  const long n = fw.NProfilePoints;
-  if (ml.LowestIndex < 1 || ml.LowestIndex > n) return false;
-  Integrate_Profile(fw, ml.ExpectedValue, ml.EstimateDiff, ml.EstimatedSE, ml.LowestIndex,
-                    ml.ProfileStep);
-  if (ml.ShowDistPlot) ml.ShowDistPlot();
-  Show_MLConfidenceTable(app, ml.ExpectedValue, fw.ProfiledEstimate, ml.EstimateDiff,
-                         ml.EstimatedSE);
-  // Only a completed profile may be shown again, and only as what it is.
-  fw.LastEvalKind = "ML";
-  fw.LastEvalValid = 1;
-  return true;
+  ProfileCallbacks cb;
+  cb.status = [&app](int bar, int panel, const std::string& text) {
+    auto& main = app.Form<frmMain>();
+    (bar == 4 ? main.stbMain4 : main.stbMain5).SetPanel(panel, text);
+  };
+  cb.started = [&app](bool noAdjustable) {
+    auto& main = app.Form<frmMain>();
+    if (noAdjustable)
+      main.mnuMLInt.SetVisible(true);
+    else
+      main.stbMain4.SetVisible(true);
+  };
+  cb.yield = [&app] { app.ports.DoEvents(); };
+  cb.quit = [&app, &fw] {
+    if (!fw.InterruptML) return false;
+    fw.InterruptML = false;
+    return Message(app, "Interrupt received.  Quit calculations?", 36,
+                   "Maximum-likelihood calculations") == rt::vbYes;
+  };
+  cb.pointSearch = [&app](bool simplex) {
+    return app.services.minimisers->Run_PointSearch(simplex).endsProcedure;
+  };
+  cb.modelFailed = [&app](const std::string& text) {
+    Message(app, text, 48, "Maximum-likelihood calculations");
+  };
+  cb.shown = [&app, &ml] { Show_MLDistribution(app, ml); };
+  return cb;
 }
 
 }  // namespace
 
+void Show_MLDistribution(App& app, MLEvaluation& ml) {
+  auto& fw = app.fw;
+  if (ml.ShowDistPlot) ml.ShowDistPlot();
+  Show_MLConfidenceTable(app, ml.ExpectedValue, fw.ProfiledEstimate, ml.EstimateDiff,
+                         ml.EstimatedSE);
+}
+
 void Evaluate_ML(App& app, MLEvaluation& ml) {
   auto& fw = app.fw;
-  bool prepared = false, shown = false;
+  bool shown = false;
   // The profile moves every adjustable parameter about; the fit the user had
-  // comes back however the evaluation ends.
+  // comes back however the evaluation ends (the dialogue's edits too).
   HeldParameterSet hold(app);
   const MLOutcome outcome = Run_MLDialogue(app, ml);
+  bool prepared = false;
   if (outcome == MLOutcome::Replay) {
-    shown = Show_Profile(app, ml);
+    shown = ML_Integrate(fw, ml);
+    if (shown) Show_MLDistribution(app, ml);
   } else if (outcome == MLOutcome::Profile) {
-    if (Run_Profile(app, ml, prepared)) shown = Show_Profile(app, ml);
+    // The dialogue has asked everything (the constant, the steps, the editor).
+    ProfileOptions options;
+    options.parameter = fw.ProfiledPar;
+    options.points = fw.NProfilePoints;
+    options.marquardt = fw.ProfileMinimizer == "M";
+    const ProfileResult r = ML_Profile(app, ml, options, ML_WindowCallbacks(app, ml));
+    shown = r.outcome == ProfileOutcome::Done;
+    prepared = true;
   }
 
   // The way out, whichever way the evaluation ends.
   auto& main = app.Form<frmMain>();
-  fw.MinArraysReady = 0;
+  if (!prepared) {
+    fw.MinArraysReady = 0;
+    fw.MLModeOn = "off";
+  }
   hold.Release();
-  if (prepared) fw.NAdj += 1;
-  fw.MLModeOn = "off";
   main.mnuMLInt.SetVisible(false);
   app.Form<frmMenu>().SetVisible(true);
   // However the run ended, none of its progress stays on the status bars.

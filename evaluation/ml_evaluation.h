@@ -39,7 +39,11 @@ enum class MLOutcome { Profile, Replay, End };
 // parameter, number of points, minimiser, step source, the editor.
 MLOutcome Run_MLDialogue(App& app, MLEvaluation& ml);
 
-// The whole evaluation, as the chooser's ML button runs it.
+// The distribution plot and the confidence table of the profile integrated.
+void Show_MLDistribution(App& app, MLEvaluation& ml);
+
+// The whole evaluation, as the chooser's ML button runs it: the dialogue,
+// then the profile core (ml_core.h) with the windows' callbacks.
 void Evaluate_ML(App& app, MLEvaluation& ml);
 
 // True when the last evaluation's profile can be shown again: it was a

@@ -97,10 +97,8 @@ TEST_F(Agreement, BootstrapDeviationsMatchTheCovarianceStandardErrors) {
   const auto estimates = fw.ParValue;
 
   // The covariance calculator's standard errors (numerical, grid 1).
-  Answer_CovarianceDefaults(app, ports);
-  fw.CovResultsOn = "off";
-  app.Form<frmMenu>().cmdCovariance_Click();
-  ASSERT_EQ(fw.CovResultsOn, "on");
+  ASSERT_EQ(Covariance_Run(app, Default_CovarianceOptions(), CovarianceCallbacks{}).outcome,
+            CovarianceOutcome::Done);
   ASSERT_EQ(fw.NCovPar, 4);
   std::map<long, double> se;
   // Grid 2 (steps of a tenth): the first grid's steps reach beyond the
