@@ -70,6 +70,62 @@ BENCHMARK(BM_Simulate)
     ->ArgsProduct({{10000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
+// One count drawn from a brood of n (a count the data reader accepts up to
+// 32,767): an egg interval (beta-binomial random and correlated parts) and
+// an interval spanning hatch (both stages beta-binomial, the four cases).
+// The distribution of an egg or juvenile interval is formed in time linear
+// in n; one spanning hatch in n times the width of the juvenile stage's
+// distributions (n squared at most, each step a multiplication).
+void BM_CountDraw(benchmark::State& state) {
+  ConsolePorts ports(true);
+  rt::HeadlessHost host;
+  Application app(ports, host);
+  Wire(app);
+  auto& m = app.tal;
+  m.DistEggRandom = m.DistJuvRandom = m.DistEggCorr = m.DistJuvCorr = 2;
+  m.BestThetaNR2 = m.BestThetaBR2 = 0.02;
+  m.BestThetaNC2 = m.BestThetaBC2 = 0.3;
+  m.BestThetaAttenN = m.BestThetaAttenB = 0;
+  m.LayingAge = -25;
+  m.BestCN = m.BestCB = 0.3;
+  m.BestFN = m.BestFB = 1;
+  const auto n = static_cast<int16_t>(state.range(1));
+  DrawInterval iv;
+  iv.a1 = -3;
+  if (state.range(0) == 0) {
+    iv.kind = DrawKind::kEgg;
+    iv.expRandom = 0.9 * n;
+    iv.expCorr = 0.7 * n;
+    iv.w = 0.2;
+  } else {
+    iv.kind = DrawKind::kSpan;
+    iv.hatchR = 0.9 * n;
+    iv.hatchC = 0.8 * n;
+    iv.spanA = 0.8 * n;
+    iv.spanB = 0.7 * n;
+    iv.spanC = 0.6 * n;
+    iv.spanD = 0.5 * n;
+    iv.w1 = 0.2;
+    iv.w2 = 0.3;
+  }
+  app.random.FixSeed(20261215);
+  app.random.Randomize();
+  const SimulationState st{{m, Likelihood_Options(app.fw), app.ports, app.ModelMsg()},
+                           app.random};
+  for (auto _ : state) {
+    double pearson = 0, deviance = 0;
+    int16_t k = 0;
+    Draw_Count(st, iv, n, pearson, deviance, k);
+    benchmark::DoNotOptimize(k);
+  }
+  state.SetLabel(state.range(0) == 0 ? "egg interval" : "spanning hatch");
+}
+
+BENCHMARK(BM_CountDraw)
+    ->ArgNames({"span", "n"})
+    ->ArgsProduct({{0, 1}, {100, 1000, 10000, 30000}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace ostrivel::bench
 

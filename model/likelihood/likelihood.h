@@ -70,18 +70,30 @@ void Calc_CountVariance(int16_t n, const rt::Array<double>& p, double& variance)
 // Integer raise rt::OverflowError.
 void Calc_Binomial_Prob(int16_t N, int16_t K, double& p, double& P);
 void Calc_BetaBinomial_Prob(int16_t N, int16_t K, double& E, double& P, double& Theta);
+// The probabilities of 0..N survivors of N under one kind of mortality with
+// expectation E into P[0..N]: binomial (p = E / N) for one trial, code 1 or
+// Theta <= 1E-06 (a Theta of exactly 1 taken as 0.999999), else
+// beta-binomial; each entry Calc_Binomial_Prob's or Calc_BetaBinomial_Prob's
+// up to 100 trials, beyond that formed from its neighbour by their ratio, in
+// time linear in N (the same to about 1E-12 of each value; entries below
+// 1E-17 of the largest are 0). A value that is no number raises rt::RuntimeError; N < 1
+// breaks the precondition: rt::InvalidCallError.
+void Count_Distribution(int16_t code, double Theta, int16_t N, double E, double* P);
 // One interval under one kind of mortality (code 1 binomial, 2 beta-binomial).
 // N < 1 breaks its precondition: rt::InvalidCallError.
 void Calc_Random_Probs(int16_t code, double& Theta, int16_t N, int16_t K, double& E,
                        double& variance, double& P);
 // The outcome distribution (0..N) of an interval spanning hatch, with its sum
-// check (a message box when the sum is off 1). N < 1 or E1 <= 0 breaks its
+// check (a message box when the sum is off 1). Beyond 100 trials each stage's
+// distributions are formed as Count_Distribution forms them, in time N times
+// the width of the juvenile stage's distributions instead of N squared. N < 1 or E1 <= 0 breaks its
 // preconditions: rt::InvalidCallError.
 void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1,
                           double& Theta2, double& variance, double E1, double E2,
                           rt::Array<double>& vec);
 // Entry K of that distribution alone (0 outside 0..N), equal to the whole
-// distribution's entry to the last bit; no sum check. The same preconditions.
+// distribution's entry to the last bit up to 100 trials (beyond, to about
+// 1E-12 of its value); no sum check. The same preconditions.
 double Span_Probability(int16_t code, int16_t N, int16_t K, double Theta1, double Theta2,
                         double E1, double E2);
 

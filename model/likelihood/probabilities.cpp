@@ -1,6 +1,7 @@
 // Count outcome probabilities: binomial and beta-binomial probabilities of an
 // observed count, one interval's probability under one kind of mortality, and
 // the two-stage distribution of an interval spanning hatch.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,11 @@ namespace ostrivel {
 namespace {
 
 constexpr double kLow = 1e-6, kHigh = 0.999999;
+
+// Whole distributions of up to this many trials are formed outcome by
+// outcome (every count of a clutch or brood); larger ones by the ratio of
+// neighbouring outcomes, in time linear in the count.
+constexpr int kPerOutcomeUpTo = 100;
 
 // A count plus one formed as an Integer: beyond 32767 the run time overflowed.
 void CheckCountRange(int16_t N) {
@@ -208,34 +214,145 @@ struct BetaBinomial {
   }
 };
 
-}  // namespace
+// ---------------------------------------------------------------- whole distributions
+// A whole distribution 0..N in time linear in N: one entry, or the two ends,
+// by the per-outcome formula, every other from its neighbour by the ratio
+// P(k + 1) / P(k), which for the binomial is (N - k) / (k + 1) p / q and for
+// the beta-binomial (N - k) / (k + 1) (k + a) / (N - k - 1 + b). The ratio
+// crosses 1 at most once (the beta-binomial's sign of ratio - 1 is linear in
+// k), so the distribution rises to a mode and falls, or falls to a trough and
+// rises; each entry is formed from the side of its larger neighbours, and an
+// entry that falls below kNegligible of the largest (or below 1E-300) is 0
+// with every entry beyond it on that side: the mass left out is below
+// N x 1E-17 of the whole, beneath anything a draw or a sum check can see.
+// The entries agree with the per-outcome formula to about 1E-12 of their
+// value (the ln Gamma sums of that formula carry more rounding than the
+// ratios for large N).
+constexpr double kNegligible = 1E-17;
 
-void Calc_Binomial_Prob(int16_t N, int16_t K, double& p, double& P) { P = Binomial(p)(N, K); }
+// Entries lo..hi that were written; outside them the caller's values stand.
+struct Band {
+  int lo = 0, hi = -1;
+};
 
-void Calc_BetaBinomial_Prob(int16_t N, int16_t K, double& E, double& P, double& Theta) {
-  P = BetaBinomial(N, E, Theta)(K);
+template <class At, class Ratio>
+Band Fill_ByRatio(int N, const At& at, const Ratio& ratio, double* P) {
+  if (N == 0) {
+    P[0] = at(0);
+    return {0, 0};
+  }
+  // P[from] is set: the entries beyond it, away from it, to `to`, until they
+  // fall below `cut`.
+  double cut = 1E-300;
+  auto upFrom = [&](int from, int to) {
+    int k = from + 1;
+    for (; k <= to; ++k) {
+      P[k] = P[k - 1] * ratio(k - 1);
+      if (!(P[k] >= cut)) break;
+    }
+    for (; k <= to; ++k) P[k] = 0;
+  };
+  auto downFrom = [&](int from, int to) {
+    int k = from - 1;
+    for (; k >= to; --k) {
+      P[k] = P[k + 1] / ratio(k);
+      if (!(P[k] >= cut)) break;
+    }
+    for (; k >= to; --k) P[k] = 0;
+  };
+  auto cutBelow = [&](double largest) { cut = std::max(1E-300, largest * kNegligible); };
+  // The first k of 0..N-1 where ratio(k) >= 1 is `rising` (it is not at 0).
+  auto firstWhere = [&](bool rising) {
+    int lo = 0, hi = N - 1;  // (ratio(lo) >= 1) != rising, (ratio(hi) >= 1) == rising
+    while (hi - lo > 1) {
+      const int mid = lo + (hi - lo) / 2;
+      ((ratio(mid) >= 1) == rising ? hi : lo) = mid;
+    }
+    return hi;
+  };
+  const bool rises0 = ratio(0) >= 1, risesN = ratio(N - 1) >= 1;
+  if (rises0 && !risesN) {  // up to a mode, then down
+    const int mode = firstWhere(false);
+    P[mode] = at(mode);
+    cutBelow(P[mode]);
+    downFrom(mode, 0);
+    upFrom(mode, N);
+  } else if (!rises0 && risesN) {  // down to a trough, then up
+    const int trough = firstWhere(true);
+    P[0] = at(0);
+    P[N] = at(N);
+    cutBelow(std::max(P[0], P[N]));
+    upFrom(0, trough);
+    downFrom(N, trough + 1);
+  } else if (rises0) {
+    P[N] = at(N);
+    cutBelow(P[N]);
+    downFrom(N, 0);
+  } else {
+    P[0] = at(0);
+    cutBelow(P[0]);
+    upFrom(0, N);
+  }
+  int lo = 0, hi = N;
+  while (lo < hi && P[lo] == 0) ++lo;
+  while (hi > lo && P[hi] == 0) --hi;
+  return {lo, hi};
 }
 
-void Calc_Random_Probs(int16_t code, double& Theta, int16_t N, int16_t K, double& E,
-                       double& variance, double& P) {
-  if (N < 1)
-    throw rt::InvalidCallError(
-        "Invalid procedure call or argument: an interval that starts with no individuals");
-  if (Theta == 1) Theta = kHigh;
-  double p = E / N;
-  variance = rt::CheckFinite(N * p * (1 - p) * ((N - 1) * Theta + 1));
-  if (N == 1 || code == 1 || Theta <= kLow) Calc_Binomial_Prob(N, K, p, P);
-  if (code == 2 && Theta > kLow && N >= 2) Calc_BetaBinomial_Prob(N, K, E, P, Theta);
+Band Binomial_Whole(const Binomial& d, int16_t N, double* P) {
+  const double pq = d.p / d.q;
+  return Fill_ByRatio(
+      N, [&](int k) { return d(N, static_cast<int16_t>(k)); },
+      [&](int k) { return static_cast<double>(N - k) / (k + 1) * pq; }, P);
 }
 
-void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1, double& Theta2,
-                          double& variance, double E1, double E2, rt::Array<double>& vec) {
-  if (N < 1 || !(E1 > 0))
-    throw rt::InvalidCallError(
-        "Invalid procedure call or argument: an interval spanning hatch needs individuals at "
-        "its start and a positive expected number hatched");
-  vec.ReDim(0, N);
-  double* v = vec.data();
+Band BetaBinomial_Whole(const BetaBinomial& d, double* P) {
+  const int16_t N = d.N;
+  const double a = d.a, b = d.b;
+  return Fill_ByRatio(
+      N, [&](int k) { return d(static_cast<int16_t>(k)); },
+      [&](int k) {
+        return (N - k) * (k + a) / ((k + 1) * (N - k - 1 + b));
+      },
+      P);
+}
+
+// Calc_Probs_and_Theta's distribution for a large N: the egg stage's
+// distribution over the number hatched, then for each number hatched j with
+// a probability the juvenile stage's distribution over 0..j, added in the
+// order of j as the per-outcome form adds them.
+void Span_ByRatio(int16_t code, int16_t N, double& Theta1, double& Theta2, double E1, double E2,
+                  double* v) {
+  const auto size = static_cast<std::size_t>(N) + 1;
+  std::vector<double> P1(size, 1.0), row(size, 0.0);
+  const bool eggBinomial = Theta1 <= kLow || code == 1 || N == 1;
+  const bool eggBeta = code == 2 && Theta1 > kLow && N > 1;
+  Band eggs{0, N};
+  double p1 = E1 / N, E1w = E1;
+  if (eggBinomial) eggs = Binomial_Whole(Binomial(p1), N, P1.data());
+  if (eggBeta) eggs = BetaBinomial_Whole(BetaBinomial(N, E1w, Theta1), P1.data());
+  double p2 = E2 / E1;
+  const Binomial juvB(p2);
+  for (int j = eggs.lo; j <= eggs.hi; ++j) {
+    const double P1j = P1[static_cast<std::size_t>(j)];
+    if (P1j == 0) continue;
+    const bool juvBinomial = Theta2 <= kLow || code == 1 || j == 1;
+    const bool juvBeta = code == 2 && Theta2 > kLow && j >= 2;
+    Band young{0, j};
+    if (juvBinomial) young = Binomial_Whole(juvB, static_cast<int16_t>(j), row.data());
+    if (juvBeta) {
+      double E2w = j * (E2 / E1);
+      young = BetaBinomial_Whole(BetaBinomial(static_cast<int16_t>(j), E2w, Theta2), row.data());
+    }
+    if (!juvBinomial && !juvBeta) std::fill(row.begin(), row.begin() + j + 1, 1.0);
+    for (int k = young.lo; k <= young.hi; ++k) v[k] += row[static_cast<std::size_t>(k)] * P1j;
+  }
+}
+
+// Calc_Probs_and_Theta's distribution outcome by outcome (N up to
+// kPerOutcomeUpTo).
+void Span_PerOutcome(int16_t code, int16_t N, double& Theta1, double& Theta2, double E1,
+                     double E2, double* v) {
   // The terms each stage's probabilities share are formed once; the clamps
   // act on the working copies exactly as a call per outcome would.
   const bool eggBinomial = Theta1 <= kLow || code == 1 || N == 1;
@@ -263,6 +380,68 @@ void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Th
       if (juvBeta) P2 = (*juvBB)(k);
       v[k] += P2 * P1;
     }
+  }
+}
+
+}  // namespace
+
+void Calc_Binomial_Prob(int16_t N, int16_t K, double& p, double& P) { P = Binomial(p)(N, K); }
+
+void Calc_BetaBinomial_Prob(int16_t N, int16_t K, double& E, double& P, double& Theta) {
+  P = BetaBinomial(N, E, Theta)(K);
+}
+
+void Count_Distribution(int16_t code, double Theta, int16_t N, double E, double* P) {
+  if (N < 1)
+    throw rt::InvalidCallError(
+        "Invalid procedure call or argument: an interval that starts with no individuals");
+  if (Theta == 1) Theta = kHigh;
+  const bool binomial = N == 1 || code == 1 || Theta <= kLow;
+  if (N <= kPerOutcomeUpTo) {
+    for (int16_t k = 0; k <= N; ++k) {
+      double theta = Theta, e = E, p = E / N;
+      if (binomial)
+        Calc_Binomial_Prob(N, k, p, P[k]);
+      else
+        Calc_BetaBinomial_Prob(N, k, e, P[k], theta);
+    }
+  } else {
+    std::fill(P, P + N + 1, 0.0);
+    double p = E / N, e = E, theta = Theta;
+    if (binomial) {
+      CheckCountRange(N);
+      Binomial_Whole(Binomial(p), N, P);
+    } else {
+      BetaBinomial_Whole(BetaBinomial(N, e, theta), P);
+    }
+  }
+  for (int k = 0; k <= N; ++k) rt::CheckFinite(P[k]);
+}
+
+void Calc_Random_Probs(int16_t code, double& Theta, int16_t N, int16_t K, double& E,
+                       double& variance, double& P) {
+  if (N < 1)
+    throw rt::InvalidCallError(
+        "Invalid procedure call or argument: an interval that starts with no individuals");
+  if (Theta == 1) Theta = kHigh;
+  double p = E / N;
+  variance = rt::CheckFinite(N * p * (1 - p) * ((N - 1) * Theta + 1));
+  if (N == 1 || code == 1 || Theta <= kLow) Calc_Binomial_Prob(N, K, p, P);
+  if (code == 2 && Theta > kLow && N >= 2) Calc_BetaBinomial_Prob(N, K, E, P, Theta);
+}
+
+void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1, double& Theta2,
+                          double& variance, double E1, double E2, rt::Array<double>& vec) {
+  if (N < 1 || !(E1 > 0))
+    throw rt::InvalidCallError(
+        "Invalid procedure call or argument: an interval spanning hatch needs individuals at "
+        "its start and a positive expected number hatched");
+  vec.ReDim(0, N);
+  double* v = vec.data();
+  if (N > kPerOutcomeUpTo) {
+    Span_ByRatio(code, N, Theta1, Theta2, E1, E2, v);
+  } else {
+    Span_PerOutcome(code, N, Theta1, Theta2, E1, E2, v);
   }
   double S = 0;
   for (long i = 0; i <= N; ++i) S += v[i];

@@ -25,27 +25,12 @@ constexpr double kTolerance = 1E-06;
 // Working vectors of one draw, kept between draws so that a run allocates
 // only for the largest count it meets.
 struct DrawWork {
-  std::vector<double> P, PR, PC;
+  std::vector<double> P, PR, PC, R, C;
   rt::Array<double> vecA, vecB, vecC, vecD;
 };
 DrawWork& Work() {
   static thread_local DrawWork w;
   return w;
-}
-
-// The probability of k of n under one kind of mortality with expectation E:
-// binomial for one trial, code 1 or no overdispersion; else beta-binomial.
-double Part(int16_t code, double theta, int16_t n, int16_t k, double E) {
-  if (theta == 1) theta = 0.999999;
-  double P = 0;
-  if (n == 1 || code == 1 || theta <= 1E-06) {
-    double p = E / n;
-    Calc_Binomial_Prob(n, k, p, P);
-  } else {
-    double e = E;
-    Calc_BetaBinomial_Prob(n, k, e, P, theta);
-  }
-  return rt::CheckFinite(P);
 }
 
 double Variance(const std::vector<double>& p, int16_t n) {
@@ -112,11 +97,12 @@ void Form_Distribution(SimulationState st, const DrawInterval& iv, int16_t n, Di
                : 0;
     const int16_t dR = egg ? m.DistEggRandom : m.DistJuvRandom;
     const int16_t dC = egg ? m.DistEggCorr : m.DistJuvCorr;
-    for (int16_t k = 0; k <= n; ++k) {
-      const double pR = randomOn ? Part(dR, thetaR, n, k, iv.expRandom) : 0;
-      const double pC = corrOn ? Part(dC, thetaC, n, k, iv.expCorr) : 0;
-      wk.P[static_cast<std::size_t>(k)] = (1 - iv.w) * pR + iv.w * pC;
-    }
+    // Each part's whole distribution, then their mixture.
+    wk.R.assign(size, 0.0);
+    wk.C.assign(size, 0.0);
+    if (randomOn) Count_Distribution(dR, thetaR, n, iv.expRandom, wk.R.data());
+    if (corrOn) Count_Distribution(dC, thetaC, n, iv.expCorr, wk.C.data());
+    for (std::size_t k = 0; k < size; ++k) wk.P[k] = (1 - iv.w) * wk.R[k] + iv.w * wk.C[k];
   } else if (span) {
     // The four cases' distributions, each built once; a case the parameters
     // rule out has probability 1 (weighted out), a case without a positive
