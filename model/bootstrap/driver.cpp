@@ -375,6 +375,7 @@ BootEnding Run::Go() {
           hooks_.Refit ? hooks_.Refit(app_, marquardt)
                        : (marquardt ? Run_Boot_Marquardt(app_) : Run_Boot_Simplex(app_));
       for (int p = 2; p <= 4; ++p) main_.stbMain5.SetPanel(p, "");
+      main_.stbMain5.SetPanel(1, "Bootstrap data sets are written to " + st_.Folder);
       // The estimates evaluated once more: the penalty and the best-so-far
       // copies (the survival probabilities read them) are the refit's.
       t_.Objective = eval.In_Place(fw_.ParValue, 1);
@@ -483,6 +484,9 @@ SearchCallbacks Refit_Callbacks(App& app) {
 
 constexpr SearchOptions kRefitOptions{.Profiling = false, .Bootstrap = true};
 
+// Where the abort window waits during a refit in its window.
+constexpr long kRefitAbortLeft = 12000, kRefitAbortTop = 7500;
+
 }  // namespace
 
 SearchOutcome Run_Boot_Simplex(App& app) {
@@ -506,6 +510,36 @@ SearchOutcome Run_Boot_Marquardt(App& app) {
   return Marquardt_Search(fw, mq, Marquardt_Objective(app, mq), Packed_Start(fw), kRefitOptions,
                           Refit_Callbacks(app))
       .outcome;
+}
+
+SearchOutcome Refit_InWindow(App& app, bool marquardt) {
+  auto& fw = app.fw;
+  MinimisersService& searches = *app.services.minimisers;
+  // The window is unloaded while the run is still marked, however the search
+  // ended: its unload then leaves the main menu closed.
+  struct Running {
+    bool& flag;
+    MinimisersService& searches;
+    bool simplex;
+    Running(bool& f, MinimisersService& s, bool simplexSearch)
+        : flag(f), searches(s), simplex(simplexSearch) {
+      flag = true;
+    }
+    ~Running() {
+      searches.UnloadSearchWindow(simplex);
+      flag = false;
+    }
+  } mark(marquardt ? fw.MarquardtRunning : fw.SimplexRunning, searches, !marquardt);
+  if (marquardt) {
+    fw.DerivMode = "N";
+    fw.MarquardtPause = "no";
+  }
+  Setup_Fuses(fw);
+  Pack_Adjustable(fw);
+  fw.MinArraysReady = 0;  // a fresh simplex around the stored values
+  // (Each search sizes the work arrays it uses, as the window-less refit does.)
+  app.services.simulation->PlaceAbortWindow(kRefitAbortLeft, kRefitAbortTop);
+  return marquardt ? searches.Run_Marquardt() : searches.Run_Simplex();
 }
 
 bool Open_AlgFile(App& app) {

@@ -89,6 +89,17 @@ BootEnding Run_Bootstraps(App& app, BootstrapState& st, const BootstrapHooks& ho
 SearchOutcome Run_Boot_Simplex(App& app);
 SearchOutcome Run_Boot_Marquardt(App& app);
 
+// The desktop's refit (BootstrapHooks::Refit): the same search in its
+// progress window, through the minimisers' service. While InBootstrap is
+// True the window's stop button offers to end this refit with the estimate
+// it has (after the interrupt question), no closing minimum message is shown,
+// and the call-limit question is asked. Before the search the abort window
+// goes behind the other child windows at Left 12000, Top 7500 twips; after
+// it the search's window is unloaded (SimplexRunning or MarquardtRunning
+// True meanwhile, so the menu stays closed). The Marquardt search takes
+// numerical derivatives and does not pause.
+SearchOutcome Refit_InWindow(App& app, bool marquardt);
+
 // Open dialog for another algorithm data file: sets AlgFileName and
 // AlgBaseName when a file was chosen that opens; false on Cancel or when the
 // chosen file does not open.
