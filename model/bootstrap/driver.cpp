@@ -179,6 +179,7 @@ bool Run::Load_AlgorithmData() {
     return false;
   }
   fw_.ConvergenceTC = Clamp_Tolerance(fw_.ConvergenceTC);
+  st_.RefitTolerance = fw_.ConvergenceTC;
   stored_ = AlgSet::Of(fw_);
   return true;
 }

@@ -40,6 +40,7 @@ struct BootstrapState {
   double BootPenaltySum = 0;
   int32_t AttemptsStarted = 0, AttemptsExpected = 0;
   std::string Folder;  // where this run's data sets were written
+  double RefitTolerance = 0;  // the tolerance the refits used (the file's, kept away from 0)
   BootEnding Ending = BootEnding::Completed;
   BootAccumulators acc;
   bool HasRun = false;  // a run has gathered the statistics the saves write

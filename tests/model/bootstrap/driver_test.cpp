@@ -138,15 +138,29 @@ TEST_F(BootDriverTest, AnAbortIsHonouredAfterItsAttempt) {
   }
 }
 
+// The refits use the file's tolerance kept away from 0, and the report
+// prints that tolerance, not the one in memory before the run.
 TEST_F(BootDriverTest, TheToleranceIsKeptAwayFromZero) {
   struct Case {
     double file, seen;
-  } cases[] = {{2e-7, 1e-6}, {-2e-7, -1e-6}, {0, 0}, {1e-4, 1e-4}};
+    const char* reported;  // the report's tolerance text ("" for no minimiser line)
+  } cases[] = {{2e-7, 1e-6, "Simplex;  Absolute tolerance for convergence: 0.000001"},
+               {-2e-7, -1e-6, "Simplex;  Relative tolerance for convergence: 0.000001"},
+               {0, 0, ""},
+               {1e-4, 1e-4, "Simplex;  Absolute tolerance for convergence: 0.000100"}};
   for (const Case& c : cases) {
     WriteAlg(app.fw.AlgFileName, c.file);
     RunBoot(1);
     EXPECT_EQ(toleranceSeen, c.seen) << c.file;
     EXPECT_EQ(app.fw.ConvergenceTC, 1E-05);  // the value in memory comes back
+    app.fw.ReportText.clear();
+    Report_BootGOF(app, st, BootstrapPresenter{});
+    const std::string& report = app.fw.ReportText;
+    if (*c.reported)
+      EXPECT_NE(report.find(std::string("Minimizer: ") + c.reported + "\r\n"), std::string::npos)
+          << c.file << "\n" << report;
+    else
+      EXPECT_EQ(report.find("tolerance for convergence"), std::string::npos) << c.file;
   }
 }
 
