@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boot_fixture.h"
+#include "platform/testing/save_stand_ins.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -262,6 +263,33 @@ TEST_F(BootDriverTest, ADataSetThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(st.NBoot, 1);
   EXPECT_NE(ports.transcript.back().text.find("could not be written"), std::string::npos);
   EXPECT_NE(ports.transcript.back().text.find(BootFolder()), std::string::npos);
+}
+
+// A full disk while the third data set is written (part of it written, or
+// nothing): the run stops with the reason, and no file of that data set, or
+// of its temporary, is left beside the two written before.
+TEST_F(BootDriverTest, ADataSetCutShortByAFullDiskLeavesNoFile) {
+  for (const std::size_t room : {std::size_t{100}, std::size_t{0}}) {
+    SCOPED_TRACE(room);
+    std::filesystem::remove_all(BootFolder());
+    attempt = 0;
+    files.clear();
+    std::optional<rt::testing::FailAfterBytes> full;
+    onSimulate = [&] {
+      if (attempt == 3) full.emplace(room);
+    };
+    ports.Msg("Bootstrap stopped", rt::vbOK);
+    EXPECT_EQ(RunBoot(4), BootEnding::Stopped);
+    full.reset();
+    EXPECT_EQ(st.NBoot, 2);
+    EXPECT_NE(ports.transcript.back().text.find("Disk full"), std::string::npos)
+        << ports.transcript.back().text;
+    ASSERT_EQ(files.size(), 3u);
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(BootFolder()))
+      left.insert(e.path().string());
+    EXPECT_EQ(left, (std::set<std::string>{files[0], files[1]}));
+  }
 }
 
 TEST_F(BootDriverTest, SimulationsThatKeepFailingStopTheRun) {
