@@ -89,6 +89,7 @@ class Run {
 
  private:
   bool Load_AlgorithmData();
+  bool Check_StoredSet(const std::vector<int16_t>& inMemory);
   bool Stage(const std::string& text);
   bool Read_Data(bool original);
   void Reject(int32_t& counter, const std::string& notice);
@@ -130,6 +131,10 @@ void Stop_Message(App& app, const std::string& prompt) {
 // adjustable parameters are not those in memory is refused.
 bool Run::Load_AlgorithmData() {
   const std::vector<int16_t> inMemory = Adjustable_List(fw_);
+  if (hooks_.StoredSet) {
+    fw_.InputFailed = hooks_.StoredSet(app_) ? 0 : 1;
+    return Check_StoredSet(inMemory);
+  }
   bool opened = false;
   for (int tries = 0; tries < 2 && !opened; ++tries) {
     try {
@@ -158,6 +163,12 @@ bool Run::Load_AlgorithmData() {
     rt::RethrowProgrammingError(e);
     fw_.InputFailed = 1;
   }
+  return Check_StoredSet(inMemory);
+}
+
+// The stored set just read (InputFailed says whether it could be): refused
+// when unreadable or when its adjustable parameters are not those in memory.
+bool Run::Check_StoredSet(const std::vector<int16_t>& inMemory) {
   if (fw_.InputFailed != 0) {
     before_.Into(fw_);
     Adjustable_List(fw_);

@@ -64,6 +64,10 @@ struct BootstrapHooks {
   // estimates in ParValue. Default: the searches' window-less cores
   // (Run_Boot_Simplex, Run_Boot_Marquardt).
   std::function<SearchOutcome(App&, bool marquardt)> Refit;
+  // The stored parameter set from which every attempt starts, put into the
+  // framework module (values, steps, fuse codes and the minimiser options)
+  // in place of reading the algorithm data file; false when it cannot be.
+  std::function<bool(App&)> StoredSet;
   // Read the original data file again at every attempt, as the first attempt
   // does, instead of taking the model's state after that read (and the
   // evaluation of the stored set) from a copy in memory.
