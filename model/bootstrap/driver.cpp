@@ -73,6 +73,33 @@ double Clamp_Tolerance(double tc) {
   return tc;
 }
 
+// A brood whose records the data file holds apart, with a record of another
+// year between them: the reader counts the visits of the year's brood on
+// from those of the other year's brood, so a later record of the brood takes
+// the place of an earlier one and the brood keeps visit slots that hold no
+// record. A data set cannot repeat such slots (it writes the records the
+// brood holds), so it would not read back as the data did. The reason, for
+// the first such brood; "" when there is none.
+std::string Brood_ReadApart(const modTALIV& m, const std::string& dataFile) {
+  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
+    const long nb = m.NBroodsInYear.Contains(y) ? m.NBroodsInYear(y) : 0;
+    for (long b = 1; b <= nb; ++b) {
+      const long nv = m.Stage.VisitHi(b, y);
+      long empty = 0;
+      for (long v = 1; v <= nv; ++v) empty += m.Stage(b, v, y) == 0;
+      if (empty == 0) continue;
+      return "Brood " + std::to_string(b) + " of " + std::to_string(y) + " (code \"" +
+             rt::Trim(m.BroodCode(b, y)) + "\") cannot be written as a bootstrap data set: the "
+             "data file " + dataFile + " holds that brood's records apart, with a record of "
+             "another year between them, so " + std::to_string(empty) + " of its " +
+             std::to_string(nv) + " visits were not read as its own (a later record took the "
+             "place of an earlier one). Put each brood's records together in the data file "
+             "and initialise and fit the model again; the bootstrap stops.";
+    }
+  }
+  return "";
+}
+
 std::string Join_Numbers(const std::vector<int16_t>& v) {
   std::string s;
   for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + std::to_string(v[i]);
@@ -227,9 +254,16 @@ bool Run::Read_Data(bool original) {
   }
   if (!st_.acc.SameDesign(m_)) {
     Stop("The data read from " + (original ? fw_.DataFileName : m_.BootDataFile) +
-         " do not hold the broods and visits of the data the bootstrap started from, so the "
-         "bootstrap stops.");
+         " do not hold the broods and visits of the data the bootstrap started from (" +
+         st_.acc.DesignDifference(m_) + "), so the bootstrap stops.");
     return false;
+  }
+  if (original) {
+    const std::string apart = Brood_ReadApart(m_, fw_.DataFileName);
+    if (!apart.empty()) {
+      Stop(apart);
+      return false;
+    }
   }
   return true;
 }

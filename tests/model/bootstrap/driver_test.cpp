@@ -292,6 +292,42 @@ TEST_F(BootDriverTest, ADataSetCutShortByAFullDiskLeavesNoFile) {
   }
 }
 
+// Brood A of 1995 has a record of 1996 between its second and third: the
+// reader counts A's third visit on from the 1996 brood's first, so it takes
+// the place of the second and A keeps a slot that holds no record (brood B's
+// three visits make room for three), which no
+// data set can repeat. The run stops before its first simulation, naming
+// the brood and why.
+TEST_F(BootDriverTest, ABroodWhoseRecordsTheDataFileHoldsApartIsNamed) {
+  const std::string path = (root_ / "apart.dat").string();
+  std::ofstream(path, std::ios::binary)
+      << Header() << "\r\n"
+      << Rec(1995, "A", 160, 170, -10, 4) << "\r\n"
+      << Rec(1995, "A", 165, 170, -5, 4) << "\r\n"
+      << Rec(1996, "X", 160, 170, -10, 3) << "\r\n"
+      << Rec(1995, "A", 175, 170, 5, 3) << "\r\n"
+      << Rec(1995, "B", 161, 171, 0, 2) << "\r\n"
+      << Rec(1995, "B", 166, 171, 5, 2) << "\r\n"
+      << Rec(1995, "B", 171, 171, 10, 1) << "\r\n";
+  ASSERT_TRUE(Read(path, 1995, 1996));
+  ASSERT_EQ(app.tal.Stage.VisitHi(1, 1995), 3);
+  ASSERT_EQ(app.tal.Stage(1, 3, 1995), 0);
+  ports.Msg("Bootstrap stopped", rt::vbOK);
+  EXPECT_EQ(RunBoot(3), BootEnding::Stopped);
+  EXPECT_EQ(attempt, 0);
+  EXPECT_EQ(searches, 0);
+  const std::string& text = ports.transcript.back().text;
+  EXPECT_NE(text.find("Brood 1 of 1995 (code \"A\") cannot be written as a bootstrap data set"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("holds that brood's records apart, with a record of another year between "
+                      "them, so 1 of its 3 visits were not read as its own"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(path), std::string::npos);
+  EXPECT_FALSE(app.fw.InBootstrap);
+}
+
 TEST_F(BootDriverTest, SimulationsThatKeepFailingStopTheRun) {
   for (int a = 1; a <= 20; ++a) simulationFailsAt.insert(a);
   ports.Msg("Bootstrap stopped", rt::vbOK);
