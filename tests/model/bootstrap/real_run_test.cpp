@@ -369,6 +369,46 @@ TEST_F(BootRealRunTest, ARefitStoppedInItsWindowIsAcceptedAndTheRunGoesOn) {
   }
 }
 
+// "Abort all bootstraps?" pressed while the second refit runs in its window
+// ends the run after that bootstrap, which is still judged and accepted.
+TEST_F(BootRealRunTest, AnAbortDuringARefitInItsWindowEndsTheRunAfterThatBootstrap) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  Initialise(data, 1995, 1997);
+  auto& fw = app.fw;
+  int refit = 0, refitsAfterAbort = 0;
+  bool aborted = false;
+  BootstrapHooks hooks;
+  hooks.ChooseMarquardt = [](App&) { return false; };
+  hooks.Refit = [&](App& a, bool useMarquardt) {
+    ++refit;
+    if (aborted) ++refitsAfterAbort;
+    return Refit_InWindow(a, useMarquardt);
+  };
+  ports.onYield = [&] {
+    if (refit == 2 && !aborted && app.IsLoaded<frmSimplex>() &&
+        app.Form<frmSimplex>().SearchRunning && app.IsLoaded<frmAbort>()) {
+      aborted = true;
+      app.Form<frmAbort>().cmdAbort.Click();
+    }
+  };
+  BootstrapState st;
+  st.NBoot = 5;
+  st.BootFledgeAge = 20;
+  st.OrigDeviance = app.tal.BestObjective;
+  double objective = 0;
+  int32_t nf = -1;
+  ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+              fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+  EXPECT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Aborted);
+  ports.onYield = nullptr;
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(refitsAfterAbort, 0);
+  EXPECT_EQ(st.NBoot, 2);
+  EXPECT_FALSE(app.IsLoaded<frmAbort>());
+  EXPECT_FALSE(app.IsLoaded<frmSimplex>());
+}
+
 TEST_F(BootRealRunTest, ABroodsChainStartsAtItsFirstObservedCount) {
   // Brood A's first count is missing; its later counts are observed.
   const std::string data = (root_ / "first_missing.dat").string();
