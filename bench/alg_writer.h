@@ -5,6 +5,7 @@
 // tolerance, the call limit and the step reduction fraction; no terminal
 // output, no log.
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "framework/modOstrivel.h"
@@ -12,12 +13,13 @@
 
 namespace ostrivel::bench {
 
-// The parameter set and the minimiser options as an algorithm data file.
-inline void Write_AlgFile(const modOstrivel& fw, const std::string& path) {
+// The parameter set and the minimiser options as the text of an algorithm
+// data file.
+inline std::string Alg_Text(const modOstrivel& fw) {
   auto field = [](const std::string& s, std::size_t w) {
     return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
   };
-  std::ofstream out(path, std::ios::binary);
+  std::ostringstream out;
   out << field(std::to_string(fw.NPar), 14) << "  Number of parameters\r\n";
   for (long i = 1; i <= fw.NPar; ++i)
     out << field(rt::Format(fw.ParValue(i), "0.0000000E+00"), 14)
@@ -29,6 +31,12 @@ inline void Write_AlgFile(const modOstrivel& fw, const std::string& path) {
       << field("0", 14) << "  file\r\n"
       << field("log.txt", 14) << "  log\r\n"
       << field(rt::Format(fw.StepReductionFraction, "0.0000000E+00"), 14) << "  reduction\r\n";
+  return out.str();
+}
+
+// The same written to path.
+inline void Write_AlgFile(const modOstrivel& fw, const std::string& path) {
+  std::ofstream(path, std::ios::binary) << Alg_Text(fw);
 }
 
 }  // namespace ostrivel::bench

@@ -68,6 +68,9 @@ class SimulationService {
   virtual ~SimulationService() = default;
   virtual void ShowAbortWindow(const std::string& caption) = 0;
   virtual void CloseAbortWindow() = 0;
+  // While the abort window is open: behind the other child windows, at left
+  // and top (twips; the window host keeps it inside the window area).
+  virtual void PlaceAbortWindow(long left, long top) { (void)left, (void)top; }
   virtual SimulationOutcome Simulate_Data() = 0;
   virtual void Write_Simulated_Data() = 0;
 };
@@ -134,6 +137,8 @@ class MinimisersService {
   virtual void Size_SearchArrays(bool simplex) = 0;
   // frmOneFunction, frmSimplex, frmMarquardt.
   virtual void UnloadMinimiserWindows() = 0;
+  // The progress window of the Simplex (simplex) or of the Marquardt search alone.
+  virtual void UnloadSearchWindow(bool simplex) { (void)simplex, UnloadMinimiserWindows(); }
   // While a search runs: its best point so far written into ParValue, as an
   // interrupt would write it back (the quit dialogue saves it). Does nothing
   // when no search runs.

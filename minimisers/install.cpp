@@ -47,6 +47,12 @@ class Minimisers final : public MinimisersService {
       Size_MarquardtArrays(fw);
     }
   }
+  void UnloadSearchWindow(bool simplex) override {
+    if (simplex)
+      app_.UnloadForm<frmSimplex>();
+    else
+      app_.UnloadForm<frmMarquardt>();
+  }
   void UnloadMinimiserWindows() override {
     app_.UnloadForm<frmOneFunction>();
     app_.UnloadForm<frmSimplex>();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/layout.h"
+#include "platform/runtime/convert.h"
 
 namespace ostrivel {
 
@@ -74,6 +75,29 @@ bool BootAccumulators::SameDesign(const modTALIV& m) const {
     }
   }
   return true;
+}
+
+std::string BootAccumulators::DesignDifference(const modTALIV& m) const {
+  if (m.FirstYear != firstYear_ || m.LastYear != lastYear_)
+    return "the years " + std::to_string(m.FirstYear) + " to " + std::to_string(m.LastYear) +
+           " in place of " + std::to_string(firstYear_) + " to " + std::to_string(lastYear_);
+  for (long y = firstYear_; y <= lastYear_; ++y) {
+    const auto ys = static_cast<std::size_t>(y - firstYear_);
+    const long nb = m.NBroodsInYear.Contains(y) ? m.NBroodsInYear(y) : 0;
+    if (nb != broodsIn_[ys])
+      return std::to_string(nb) + " broods in " + std::to_string(y) + " in place of " +
+             std::to_string(broodsIn_[ys]);
+    for (long b = 1; b <= nb; ++b) {
+      const auto i = static_cast<std::size_t>(yearStart_[ys] + b - 1);
+      const long has = std::max(0L, m.Stage.VisitHi(b, y));
+      const long had = broodStart_[i + 1] - broodStart_[i];
+      if (has != had)
+        return "brood " + std::to_string(b) + " of " + std::to_string(y) + " (code \"" +
+               rt::Trim(m.BroodCode(b, y)) + "\") with " + std::to_string(has) +
+               " visits in place of " + std::to_string(had);
+    }
+  }
+  return "";
 }
 
 long BootAccumulators::Slot(long b, long v, long year) const {

@@ -12,6 +12,7 @@
 // the start values of a sum.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/modTALIV.h"
@@ -53,6 +54,9 @@ class BootAccumulators {
 
   // Whether the data in memory have the broods and visits of the start.
   bool SameDesign(const modTALIV& m) const;
+  // Where m's design first differs from the run's ("" when it does not):
+  // the year's brood count, or a brood's visit slots.
+  std::string DesignDifference(const modTALIV& m) const;
 
   // Accepted replicate b (1..NBoot): its deviance, the estimates of the
   // adjustable parameters (estimates[k - 1] is adjustable k), and the nine

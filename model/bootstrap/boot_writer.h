@@ -5,10 +5,9 @@
 namespace ostrivel {
 
 // A replicate's data set: written to path as it is (the text carries its own
-// line ends), without the flush to the disk of a save: it is a working file
-// that the run reads back at once. Raises rt::RuntimeError (a FileError with
-// the reason) when the file cannot be written; the file is closed on every
-// path.
+// line ends) through the safe writer, so that a write that fails part-way (a
+// full disk) leaves no file of that name behind. Raises rt::RuntimeError (a
+// FileError with the reason) when the file cannot be written.
 void Write_BootFile(const std::string& path, const std::string& text);
 
 }  // namespace ostrivel

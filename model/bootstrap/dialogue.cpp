@@ -96,7 +96,8 @@ void Report_BootGOF(App& app, const BootstrapState& st, const BootstrapPresenter
   in.SearchRejects = st.SearchRejects;
   in.BootPenaltySum = st.BootPenaltySum;
   in.BootUsesMarquardt = st.BootUsesMarquardt;
-  in.ConvergenceTC = app.fw.ConvergenceTC;
+  // The refits' tolerance (the algorithm data file's), not the one in memory.
+  in.ConvergenceTC = st.HasRun ? st.RefitTolerance : app.fw.ConvergenceTC;
   app.fw.ReportText += BootGOF_Text(st.acc, in, app.fw.AdjMap, app.fw.ParDescription);
   if (presenter.ShowReport) presenter.ShowReport(app);
 }

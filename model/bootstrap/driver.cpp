@@ -74,6 +74,33 @@ double Clamp_Tolerance(double tc) {
   return tc;
 }
 
+// A brood whose records the data file holds apart, with a record of another
+// year between them: the reader counts the visits of the year's brood on
+// from those of the other year's brood, so a later record of the brood takes
+// the place of an earlier one and the brood keeps visit slots that hold no
+// record. A data set cannot repeat such slots (it writes the records the
+// brood holds), so it would not read back as the data did. The reason, for
+// the first such brood; "" when there is none.
+std::string Brood_ReadApart(const modTALIV& m, const std::string& dataFile) {
+  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
+    const long nb = m.NBroodsInYear.Contains(y) ? m.NBroodsInYear(y) : 0;
+    for (long b = 1; b <= nb; ++b) {
+      const long nv = m.Stage.VisitHi(b, y);
+      long empty = 0;
+      for (long v = 1; v <= nv; ++v) empty += m.Stage(b, v, y) == 0;
+      if (empty == 0) continue;
+      return "Brood " + std::to_string(b) + " of " + std::to_string(y) + " (code \"" +
+             rt::Trim(m.BroodCode(b, y)) + "\") cannot be written as a bootstrap data set: the "
+             "data file " + dataFile + " holds that brood's records apart, with a record of "
+             "another year between them, so " + std::to_string(empty) + " of its " +
+             std::to_string(nv) + " visits were not read as its own (a later record took the "
+             "place of an earlier one). Put each brood's records together in the data file "
+             "and initialise and fit the model again; the bootstrap stops.";
+    }
+  }
+  return "";
+}
+
 std::string Join_Numbers(const std::vector<int16_t>& v) {
   std::string s;
   for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + std::to_string(v[i]);
@@ -90,6 +117,7 @@ class Run {
 
  private:
   bool Load_AlgorithmData();
+  bool Check_StoredSet(const std::vector<int16_t>& inMemory);
   bool Stage(const std::string& text);
   bool Read_Data(bool original);
   void Reject(int32_t& counter, const std::string& notice);
@@ -131,6 +159,10 @@ void Stop_Message(App& app, const std::string& prompt) {
 // adjustable parameters are not those in memory is refused.
 bool Run::Load_AlgorithmData() {
   const std::vector<int16_t> inMemory = Adjustable_List(fw_);
+  if (hooks_.StoredSet) {
+    fw_.InputFailed = hooks_.StoredSet(app_) ? 0 : 1;
+    return Check_StoredSet(inMemory);
+  }
   bool opened = false;
   for (int tries = 0; tries < 2 && !opened; ++tries) {
     try {
@@ -159,6 +191,12 @@ bool Run::Load_AlgorithmData() {
     rt::RethrowProgrammingError(e);
     fw_.InputFailed = 1;
   }
+  return Check_StoredSet(inMemory);
+}
+
+// The stored set just read (InputFailed says whether it could be): refused
+// when unreadable or when its adjustable parameters are not those in memory.
+bool Run::Check_StoredSet(const std::vector<int16_t>& inMemory) {
   if (fw_.InputFailed != 0) {
     before_.Into(fw_);
     Adjustable_List(fw_);
@@ -180,6 +218,7 @@ bool Run::Load_AlgorithmData() {
     return false;
   }
   fw_.ConvergenceTC = Clamp_Tolerance(fw_.ConvergenceTC);
+  st_.RefitTolerance = fw_.ConvergenceTC;
   stored_ = AlgSet::Of(fw_);
   return true;
 }
@@ -216,9 +255,16 @@ bool Run::Read_Data(bool original) {
   }
   if (!st_.acc.SameDesign(m_)) {
     Stop("The data read from " + (original ? fw_.DataFileName : m_.BootDataFile) +
-         " do not hold the broods and visits of the data the bootstrap started from, so the "
-         "bootstrap stops.");
+         " do not hold the broods and visits of the data the bootstrap started from (" +
+         st_.acc.DesignDifference(m_) + "), so the bootstrap stops.");
     return false;
+  }
+  if (original) {
+    const std::string apart = Brood_ReadApart(m_, fw_.DataFileName);
+    if (!apart.empty()) {
+      Stop(apart);
+      return false;
+    }
   }
   return true;
 }
@@ -376,6 +422,7 @@ BootEnding Run::Go() {
           hooks_.Refit ? hooks_.Refit(app_, marquardt)
                        : (marquardt ? Run_Boot_Marquardt(app_) : Run_Boot_Simplex(app_));
       for (int p = 2; p <= 4; ++p) main_.stbMain5.SetPanel(p, "");
+      main_.stbMain5.SetPanel(1, "Bootstrap data sets are written to " + st_.Folder);
       // The estimates evaluated once more: the penalty and the best-so-far
       // copies (the survival probabilities read them) are the refit's.
       t_.Objective = eval.In_Place(fw_.ParValue, 1);
@@ -487,6 +534,9 @@ SearchCallbacks Refit_Callbacks(App& app) {
 
 constexpr SearchOptions kRefitOptions{.Profiling = false, .Bootstrap = true};
 
+// Where the abort window waits during a refit in its window.
+constexpr long kRefitAbortLeft = 12000, kRefitAbortTop = 7500;
+
 }  // namespace
 
 SearchOutcome Run_Boot_Simplex(App& app) {
@@ -510,6 +560,36 @@ SearchOutcome Run_Boot_Marquardt(App& app) {
   return Marquardt_Search(fw, mq, Marquardt_Objective(app, mq), Packed_Start(fw), kRefitOptions,
                           Refit_Callbacks(app))
       .outcome;
+}
+
+SearchOutcome Refit_InWindow(App& app, bool marquardt) {
+  auto& fw = app.fw;
+  MinimisersService& searches = *app.services.minimisers;
+  // The window is unloaded while the run is still marked, however the search
+  // ended: its unload then leaves the main menu closed.
+  struct Running {
+    bool& flag;
+    MinimisersService& searches;
+    bool simplex;
+    Running(bool& f, MinimisersService& s, bool simplexSearch)
+        : flag(f), searches(s), simplex(simplexSearch) {
+      flag = true;
+    }
+    ~Running() {
+      searches.UnloadSearchWindow(simplex);
+      flag = false;
+    }
+  } mark(marquardt ? fw.MarquardtRunning : fw.SimplexRunning, searches, !marquardt);
+  if (marquardt) {
+    fw.DerivMode = "N";
+    fw.MarquardtPause = "no";
+  }
+  Setup_Fuses(fw);
+  Pack_Adjustable(fw);
+  fw.MinArraysReady = 0;  // a fresh simplex around the stored values
+  // (Each search sizes the work arrays it uses, as the window-less refit does.)
+  app.services.simulation->PlaceAbortWindow(kRefitAbortLeft, kRefitAbortTop);
+  return marquardt ? searches.Run_Marquardt() : searches.Run_Simplex();
 }
 
 bool Open_AlgFile(App& app) {

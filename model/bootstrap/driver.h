@@ -40,6 +40,7 @@ struct BootstrapState {
   double BootPenaltySum = 0;
   int32_t AttemptsStarted = 0, AttemptsExpected = 0;
   std::string Folder;  // where this run's data sets were written
+  double RefitTolerance = 0;  // the tolerance the refits used (the file's, kept away from 0)
   BootEnding Ending = BootEnding::Completed;
   BootAccumulators acc;
   bool HasRun = false;  // a run has gathered the statistics the saves write
@@ -63,6 +64,10 @@ struct BootstrapHooks {
   // estimates in ParValue. Default: the searches' window-less cores
   // (Run_Boot_Simplex, Run_Boot_Marquardt).
   std::function<SearchOutcome(App&, bool marquardt)> Refit;
+  // The stored parameter set from which every attempt starts, put into the
+  // framework module (values, steps, fuse codes and the minimiser options)
+  // in place of reading the algorithm data file; false when it cannot be.
+  std::function<bool(App&)> StoredSet;
   // Read the original data file again at every attempt, as the first attempt
   // does, instead of taking the model's state after that read (and the
   // evaluation of the stored set) from a copy in memory.
@@ -88,6 +93,17 @@ BootEnding Run_Bootstraps(App& app, BootstrapState& st, const BootstrapHooks& ho
 // sets LUFailedQuiet.
 SearchOutcome Run_Boot_Simplex(App& app);
 SearchOutcome Run_Boot_Marquardt(App& app);
+
+// The desktop's refit (BootstrapHooks::Refit): the same search in its
+// progress window, through the minimisers' service. While InBootstrap is
+// True the window's stop button offers to end this refit with the estimate
+// it has (after the interrupt question), no closing minimum message is shown,
+// and the call-limit question is asked. Before the search the abort window
+// goes behind the other child windows at Left 12000, Top 7500 twips; after
+// it the search's window is unloaded (SimplexRunning or MarquardtRunning
+// True meanwhile, so the menu stays closed). The Marquardt search takes
+// numerical derivatives and does not pause.
+SearchOutcome Refit_InWindow(App& app, bool marquardt);
 
 // Open dialog for another algorithm data file: sets AlgFileName and
 // AlgBaseName when a file was chosen that opens; false on Cancel or when the

@@ -4,6 +4,7 @@
 #include "model/bootstrap/install.h"
 
 #include "model/bootstrap/dialogue.h"
+#include "model/bootstrap/driver.h"
 #include "model/likelihood/likelihood.h"
 #include "model/modTALIV.h"
 #include "model/summary/frmSummary.h"
@@ -34,6 +35,8 @@ class Bootstrap final : public BootstrapService {
   explicit Bootstrap(App& app) : app_(app) {
     hooks_.SurvivalProbabilities = Survival_Probabilities;
     hooks_.EnableSummary = Enable_Summary;
+    // In the desktop each refit shows its search in the search's window.
+    hooks_.Refit = Refit_InWindow;
     presenter_.ShowReport = [](App& a) { Show_SummaryText(a, a.fw.ReportText); };
   }
   void Bootstrap_Dialogue(const ModelTask& t) override {

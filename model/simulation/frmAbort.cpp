@@ -45,4 +45,11 @@ void Show_AbortWindow(App& app, const std::string& caption) {
 
 void Close_AbortWindow(App& app) { app.UnloadForm<frmAbort>(); }
 
+void Place_AbortWindow(App& app, long left, long top) {
+  if (!app.IsLoaded<frmAbort>()) return;
+  frmAbort& w = app.Form<frmAbort>();
+  w.ZOrder(1);
+  w.Move(left, top);
+}
+
 }  // namespace ostrivel

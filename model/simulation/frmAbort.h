@@ -27,5 +27,8 @@ class frmAbort : public rt::Form {
 void Show_AbortWindow(App& app, const std::string& caption);
 // Unloads the window (nothing when the button has closed it already).
 void Close_AbortWindow(App& app);
+// While the window is open: sent behind the other child windows and moved to
+// left, top (twips). A window the button has closed stays closed.
+void Place_AbortWindow(App& app, long left, long top);
 
 }  // namespace ostrivel

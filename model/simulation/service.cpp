@@ -22,6 +22,7 @@ class Simulation final : public SimulationService {
 
   void ShowAbortWindow(const std::string& caption) override { Show_AbortWindow(app_, caption); }
   void CloseAbortWindow() override { Close_AbortWindow(app_); }
+  void PlaceAbortWindow(long left, long top) override { Place_AbortWindow(app_, left, top); }
 
   SimulationOutcome Simulate_Data() override {
     SimulationOptions o;

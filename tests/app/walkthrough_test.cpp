@@ -40,12 +40,29 @@ using rt::testing::ScriptedPorts;
 
 const std::string kExamples = OSTRIVEL_EXAMPLES;
 
+// The user of the walk-through. A bootstrap's refit runs in the Simplex
+// window, and a replicate's data can take it past the function-call limit:
+// its question, when it comes, is answered No (the refit keeps the estimate
+// it has), as the README says.
+class WalkthroughPorts : public ScriptedPorts {
+ public:
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    if (app_ && app_->fw.InBootstrap && title == "Simplex minimization") {
+      transcript.push_back({rt::testing::Shown::Message, title, prompt, style, {}});
+      return rt::vbNo;
+    }
+    return ScriptedPorts::MsgBox(prompt, style, title);
+  }
+  const App* app_ = nullptr;
+};
+
 class WalkthroughTest : public ::testing::Test {
  protected:
   WalkthroughTest() {
     dir = fs::temp_directory_path() / ("ostrivel_walk_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     Wire(app);
+    ports.app_ = &app;
     app.Form<frmMain>().Load();  // 1. the program starts
   }
   ~WalkthroughTest() override {
@@ -59,7 +76,7 @@ class WalkthroughTest : public ::testing::Test {
     return c.Props().panels[static_cast<std::size_t>(i - 1)];
   }
 
-  ScriptedPorts ports;
+  WalkthroughPorts ports;
   rt::HeadlessHost host;
   Application app{ports, host};
   fs::path dir;

@@ -73,7 +73,11 @@ struct SimulationHook final : HookBase<SimulationService> {
     std::function<void(const std::string&)> ShowAbortWindow;
     std::function<void()> CloseAbortWindow, Write_Simulated_Data;
     std::function<SimulationOutcome()> Simulate_Data;
+    std::function<void(long, long)> PlaceAbortWindow;
   } on;
+  void PlaceAbortWindow(long left, long top) override {
+    on.PlaceAbortWindow ? on.PlaceAbortWindow(left, top) : real->PlaceAbortWindow(left, top);
+  }
   void ShowAbortWindow(const std::string& caption) override {
     on.ShowAbortWindow ? on.ShowAbortWindow(caption) : real->ShowAbortWindow(caption);
   }
@@ -136,6 +140,9 @@ struct MinimisersHook final : HookBase<MinimisersService> {
   }
   void UnloadMinimiserWindows() override {
     on.UnloadMinimiserWindows ? on.UnloadMinimiserWindows() : real->UnloadMinimiserWindows();
+  }
+  void UnloadSearchWindow(bool simplex) override {
+    on.UnloadMinimiserWindows ? on.UnloadMinimiserWindows() : real->UnloadSearchWindow(simplex);
   }
   void Size_SearchArrays(bool simplex) override {
     on.Size_SearchArrays ? on.Size_SearchArrays(simplex) : real->Size_SearchArrays(simplex);

@@ -2,6 +2,9 @@
 // desktop's windows, on the screen it runs on (Xvfb for a look as a user),
 // and saves pictures: boot_screens <output folder>. running.png is the main
 // window during the third replicate (the status bars and the abort window),
+// refit.png the main window during the second replicate's refit in the
+// Simplex window, whose stop button is then pressed (the interrupt question
+// answered Yes: that refit's estimate is accepted and the run goes on),
 // report.png the summary window with the bootstrap report at its end.
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
 #include "framework/fuses.h"
+#include "minimisers/frmSimplex.h"
 #include "model/bootstrap/dialogue.h"
 #include "model/bootstrap/driver.h"
 #include "model/data/model_data.h"
@@ -86,6 +90,26 @@ int main(int argc, char** argv) {
       if (++accepted != 3) return;
       QApplication::processEvents();
       host.WindowOf(main)->window()->grab().save(folder + "/running.png");
+    };
+    int refits = 0;
+    QTimer stopper;
+    stopper.setInterval(1);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+      if (!app.IsLoaded<ostrivel::frmSimplex>() || !app.Form<ostrivel::frmSimplex>().SearchRunning ||
+          fw.FunctionCalls < 1)
+        return;
+      stopper.stop();
+      host.WindowOf(main)->window()->grab().save(folder + "/refit.png");
+      app.Form<ostrivel::frmSimplex>().cmdStop.Click();
+      QApplication::processEvents();
+      host.WindowOf(main)->window()->grab().save(folder + "/refit_stop.png");
+    });
+    hooks.Refit = [&](ostrivel::App& a, bool marquardt) {
+      if (++refits == 2) stopper.start();
+      const ostrivel::SearchOutcome o = ostrivel::Refit_InWindow(a, marquardt);
+      std::fprintf(stderr, "refit %d: outcome %d, calls %ld\n", refits, static_cast<int>(o),
+                   static_cast<long>(a.fw.FunctionCalls));
+      return o;
     };
     hooks.EnableSummary = [](ostrivel::App& a, bool on) {
       if (a.IsLoaded<ostrivel::frmSummary>()) a.Form<ostrivel::frmSummary>().SetEnabled(on);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boot_fixture.h"
+#include "platform/testing/save_stand_ins.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -138,15 +139,29 @@ TEST_F(BootDriverTest, AnAbortIsHonouredAfterItsAttempt) {
   }
 }
 
+// The refits use the file's tolerance kept away from 0, and the report
+// prints that tolerance, not the one in memory before the run.
 TEST_F(BootDriverTest, TheToleranceIsKeptAwayFromZero) {
   struct Case {
     double file, seen;
-  } cases[] = {{2e-7, 1e-6}, {-2e-7, -1e-6}, {0, 0}, {1e-4, 1e-4}};
+    const char* reported;  // the report's tolerance text ("" for no minimiser line)
+  } cases[] = {{2e-7, 1e-6, "Simplex;  Absolute tolerance for convergence: 0.000001"},
+               {-2e-7, -1e-6, "Simplex;  Relative tolerance for convergence: 0.000001"},
+               {0, 0, ""},
+               {1e-4, 1e-4, "Simplex;  Absolute tolerance for convergence: 0.000100"}};
   for (const Case& c : cases) {
     WriteAlg(app.fw.AlgFileName, c.file);
     RunBoot(1);
     EXPECT_EQ(toleranceSeen, c.seen) << c.file;
     EXPECT_EQ(app.fw.ConvergenceTC, 1E-05);  // the value in memory comes back
+    app.fw.ReportText.clear();
+    Report_BootGOF(app, st, BootstrapPresenter{});
+    const std::string& report = app.fw.ReportText;
+    if (*c.reported)
+      EXPECT_NE(report.find(std::string("Minimizer: ") + c.reported + "\r\n"), std::string::npos)
+          << c.file << "\n" << report;
+    else
+      EXPECT_EQ(report.find("tolerance for convergence"), std::string::npos) << c.file;
   }
 }
 
@@ -248,6 +263,69 @@ TEST_F(BootDriverTest, ADataSetThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(st.NBoot, 1);
   EXPECT_NE(ports.transcript.back().text.find("could not be written"), std::string::npos);
   EXPECT_NE(ports.transcript.back().text.find(BootFolder()), std::string::npos);
+}
+
+// A full disk while the third data set is written (part of it written, or
+// nothing): the run stops with the reason, and no file of that data set, or
+// of its temporary, is left beside the two written before.
+TEST_F(BootDriverTest, ADataSetCutShortByAFullDiskLeavesNoFile) {
+  for (const std::size_t room : {std::size_t{100}, std::size_t{0}}) {
+    SCOPED_TRACE(room);
+    std::filesystem::remove_all(BootFolder());
+    attempt = 0;
+    files.clear();
+    std::optional<rt::testing::FailAfterBytes> full;
+    onSimulate = [&] {
+      if (attempt == 3) full.emplace(room);
+    };
+    ports.Msg("Bootstrap stopped", rt::vbOK);
+    EXPECT_EQ(RunBoot(4), BootEnding::Stopped);
+    full.reset();
+    EXPECT_EQ(st.NBoot, 2);
+    EXPECT_NE(ports.transcript.back().text.find("Disk full"), std::string::npos)
+        << ports.transcript.back().text;
+    ASSERT_EQ(files.size(), 3u);
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(BootFolder()))
+      left.insert(e.path().string());
+    EXPECT_EQ(left, (std::set<std::string>{files[0], files[1]}));
+  }
+}
+
+// Brood A of 1995 has a record of 1996 between its second and third: the
+// reader counts A's third visit on from the 1996 brood's first, so it takes
+// the place of the second and A keeps a slot that holds no record (brood B's
+// three visits make room for three), which no
+// data set can repeat. The run stops before its first simulation, naming
+// the brood and why.
+TEST_F(BootDriverTest, ABroodWhoseRecordsTheDataFileHoldsApartIsNamed) {
+  const std::string path = (root_ / "apart.dat").string();
+  std::ofstream(path, std::ios::binary)
+      << Header() << "\r\n"
+      << Rec(1995, "A", 160, 170, -10, 4) << "\r\n"
+      << Rec(1995, "A", 165, 170, -5, 4) << "\r\n"
+      << Rec(1996, "X", 160, 170, -10, 3) << "\r\n"
+      << Rec(1995, "A", 175, 170, 5, 3) << "\r\n"
+      << Rec(1995, "B", 161, 171, 0, 2) << "\r\n"
+      << Rec(1995, "B", 166, 171, 5, 2) << "\r\n"
+      << Rec(1995, "B", 171, 171, 10, 1) << "\r\n";
+  ASSERT_TRUE(Read(path, 1995, 1996));
+  ASSERT_EQ(app.tal.Stage.VisitHi(1, 1995), 3);
+  ASSERT_EQ(app.tal.Stage(1, 3, 1995), 0);
+  ports.Msg("Bootstrap stopped", rt::vbOK);
+  EXPECT_EQ(RunBoot(3), BootEnding::Stopped);
+  EXPECT_EQ(attempt, 0);
+  EXPECT_EQ(searches, 0);
+  const std::string& text = ports.transcript.back().text;
+  EXPECT_NE(text.find("Brood 1 of 1995 (code \"A\") cannot be written as a bootstrap data set"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("holds that brood's records apart, with a record of another year between "
+                      "them, so 1 of its 3 visits were not read as its own"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(path), std::string::npos);
+  EXPECT_FALSE(app.fw.InBootstrap);
 }
 
 TEST_F(BootDriverTest, SimulationsThatKeepFailingStopTheRun) {

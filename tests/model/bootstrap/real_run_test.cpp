@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -14,9 +15,13 @@
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
+#include "framework/frmMenu.h"
+#include "minimisers/frmMarquardt.h"
+#include "minimisers/frmSimplex.h"
 #include "model/bootstrap/boot_files.h"
 #include "model/bootstrap/driver.h"
 #include "model/likelihood/likelihood.h"
+#include "model/simulation/frmAbort.h"
 #include "model/summary/summary.h"
 #include "model/summary/frmSummary.h"
 #include "tests/model/data/data_fixture.h"
@@ -233,8 +238,17 @@ TEST_F(BootRealRunTest, TheInstalledDialogueGathersSurvivalAndReportsInTheSummar
   int32_t nf = -1;
   ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
               fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+  // Each refit shows its search in the Simplex window, with the bootstrap's stop button.
+  std::set<std::string> shownCaptions;
+  ports.onYield = [&] {
+    if (app.IsLoaded<frmSimplex>() && app.Form<frmSimplex>().SearchRunning)
+      shownCaptions.insert(app.Form<frmSimplex>().cmdStop.Props().caption);
+  };
   app.services.bootstrap->Bootstrap_Dialogue(t);
+  ports.onYield = nullptr;
   EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(shownCaptions, std::set<std::string>{kStopCaptionBootstrap});
+  EXPECT_FALSE(app.IsLoaded<frmSimplex>());
   const std::string shown = app.Form<frmSummary>().rtbOut.Text();
   EXPECT_EQ(shown.rfind("The summary.\r\n", 0), 0u);
   EXPECT_NE(shown.find("Results from execution of 2 parametric"), std::string::npos) << shown;
@@ -257,6 +271,144 @@ TEST_F(BootRealRunTest, TheInstalledDialogueGathersSurvivalAndReportsInTheSummar
   }
   EXPECT_GT(oneDay, 10) << text;
   EXPECT_GT(fromHatch, 10) << text;
+}
+
+// In the desktop each refit runs in its search's window. The user stops the
+// second refit with the window's stop button and answers the interrupt
+// question: that refit ends with the estimate it has, which is judged and
+// accepted like any other, and the run goes on to the third.
+TEST_F(BootRealRunTest, ARefitStoppedInItsWindowIsAcceptedAndTheRunGoesOn) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  Initialise(data, 1995, 1997);
+  for (const bool marquardt : {false, true}) {
+    SCOPED_TRACE(marquardt ? "Marquardt" : "Simplex");
+    std::filesystem::remove_all(root_ / "bootstrap");
+    auto& fw = app.fw;
+    // What each refit left (its adjustable values) and how it ended.
+    std::vector<std::vector<double>> estimates;
+    std::vector<SearchOutcome> outcomes;
+    int refit = 0;
+    bool stopped = false;
+    std::set<std::string> captions;
+    long abortLeft = 0, abortTop = 0;
+    bool abortBehind = false, menuShown = false;
+    BootstrapHooks hooks;
+    hooks.ChooseMarquardt = [marquardt](App&) { return marquardt; };
+    hooks.Refit = [&](App& a, bool useMarquardt) {
+      ++refit;
+      const SearchOutcome o = Refit_InWindow(a, useMarquardt);
+      std::vector<double> e;
+      for (long k = 1; k <= fw.NAdj; ++k) e.push_back(fw.ParValue(fw.AdjMap(k)));
+      estimates.push_back(e);
+      outcomes.push_back(o);
+      // The search's window is closed after its refit; the menu stays closed.
+      EXPECT_FALSE(a.IsLoaded<frmSimplex>());
+      EXPECT_FALSE(a.IsLoaded<frmMarquardt>());
+      return o;
+    };
+    ports.onYield = [&] {
+      menuShown = menuShown || (app.IsLoaded<frmMenu>() && app.Form<frmMenu>().VisibleState());
+      const bool simplexUp = !marquardt && app.IsLoaded<frmSimplex>() &&
+                             app.Form<frmSimplex>().SearchRunning;
+      const bool marquardtUp = marquardt && app.IsLoaded<frmMarquardt>() &&
+                               app.Form<frmMarquardt>().SearchRunning;
+      if (!simplexUp && !marquardtUp) return;
+      rt::Control& stop =
+          simplexUp ? app.Form<frmSimplex>().cmdStop : app.Form<frmMarquardt>().cmdStop;
+      // (The Marquardt's button is disabled, with its designed caption, during
+      // the first evaluation.)
+      if (stop.Props().enabled) captions.insert(stop.Props().caption);
+      if (app.IsLoaded<frmAbort>()) {
+        frmAbort& w = app.Form<frmAbort>();
+        abortLeft = w.LeftState();
+        abortTop = w.TopState();
+        abortBehind = w.ZOrderSerial() < 0;
+      }
+      if (refit == 2 && !stopped && fw.FunctionCalls > 12 && stop.Props().enabled) {
+        stopped = true;
+        stop.Click();
+      }
+    };
+    // The interrupt question remains, and the Marquardt's stopped box; no
+    // minimum message is shown (an unexpected prompt fails the test).
+    ports.AnswerDefaults(false);
+    if (marquardt)
+      ports.Msg("Marquardt interrupt", "Interrupt received. Do you want to quit minimizing?",
+                rt::vbYes)
+          .Msg("Marquart minimization stopped", rt::vbOK);
+    else
+      ports.Msg("Simplex interrupt", "Interrupt received. Do you want to quit minimizing?",
+                rt::vbYes);
+
+    BootstrapState st;
+    st.NBoot = 3;
+    st.BootFledgeAge = 20;
+    st.OrigDeviance = app.tal.BestObjective;
+    double objective = 0;
+    int32_t nf = -1;
+    ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+                fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+    ASSERT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Completed);
+    ports.onYield = nullptr;
+    EXPECT_TRUE(ports.Done());
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(captions, std::set<std::string>{kStopCaptionBootstrap});
+    EXPECT_EQ(abortLeft, 12000);
+    EXPECT_EQ(abortTop, 7500);
+    EXPECT_TRUE(abortBehind);
+    EXPECT_FALSE(menuShown);
+    ASSERT_EQ(st.NBoot, 3);
+    ASSERT_EQ(st.AttemptsStarted, 3) << "no attempt rejected";
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0], SearchOutcome::Minimum);
+    EXPECT_EQ(outcomes[1], SearchOutcome::Stopped);
+    EXPECT_EQ(outcomes[2], SearchOutcome::Minimum);
+    // Each replicate holds what its refit left: the stopped one included.
+    for (int b = 1; b <= 3; ++b)
+      for (int k = 1; k <= st.acc.NAdj(); ++k)
+        EXPECT_EQ(st.acc.BootParamValues(k, b), estimates[b - 1][k - 1]) << b << " " << k;
+  }
+}
+
+// "Abort all bootstraps?" pressed while the second refit runs in its window
+// ends the run after that bootstrap, which is still judged and accepted.
+TEST_F(BootRealRunTest, AnAbortDuringARefitInItsWindowEndsTheRunAfterThatBootstrap) {
+  const std::string data = (root_ / "broods.dat").string();
+  std::filesystem::copy_file(std::string(OSTRIVEL_FIXTURES) + "/../../examples/broods.dat", data);
+  Initialise(data, 1995, 1997);
+  auto& fw = app.fw;
+  int refit = 0, refitsAfterAbort = 0;
+  bool aborted = false;
+  BootstrapHooks hooks;
+  hooks.ChooseMarquardt = [](App&) { return false; };
+  hooks.Refit = [&](App& a, bool useMarquardt) {
+    ++refit;
+    if (aborted) ++refitsAfterAbort;
+    return Refit_InWindow(a, useMarquardt);
+  };
+  ports.onYield = [&] {
+    if (refit == 2 && !aborted && app.IsLoaded<frmSimplex>() &&
+        app.Form<frmSimplex>().SearchRunning && app.IsLoaded<frmAbort>()) {
+      aborted = true;
+      app.Form<frmAbort>().cmdAbort.Click();
+    }
+  };
+  BootstrapState st;
+  st.NBoot = 5;
+  st.BootFledgeAge = 20;
+  st.OrigDeviance = app.tal.BestObjective;
+  double objective = 0;
+  int32_t nf = -1;
+  ModelTask t{objective, fw.ParValue, fw.ParStep, fw.ParDescription, fw.ParFuse,
+              fw.NPar,   nf,          fw.NResiduals, fw.NObs};
+  EXPECT_EQ(Run_Bootstraps(app, st, hooks, t), BootEnding::Aborted);
+  ports.onYield = nullptr;
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(refitsAfterAbort, 0);
+  EXPECT_EQ(st.NBoot, 2);
+  EXPECT_FALSE(app.IsLoaded<frmAbort>());
+  EXPECT_FALSE(app.IsLoaded<frmSimplex>());
 }
 
 TEST_F(BootRealRunTest, ABroodsChainStartsAtItsFirstObservedCount) {

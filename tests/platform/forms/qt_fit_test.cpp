@@ -24,6 +24,7 @@
 #include "framework/frmMenu.h"
 #include "minimisers/frmSimplex.h"
 #include "model/data/frmInitialize.h"
+#include "model/simulation/frmAbort.h"
 #include "platform/forms/qt_grid.h"
 #include "platform/forms/qt_host.h"
 #include "platform/runtime/grid.h"
@@ -179,6 +180,28 @@ TEST_F(QtFitTest, CascadeKeepsEachWindowsSizeAndEveryWindowWhole) {
   const QRect area(QPoint(0, 0), host.MdiArea()->viewport()->size());
   EXPECT_TRUE(area.contains(sheetWin->geometry()));
   EXPECT_TRUE(area.contains(menuWin->geometry()));
+}
+
+// During a bootstrap's refit the abort window waits behind the other child
+// windows at Left 12000, Top 7500 twips; where that would put it past the
+// window area's edge, it is moved back inside, whole.
+TEST_F(QtFitTest, TheAbortWindowPlacedForARefitStaysInsideTheArea) {
+  Show_AbortWindow(app, "Abort all bootstraps?");
+  for (const QSize size : {QSize(1600, 1100), QSize(1024, 768), QSize(800, 600)}) {
+    Main()->resize(size);
+    QApplication::processEvents();
+    Place_AbortWindow(app, 12000, 7500);
+    QApplication::processEvents();
+    QWidget* win = host.WindowOf(app.Form<frmAbort>());
+    const QRect area(QPoint(0, 0), host.MdiArea()->viewport()->size());
+    EXPECT_TRUE(area.contains(win->geometry()))
+        << size.width() << ": at " << win->x() << "," << win->y() << " in " << area.width()
+        << "x" << area.height();
+    if (area.width() >= 800 + win->width() && area.height() >= 500 + win->height())
+      EXPECT_EQ(win->pos(), QPoint(12000 / rt::kTwipsPerPixel, 7500 / rt::kTwipsPerPixel));
+    else
+      EXPECT_NE(win->pos(), QPoint(12000 / rt::kTwipsPerPixel, 7500 / rt::kTwipsPerPixel));
+  }
 }
 
 // A child window of fixed size, wider than half the area.
