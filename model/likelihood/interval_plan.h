@@ -403,6 +403,21 @@ struct LikelihoodCaches {
   // The working per-visit and per-brood series are those of an earlier
   // evaluation: the last one was a class-wise pass (see Form_LikelihoodSeries).
   bool seriesBehind = false;
+  // A new best of a minimiser's call (class-wise) keeps its objective and
+  // parameter values in the module at once; its best-so-far series are
+  // formed when a reader asks for them (Form_BestSeries), from what is kept
+  // here: what the passes read besides the values the module keeps.
+  struct PendingBest {
+    bool pending = false;     // the best-so-far series are not yet the best's
+    bool last = false;        // the last evaluation was this best
+    std::uint64_t data = 0;   // the data set's change number at the best
+    double penalty = 0;       // the parameters' range penalties (before the passes)
+    bool oneFunctionRunning = false, inBootstrap = false;
+    std::int16_t dist[4] = {};
+    std::int16_t layingAge = 0, fledgeAge = 0;
+    bool usesSize = false, usesDay = false;
+  } best;
+  std::vector<double> coefficients;  // the working covariate coefficients while it is formed
   // How many threads the class-wise pass uses (0: half the processors the
   // process may use, up to 8, where the plan has the work for them; 1: the
   // calling thread alone), and the threads.
