@@ -108,6 +108,7 @@
 // and its layout: a minimiser's call on data of another number or layout
 // makes a new plan first.
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -382,6 +383,31 @@ struct ClassPassWorkspace {
   CurveCaches curves;
 };
 
+// Whether the class-wise pass runs on its threads or on the calling thread
+// alone, when left to choose: each round of kRound passes starts with
+// kTrials timed passes of each way (alternating), the rest of the round
+// taking the faster (by the least time of each).
+struct ThreadChoice {
+  static constexpr int kTrials = 2, kRound = 64;
+  // This pass: 0 untimed (then `one` says how), +1 timed on the threads,
+  // -1 timed on the calling thread alone.
+  int Trial() {
+    const int k = at++;
+    if (at == kRound) at = 0;
+    if (k >= 2 * kTrials) return 0;
+    if (k == 0) many = alone = HUGE_VAL;
+    return k % 2 == 0 ? 1 : -1;
+  }
+  void Timed(bool onThreads, double seconds) {
+    double& t = onThreads ? many : alone;
+    if (seconds < t) t = seconds;
+    one = alone <= many;
+  }
+  int at = 0;
+  double many = HUGE_VAL, alone = HUGE_VAL;
+  bool one = false;
+};
+
 // The threads of the class-wise pass and the workspaces of all but the
 // calling one. They belong to the model they serve: a copy of the model
 // starts without threads, and a model assigned another's values keeps its
@@ -390,6 +416,7 @@ struct ClassPassThreads {
   PassWorkers workers;
   std::vector<ClassPassWorkspace> workspaces;
   int processors = 0;  // UsableProcessors(), once asked
+  ThreadChoice choice;
   ClassPassThreads() = default;
   ClassPassThreads(const ClassPassThreads&) {}
   ClassPassThreads& operator=(const ClassPassThreads&) { return *this; }
