@@ -107,6 +107,7 @@
 // The plan keeps the data set's change number (modTALIV::DataGeneration)
 // and its layout: a minimiser's call on data of another number or layout
 // makes a new plan first.
+#include <algorithm>
 #include <cstddef>
 #include <cmath>
 #include <cstdint>
@@ -384,28 +385,34 @@ struct ClassPassWorkspace {
 };
 
 // Whether the class-wise pass runs on its threads or on the calling thread
-// alone, when left to choose: each round of kRound passes starts with
-// kTrials timed passes of each way (alternating), the rest of the round
-// taking the faster (by the least time of each).
+// alone, when left to choose: each round starts with up to kTrials timed
+// passes of each way (alternating), and the rest of the round keeps the
+// threads only where their passes took, on the whole, less than nine tenths
+// of the time of the passes alone (a thread the system sets aside now and
+// then holds up a whole pass: the sum sees it). Where the threads lose the
+// first pair the trials stop, and the next round is twice as long (up to
+// kLongest), so that a busy machine pays for few trials.
 struct ThreadChoice {
-  static constexpr int kTrials = 2, kRound = 64;
+  static constexpr int kTrials = 3, kRound = 64, kLongest = 1024;
   // This pass: 0 untimed (then `one` says how), +1 timed on the threads,
   // -1 timed on the calling thread alone.
   int Trial() {
     const int k = at++;
-    if (at == kRound) at = 0;
-    if (k >= 2 * kTrials) return 0;
-    if (k == 0) many = alone = HUGE_VAL;
+    if (k == 0) many = alone = 0;
+    if (at >= round) {
+      at = 0;
+      round = one ? std::min(2 * round, kLongest) : kRound;
+    }
+    if (k >= 2 * kTrials || (k >= 2 && one)) return 0;
     return k % 2 == 0 ? 1 : -1;
   }
   void Timed(bool onThreads, double seconds) {
-    double& t = onThreads ? many : alone;
-    if (seconds < t) t = seconds;
-    one = alone <= many;
+    (onThreads ? many : alone) += seconds;
+    one = !(many < 0.9 * alone);
   }
-  int at = 0;
-  double many = HUGE_VAL, alone = HUGE_VAL;
-  bool one = false;
+  int at = 0, round = kRound;
+  double many = 0, alone = 0;
+  bool one = true;
 };
 
 // The threads of the class-wise pass and the workspaces of all but the
