@@ -70,6 +70,8 @@ class Model {
   // a few parts in a million.
   void Next() { Move(direction_ * 1e-9 * static_cast<double>(++calls_)); }
   long NewBests() const { return newBests_; }
+  // The next call a new best.
+  void ForgetBest() { app_.tal.BestObjective = 1E+300; }
 
   // The objective as the program asks for it (fuses, model, prior penalty).
   double Evaluate(int32_t NF) {
@@ -124,6 +126,35 @@ void BM_Objective(benchmark::State& state) {
 BENCHMARK(BM_Objective)
     ->ArgNames({"shape", "broods", "vector", "threads"})
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 10000}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->Repetitions(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same calls, each one a new best (the best so far set beyond reach
+// before it, outside the timing), as a search's improving steps are: the
+// best-so-far series are left to their readers, so such a call costs what
+// any other does. The binomial mixture (vector:1), one thread and the
+// default threads.
+void BM_ObjectiveNewBest(benchmark::State& state) {
+  const auto shape = kDataShapes[state.range(0)];
+  Model model(shape, static_cast<int>(state.range(1)), BenchVector::BinomialMixture,
+              static_cast<int>(state.range(2)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    model.Next();
+    model.ForgetBest();
+    state.ResumeTiming();
+    double objective = model.Evaluate(2);
+    benchmark::DoNotOptimize(objective);
+  }
+  state.counters["new_bests"] = benchmark::Counter(
+      static_cast<double>(model.NewBests()), benchmark::Counter::kAvgIterations);
+  state.SetLabel(std::string(Name(shape)) + ", every call a new best");
+}
+
+BENCHMARK(BM_ObjectiveNewBest)
+    ->ArgNames({"shape", "broods", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 10000}, {1, 0}})
     ->Repetitions(3)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

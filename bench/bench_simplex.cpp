@@ -11,11 +11,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/application.h"
 #include "app/wiring.h"
 #include "bench/console_ports.h"
+#include "bench/data_shapes.h"
 #include "bench/generated_broods.h"
 #include "bench/stand_ins.h"
 #include "framework/frmMain.h"
@@ -300,6 +307,108 @@ BENCHMARK(BM_MarquardtFitModel)
     ->Args({1000, 0})
     ->Args({1000, 1})
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Fits of four free parameters (the Weibull terms of random mortality, 15
+// to 18, steps a tenth of their values) from the binomial mixture, on every
+// data shape of the objective's benchmark (bench/data_shapes.h) at 1,000 and
+// 10,000 broods, as the main menu's Simplex command runs them (tolerance
+// 1E-3, step reduction fraction 0.1, at most 20,000 calls); the data are made
+// before the clock starts. On one thread (threads:1) and on the default
+// threads (threads:0), alone (others:0) or while four other copies of the
+// same fit run at once in processes of their own (others:4), as when several
+// fits run side by side. Counters: calls; ms_per_call = the fit's wall time
+// per call, to set beside bench_likelihood's time per call of the same data
+// and vector (BM_Objective, vector:1); new_best_share = the share of calls
+// that were a new best. One fit per run (--benchmark_repetitions for more).
+struct ShapeFit {
+  ShapeFit(bench::DataShape shape, int broods, int threads) {
+    Wire(app);
+    st = std::make_shared<MinimiserState>();
+    Install_Minimisers(app, st);
+    st->CallLimitAnswer = [] { return false; };
+    bench::Generate_Shape(app, shape, broods);
+    app.tal.Caches.threads = threads;
+    auto* m = &app.tal;
+    std::shared_ptr<LikelihoodService> inner = std::move(app.services.likelihood);
+    app.services.likelihood = std::make_unique<bench::MeteredModel>([inner, m, this](const ModelTask& t) {
+      const double best = m->BestObjective;
+      inner->Evaluate_Model(t);
+      if (t.NF != 1 && m->BestObjective != best) ++newBests;
+    });
+    app.Form<frmMain>().Load();
+    auto& fw = app.fw;
+    fw.ConvergenceTC = 1e-3;
+    fw.MaxIterations = 20000;
+    fw.TerminalFreq = 10;
+    fw.FileFreq = 0;
+    fw.StepReductionFraction = 0.1;
+    fw.BayesPriorsOn = "off";
+    fw.SimplexRunning = true;
+  }
+  // One fit from the start: its wall time in seconds.
+  double Fit() {
+    auto& fw = app.fw;
+    bench::Set_BenchVector(fw.ParValue, bench::BenchVector::BinomialMixture);
+    for (long i = 1; i <= fw.NPar; ++i) fw.ParStep(i) = i >= 15 && i <= 18 ? 0.1 * fw.ParValue(i) : 0;
+    Setup_Fuses(app);
+    Pack_Adjustable(app);
+    fw.SimplexP.ReDim(0, fw.NPar, 0, fw.NPar + 2);
+    fw.MinArraysReady = 0;
+    newBests = 0;
+    const auto t0 = Clock::now();
+    Run_Simplex(app, *st);
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  bench::ConsolePorts ports{true};
+  rt::HeadlessHost host;
+  Application app{ports, host};
+  std::shared_ptr<MinimiserState> st;
+  long newBests = 0;
+};
+
+void BM_SimplexFitShapes(benchmark::State& state) {
+  const auto shape = bench::kDataShapes[state.range(0)];
+  const int broods = static_cast<int>(state.range(1));
+  const int threads = static_cast<int>(state.range(2));
+  const int others = static_cast<int>(state.range(3));
+  // The other copies: processes of their own, fitting until stopped.
+  std::vector<pid_t> children;
+  for (int k = 0; k < others; ++k) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ShapeFit other(shape, broods, threads);
+      for (;;) other.Fit();
+    }
+    if (pid > 0) children.push_back(pid);
+  }
+  ShapeFit fit(shape, broods, threads);
+  if (others > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));  // (their data made)
+  double seconds = 0;
+  long calls = 0, newBests = 0;
+  for (auto _ : state) {
+    seconds += fit.Fit();
+    if (fit.st->EvaluationFailed) state.SkipWithError("the model failed during the fit");
+    calls += fit.app.fw.FunctionCalls;
+    newBests += fit.newBests;
+  }
+  for (const pid_t pid : children) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["calls"] = static_cast<double>(calls) / runs;
+  state.counters["ms_per_call"] = calls > 0 ? seconds / static_cast<double>(calls) * 1e3 : 0;
+  state.counters["new_best_share"] =
+      calls > 0 ? static_cast<double>(newBests) / static_cast<double>(calls) : 0;
+  state.SetLabel(bench::Name(shape));
+}
+
+BENCHMARK(BM_SimplexFitShapes)
+    ->ArgNames({"shape", "broods", "threads", "others"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 10000}, {1, 0}, {0, 4}})
+    ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

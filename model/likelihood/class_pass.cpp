@@ -5,6 +5,7 @@
 // place.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -398,7 +399,32 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
       stop(0, std::current_exception(), false);
     }
   };
-  workers.Run(work);
+  // Left to itself (the default), the pass keeps its threads only while
+  // they pay: now and then it times a pass on its threads and one on the
+  // calling thread alone, and takes the faster until the next trial (on a
+  // busy machine a thread may wait long for a processor). The results are
+  // the same either way.
+  ThreadChoice& choice = pool.choice;
+  if (workers.Size() == 1) {
+    work(0);
+  } else if (m.Caches.threads > 0) {
+    workers.Run(work);
+  } else {
+    const int trial = choice.Trial();
+    if (trial == 0 && choice.one) {
+      work(0);
+    } else if (trial == 0) {
+      workers.Run(work);
+    } else {
+      const auto t0 = std::chrono::steady_clock::now();
+      if (trial > 0)
+        workers.Run(work);
+      else
+        work(0);
+      choice.Timed(trial > 0, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
+                                  .count());
+    }
+  }
 
   // A programming error is raised first, wherever it arose. Otherwise the
   // first stop in the passes' order is the pass's: an error there is raised

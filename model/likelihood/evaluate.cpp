@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/data/hypotheses.h"
 #include "model/data/model_data.h"
@@ -102,12 +103,9 @@ class RunCopies {
   std::size_t n_ = 0;
 };
 
-void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPar,
-                int32_t& NObs) {
-  m.BestRangeLow = 1E+100;
-  m.BestVisitDevMin = 1E+100;
-  m.BestVisitDevMax = -1E+100;
-  m.BestRangeHigh = 0;
+// A new best's objective and parameter values: what a search reads at once.
+void Store_BestParameters(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPar,
+                          int32_t& NObs) {
   m.BestObjective = Objective;
   NObs = m.EvalEggs + m.EvalJuveniles;
 
@@ -148,6 +146,14 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
   m.BestThetaNC2 = m.ThetaNC2;
   m.BestThetaAttenN = m.ThetaAttenN;
   m.BestThetaAttenB = m.ThetaAttenB;
+}
+
+// The best-so-far series: the working series of the passes just made.
+void Store_BestSeries(modTALIV& m) {
+  m.BestRangeLow = 1E+100;
+  m.BestVisitDevMin = 1E+100;
+  m.BestVisitDevMax = -1E+100;
+  m.BestRangeHigh = 0;
 
   // The visit series, brood by brood, as runs; runs that follow each other
   // in both arrays (as they do where the arrays share the counts' layout)
@@ -206,6 +212,166 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
       if (nv >= 1) m.CurrentVisit = static_cast<int16_t>(nv);
     }
   }
+}
+
+void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPar,
+                int32_t& NObs) {
+  Store_BestParameters(m, Objective, P, NPar, NObs);
+  Store_BestSeries(m);
+  m.Caches.best.pending = false;
+}
+
+// The parameters the passes read, as the module holds them: the best-so-far
+// values are swapped in and out through it.
+struct PassParameters {
+  double AlphaNR, BetaNR, AlphaBR, BetaBR, AlphaNC, BetaNC, AlphaBC, BetaBC;
+  double CN, FN, CB, FB, ThetaNR2, ThetaBR2, ThetaBC2, ThetaNC2, ThetaAttenN, ThetaAttenB;
+  std::int16_t dist[4];
+  std::int16_t layingAge, fledgeAge;
+  bool usesSize, usesDay;
+  double penalty;
+  std::int32_t eggs, juveniles, clutchPredictions, broodPredictions;
+};
+
+PassParameters Working_Parameters(const modTALIV& m) {
+  return {m.AlphaNR, m.BetaNR, m.AlphaBR, m.BetaBR, m.AlphaNC, m.BetaNC, m.AlphaBC, m.BetaBC,
+          m.CN, m.FN, m.CB, m.FB, m.ThetaNR2, m.ThetaBR2, m.ThetaBC2, m.ThetaNC2,
+          m.ThetaAttenN, m.ThetaAttenB,
+          {m.DistEggRandom, m.DistJuvRandom, m.DistEggCorr, m.DistJuvCorr},
+          m.LayingAge, m.FledgeAge, m.UsesHatchSizeCovariate, m.UsesHatchDayCovariate,
+          m.Penalty, m.EvalEggs, m.EvalJuveniles, m.NClutchPredictions, m.NBroodPredictions};
+}
+
+// The covariate coefficients (1 To NCov + 2, their interactions) into or
+// out of the room the caches keep for them (taken at the first call).
+template <bool kSave>
+void Move_Coefficients(modTALIV& m) {
+  std::vector<double>& kept = m.Caches.coefficients;
+  const long nc = m.NCov + 2;
+  kept.resize(static_cast<std::size_t>(4 * nc + 4 * nc * nc));
+  double* at = kept.data();
+  auto move = [&](double& x) {
+    if constexpr (kSave)
+      *at++ = x;
+    else
+      x = *at++;
+  };
+  for (long i = 1; i <= nc; ++i) {
+    move(m.ZetaBR(i));
+    move(m.GammaBR(i));
+    move(m.ZetaBC(i));
+    move(m.GammaBC(i));
+    for (long k = 1; k <= nc; ++k) {
+      move(m.ZetaBRx(i, k));
+      move(m.GammaBRx(i, k));
+      move(m.ZetaBCx(i, k));
+      move(m.GammaBCx(i, k));
+    }
+  }
+}
+
+void Restore_Parameters(modTALIV& m, const PassParameters& p) {
+  Move_Coefficients<false>(m);
+  m.AlphaNR = p.AlphaNR;
+  m.BetaNR = p.BetaNR;
+  m.AlphaBR = p.AlphaBR;
+  m.BetaBR = p.BetaBR;
+  m.AlphaNC = p.AlphaNC;
+  m.BetaNC = p.BetaNC;
+  m.AlphaBC = p.AlphaBC;
+  m.BetaBC = p.BetaBC;
+  m.CN = p.CN;
+  m.FN = p.FN;
+  m.CB = p.CB;
+  m.FB = p.FB;
+  m.ThetaNR2 = p.ThetaNR2;
+  m.ThetaBR2 = p.ThetaBR2;
+  m.ThetaBC2 = p.ThetaBC2;
+  m.ThetaNC2 = p.ThetaNC2;
+  m.ThetaAttenN = p.ThetaAttenN;
+  m.ThetaAttenB = p.ThetaAttenB;
+  m.DistEggRandom = p.dist[0];
+  m.DistJuvRandom = p.dist[1];
+  m.DistEggCorr = p.dist[2];
+  m.DistJuvCorr = p.dist[3];
+  m.LayingAge = p.layingAge;
+  m.FledgeAge = p.fledgeAge;
+  m.UsesHatchSizeCovariate = p.usesSize;
+  m.UsesHatchDayCovariate = p.usesDay;
+  m.Penalty = p.penalty;
+  m.EvalEggs = p.eggs;
+  m.EvalJuveniles = p.juveniles;
+  m.NClutchPredictions = p.clutchPredictions;
+  m.NBroodPredictions = p.broodPredictions;
+}
+
+// The best-so-far parameters into the module's working ones, as the best's
+// evaluation held them when its passes ran.
+void Load_BestParameters(modTALIV& m) {
+  const LikelihoodCaches::PendingBest& b = m.Caches.best;
+  m.AlphaNR = m.BestAlphaNR;
+  m.BetaNR = m.BestBetaNR;
+  m.AlphaBR = m.BestAlphaBR;
+  m.BetaBR = m.BestBetaBR;
+  m.AlphaNC = m.BestAlphaNC;
+  m.BetaNC = m.BestBetaNC;
+  m.AlphaBC = m.BestAlphaBC;
+  m.BetaBC = m.BestBetaBC;
+  m.CN = m.BestCN;
+  m.FN = m.BestFN;
+  m.CB = m.BestCB;
+  m.FB = m.BestFB;
+  m.ThetaNR2 = m.BestThetaNR2;
+  m.ThetaBR2 = m.BestThetaBR2;
+  m.ThetaBC2 = m.BestThetaBC2;
+  m.ThetaNC2 = m.BestThetaNC2;
+  m.ThetaAttenN = m.BestThetaAttenN;
+  m.ThetaAttenB = m.BestThetaAttenB;
+  const long nc = m.NCov + 2;
+  for (long i = 1; i <= nc; ++i) {
+    m.ZetaBR(i) = m.BestZetaBR(i);
+    m.GammaBR(i) = m.BestGammaBR(i);
+    m.ZetaBC(i) = m.BestZetaBC(i);
+    m.GammaBC(i) = m.BestGammaBC(i);
+    for (long k = 1; k <= nc; ++k) {
+      m.ZetaBRx(i, k) = m.BestZetaBRx(i, k);
+      m.GammaBRx(i, k) = m.BestGammaBRx(i, k);
+      m.ZetaBCx(i, k) = m.BestZetaBCx(i, k);
+      m.GammaBCx(i, k) = m.BestGammaBCx(i, k);
+    }
+  }
+  m.DistEggRandom = b.dist[0];
+  m.DistJuvRandom = b.dist[1];
+  m.DistEggCorr = b.dist[2];
+  m.DistJuvCorr = b.dist[3];
+  m.LayingAge = b.layingAge;
+  m.FledgeAge = b.fledgeAge;
+  m.UsesHatchSizeCovariate = b.usesSize;
+  m.UsesHatchDayCovariate = b.usesDay;
+  m.Penalty = b.penalty;
+}
+
+// A new best of a class-wise call: its objective and parameters at once, its
+// series when read (Form_BestSeries).
+void Keep_Best(LikelihoodState s, double Objective, rt::Array<double>& P, int16_t NPar,
+               int32_t& NObs, double penalty) {
+  auto& m = s.m;
+  Store_BestParameters(m, Objective, P, NPar, NObs);
+  LikelihoodCaches::PendingBest& b = m.Caches.best;
+  b.pending = true;
+  b.last = true;
+  b.data = m.DataGeneration;
+  b.penalty = penalty;
+  b.oneFunctionRunning = s.options.OneFunctionRunning;
+  b.inBootstrap = s.options.InBootstrap;
+  b.dist[0] = m.DistEggRandom;
+  b.dist[1] = m.DistJuvRandom;
+  b.dist[2] = m.DistEggCorr;
+  b.dist[3] = m.DistJuvCorr;
+  b.layingAge = m.LayingAge;
+  b.fledgeAge = m.FledgeAge;
+  b.usesSize = m.UsesHatchSizeCovariate;
+  b.usesDay = m.UsesHatchDayCovariate;
 }
 
 }  // namespace
@@ -269,6 +435,49 @@ void Form_LikelihoodSeries(App& app) {
                                         app.ModelMsg()});
 }
 
+void Form_BestSeries(LikelihoodState s) {
+  auto& m = s.m;
+  LikelihoodCaches::PendingBest& b = m.Caches.best;
+  if (!b.pending) return;
+  b.pending = false;
+  // (Data written since are not the best's: there is nothing to form from.)
+  if (m.DataGeneration != b.data) return;
+  // The passes at the best's parameters, as its evaluation would have made
+  // them (the same options; no yields), into the best-so-far series; the
+  // module's working parameters and figures as they were.
+  const bool workingCurrent = !m.Caches.seriesBehind;
+  const PassParameters working = Working_Parameters(m);
+  Move_Coefficients<true>(m);
+  struct Restore {
+    modTALIV& m;
+    const PassParameters& p;
+    ~Restore() { Restore_Parameters(m, p); }
+  } restore{m, working};
+  Load_BestParameters(m);
+  NoYields quiet(s.ports);
+  const LikelihoodState q{m, LikelihoodOptions{b.oneFunctionRunning, b.inBootstrap}, quiet,
+                          s.messages};
+  Prep_Broods(q);
+  m.EvalEggs = 0;
+  m.EvalJuveniles = 0;
+  double objective = 0;
+  int32_t NF = 2;
+  Do_Likelihoods(q, objective, NF);
+  Store_BestSeries(m);
+  // The working series are now the best's: the last evaluation's when it
+  // was the best; otherwise behind, and formed again where they were current.
+  m.Caches.seriesBehind = !b.last;
+  if (!b.last && workingCurrent) {
+    Restore_Parameters(m, working);
+    Form_LikelihoodSeries(s);
+  }
+}
+
+void Form_BestSeries(App& app) {
+  Form_BestSeries(LikelihoodState{app.tal, Likelihood_Options(app.fw), app.ports,
+                                  app.ModelMsg()});
+}
+
 void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>& ParStep,
                     rt::Array<std::string>& ParDescription, rt::Array<std::string>& ParFuse,
                     int16_t& NPar, int32_t& NF, int32_t& NResiduals, int32_t& NObs) {
@@ -286,6 +495,7 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
     }
   }
   if (m.ParamsPresent == 0) return;
+  m.Caches.best.last = false;
 
   Unpack_Parameters(m, NPar, P, ParStep);
 
@@ -297,7 +507,10 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
   }
   if (NF == 1) {
     m.Caches.covariates.resize(static_cast<std::size_t>(std::max<long>(m.NCov, 0)) + 1);
+    const long nc = std::max<long>(m.NCov, 0) + 2;
+    m.Caches.coefficients.resize(static_cast<std::size_t>(4 * nc + 4 * nc * nc));
     Reset_LikelihoodSeries(m);
+    m.Caches.best.pending = false;  // (its series are reset with the rest)
     m.BroodAlphaBR = 0;
     m.BroodBetaBR = 0;
     m.BroodAlphaBC = 0;
@@ -333,9 +546,10 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
     }
   }
 
-  // A minimiser's call class by class where the plan allows it; the
-  // brood-by-brood passes otherwise, and at a new best, whose copies take the
-  // working series (the same objective, bit for bit).
+  // A minimiser's call class by class where the plan allows it (the same
+  // objective, bit for bit); a new best then keeps its objective and
+  // parameters, and its best-so-far series are formed when read. The
+  // brood-by-brood passes otherwise.
   Objective = 0;
   if (NF != 1 && !m.SimulateMode) {
     const double penalty = m.Penalty;
@@ -348,10 +562,14 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
     m.Penalty = penalty;
     if (classWise) {
       Objective = rt::CheckFinite(Objective + m.Penalty);
-      if (Objective >= m.BestObjective) return;
+      if (Objective < m.BestObjective) Keep_Best(s, Objective, P, NPar, NObs, penalty);
+      return;
     }
   }
 
+  // (The passes leave the working series this call's: a best whose series
+  // are still to be formed is formed from them first.)
+  if (NF != 1) Form_BestSeries(s);
   Prep_Broods(s);
 
   Objective = 0;

@@ -107,7 +107,9 @@
 // The plan keeps the data set's change number (modTALIV::DataGeneration)
 // and its layout: a minimiser's call on data of another number or layout
 // makes a new plan first.
+#include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -382,6 +384,37 @@ struct ClassPassWorkspace {
   CurveCaches curves;
 };
 
+// Whether the class-wise pass runs on its threads or on the calling thread
+// alone, when left to choose: each round starts with up to kTrials timed
+// passes of each way (alternating), and the rest of the round keeps the
+// threads only where their passes took, on the whole, less than nine tenths
+// of the time of the passes alone (a thread the system sets aside now and
+// then holds up a whole pass: the sum sees it). Where the threads lose the
+// first pair the trials stop, and the next round is twice as long (up to
+// kLongest), so that a busy machine pays for few trials.
+struct ThreadChoice {
+  static constexpr int kTrials = 3, kRound = 64, kLongest = 1024;
+  // This pass: 0 untimed (then `one` says how), +1 timed on the threads,
+  // -1 timed on the calling thread alone.
+  int Trial() {
+    const int k = at++;
+    if (k == 0) many = alone = 0;
+    if (at >= round) {
+      at = 0;
+      round = one ? std::min(2 * round, kLongest) : kRound;
+    }
+    if (k >= 2 * kTrials || (k >= 2 && one)) return 0;
+    return k % 2 == 0 ? 1 : -1;
+  }
+  void Timed(bool onThreads, double seconds) {
+    (onThreads ? many : alone) += seconds;
+    one = !(many < 0.9 * alone);
+  }
+  int at = 0, round = kRound;
+  double many = 0, alone = 0;
+  bool one = true;
+};
+
 // The threads of the class-wise pass and the workspaces of all but the
 // calling one. They belong to the model they serve: a copy of the model
 // starts without threads, and a model assigned another's values keeps its
@@ -390,6 +423,7 @@ struct ClassPassThreads {
   PassWorkers workers;
   std::vector<ClassPassWorkspace> workspaces;
   int processors = 0;  // UsableProcessors(), once asked
+  ThreadChoice choice;
   ClassPassThreads() = default;
   ClassPassThreads(const ClassPassThreads&) {}
   ClassPassThreads& operator=(const ClassPassThreads&) { return *this; }
@@ -403,6 +437,21 @@ struct LikelihoodCaches {
   // The working per-visit and per-brood series are those of an earlier
   // evaluation: the last one was a class-wise pass (see Form_LikelihoodSeries).
   bool seriesBehind = false;
+  // A new best of a minimiser's call (class-wise) keeps its objective and
+  // parameter values in the module at once; its best-so-far series are
+  // formed when a reader asks for them (Form_BestSeries), from what is kept
+  // here: what the passes read besides the values the module keeps.
+  struct PendingBest {
+    bool pending = false;     // the best-so-far series are not yet the best's
+    bool last = false;        // the last evaluation was this best
+    std::uint64_t data = 0;   // the data set's change number at the best
+    double penalty = 0;       // the parameters' range penalties (before the passes)
+    bool oneFunctionRunning = false, inBootstrap = false;
+    std::int16_t dist[4] = {};
+    std::int16_t layingAge = 0, fledgeAge = 0;
+    bool usesSize = false, usesDay = false;
+  } best;
+  std::vector<double> coefficients;  // the working covariate coefficients while it is formed
   // How many threads the class-wise pass uses (0: half the processors the
   // process may use, up to 8, where the plan has the work for them; 1: the
   // calling thread alone), and the threads.

@@ -139,6 +139,15 @@ void Ready_ClassPass(modTALIV& m);
 void Form_LikelihoodSeries(LikelihoodState s);
 // The same through the application.
 void Form_LikelihoodSeries(App& app);
+// Brings the best-so-far per-visit and per-brood series (BestVisitPred and
+// the rest, the deviance and Pearson ranges) to the best so far: a new best
+// of a minimiser's call keeps only its objective and parameter values, and
+// its series are formed here, by the passes at its parameters, when first
+// asked for (the same bits as passes at the best itself). Every reader of
+// those series calls it first; it leaves the working parameters and the
+// evaluation's figures as they were. Yields nothing.
+void Form_BestSeries(LikelihoodState s);
+void Form_BestSeries(App& app);
 
 // Adds -2 ln P of every evaluated visit to Objective; NF = 1 enables the
 // accuracy check of the intervals spanning hatch and builds their whole

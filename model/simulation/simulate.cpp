@@ -603,6 +603,7 @@ class BroodSim {
 
 SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options) {
   auto& m = st.s.m;
+  Form_BestSeries(st.s);  // the best-so-far series it draws from
   const bool boot = st.s.options.InBootstrap;
   SimulationRun run;
   st.random.Randomize();

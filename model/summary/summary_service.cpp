@@ -86,6 +86,7 @@ int16_t Ask_Randomizations(App& app) {
 
 void Summary::Randomization_Test() {
   auto& m = app_.tal;
+  Form_BestSeries(app_);  // the best-so-far series they read
   auto& sim = *app_.services.simulation;
   m.AbortRequested = false;
   sim.ShowAbortWindow("Abort randomizations?");
@@ -104,6 +105,7 @@ void Summary::Randomization_Test() {
 
 bool Summary::Listing(ListingForm form) {
   auto& m = app_.tal;
+  Form_BestSeries(app_);  // the best-so-far series they read
   auto& sim = *app_.services.simulation;
   std::string& text = app_.fw.ReportText;
   Status("One moment please...");
@@ -150,6 +152,7 @@ bool Summary::Listing(ListingForm form) {
 
 void Summary::Plots() {
   auto& m = app_.tal;
+  Form_BestSeries(app_);  // the best-so-far series they read
   auto& plots = *app_.services.plots;
   auto show = [&](PlotPage& p) {
     double xLowScale = p.xLow, xHighScale = p.xHigh;
@@ -213,6 +216,7 @@ void Summary::Plots() {
 
 void Summary::Build_Results_Summary(const ModelTask& t) {
   auto& m = app_.tal;
+  Form_BestSeries(app_);  // the best-so-far series they read
   auto& fw = app_.fw;
   // The menu stays away until the summary ends, also when its window is
   // closed on the way: a minimisation started from the menu would change the

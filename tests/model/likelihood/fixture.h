@@ -118,7 +118,9 @@ class LikelihoodFixture : public ::testing::Test {
     int32_t nf = NF;
     Evaluate_Model(app, objective, P, fw.ParStep, fw.ParDescription, fw.ParFuse, fw.NPar, nf,
                    fw.NResiduals, fw.NObs);
-    // The tests read the working series as a reader does: formed first.
+    // The tests read the best-so-far and working series as a reader does:
+    // formed first.
+    Form_BestSeries(State());
     Form_LikelihoodSeries(State());
     return objective;
   }

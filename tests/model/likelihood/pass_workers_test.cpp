@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/likelihood/interval_plan.h"
 #include "model/likelihood/pass_workers.h"
 
 namespace ostrivel::testing {
@@ -65,6 +66,39 @@ TEST(PassWorkersTest, AnExceptionIsRaisedOnceTheRoundIsOver) {
     auto count = [&](int) { calls.fetch_add(1); };
     workers.Run(count);
     EXPECT_EQ(calls.load(), 4);
+  }
+}
+
+// The class-wise pass's choice between its threads and the calling thread
+// alone: a round starts with timed passes of both ways, and the rest of the
+// round keeps the threads only where they clearly paid; where they lose the
+// first pair the trials stop there and the next round is longer.
+TEST(ThreadChoiceTest, KeepsTheThreadsOnlyWhereTheyPay) {
+  struct Case {
+    const char* name;
+    double threads, alone;  // seconds of a timed pass each way
+    bool one;
+  };
+  const Case cases[] = {{"threads faster", 1e-4, 3e-4, false},
+                        {"one thread faster", 5e-4, 2e-4, true},
+                        {"threads barely faster", 0.95e-4, 1e-4, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreadChoice choice;
+    int timed = 0, untimed = 0;
+    for (int k = 0; k < ThreadChoice::kRound; ++k) {
+      const int trial = choice.Trial();
+      if (trial == 0) {
+        ++untimed;
+        EXPECT_EQ(choice.one, c.one);
+      } else {
+        ++timed;
+        choice.Timed(trial > 0, trial > 0 ? c.threads : c.alone);
+      }
+    }
+    EXPECT_EQ(timed, c.one ? 2 : 2 * ThreadChoice::kTrials);
+    EXPECT_EQ(untimed, ThreadChoice::kRound - timed);
+    EXPECT_EQ(choice.round, c.one ? 2 * ThreadChoice::kRound : ThreadChoice::kRound);
   }
 }
 

@@ -260,6 +260,71 @@ TEST_P(ShapesEquivalenceTest, ClassWiseAsIntervalWise) {
   }
 }
 
+// The calls of a search, with nothing read between them (new bests, worse
+// calls, calls that price penalties and take the brood-by-brood passes),
+// then a reader: it finds the best-so-far series and figures, and the
+// working series, that every interval computed on its own leaves, bit for
+// bit; a class-wise new best leaves them to be formed.
+TEST_P(ShapesEquivalenceTest, BestSeriesFormedWhenRead) {
+  struct Side {
+    Side() { Wire(app); }
+    ScriptedPorts ports;
+    rt::HeadlessHost host;
+    Application app{ports, host};
+  } own;
+  bench::Generate_Shape(own.app, GetParam(), kBroods, 777);
+  modTALIV& o = own.app.tal;
+  o.Caches.plan.intervalWise = true;
+  auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  std::mt19937 rng(31), ownRng(31);
+  bool pendingSeen = false;
+  for (int call = 0; call < kCalls; ++call) {
+    Set_CallVector(fw.ParValue, call, rng);
+    Set_CallVector(own.app.fw.ParValue, call, ownRng);
+    if (call > 0 && call % 3 == 0) m.BestObjective = o.BestObjective = 1E+300;  // a new best
+    for (App* a : {static_cast<App*>(&app), static_cast<App*>(&own.app)}) {
+      double objective = 0;
+      int32_t nf = call == 0 ? 1 : 2;
+      auto& f = a->fw;
+      Evaluate_Model(*a, objective, f.ParValue, f.ParStep, f.ParDescription, f.ParFuse, f.NPar, nf,
+                     f.NResiduals, f.NObs);
+    }
+    pendingSeen = pendingSeen || m.Caches.best.pending;
+    EXPECT_TRUE(same(m.BestObjective, o.BestObjective)) << call;
+    EXPECT_EQ(fw.NObs, own.app.fw.NObs) << call;
+  }
+  EXPECT_TRUE(pendingSeen);
+  Form_BestSeries(app);
+  Form_LikelihoodSeries(app);
+  Form_LikelihoodSeries(own.app);
+  long differ = 0;
+  for (long y = m.FirstYear; y <= m.LastYear; ++y)
+    for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
+      for (long v = 1, nv = m.VisitPred.VisitHi(b, y); v <= nv; ++v)
+        for (auto a : {&modTALIV::BestVisitPredRandom, &modTALIV::BestVisitPredCorr,
+                       &modTALIV::BestVisitPred, &modTALIV::BestVisitVarRandom,
+                       &modTALIV::BestVisitVarCorr, &modTALIV::BestVisitCorrWeight,
+                       &modTALIV::BestVisitCorrWeight2, &modTALIV::BestVisitDeviance,
+                       &modTALIV::VisitPred, &modTALIV::VisitDeviance})
+          differ += same((m.*a)(b, v, y), (o.*a)(b, v, y)) ? 0 : 1;
+      for (auto a : {&modTALIV::BestPredHatched, &modTALIV::BestPredHatchedRandom,
+                     &modTALIV::BestPredHatchedCorr, &modTALIV::BestHatchSpanTermA,
+                     &modTALIV::BestHatchSpanTermB, &modTALIV::BestHatchSpanTermC,
+                     &modTALIV::BestHatchSpanTermD, &modTALIV::BestBroodCorrWeight,
+                     &modTALIV::PredHatched})
+        differ += same((m.*a)(b, y), (o.*a)(b, y)) ? 0 : 1;
+    }
+  EXPECT_EQ(differ, 0) << "values of the series differ";
+  for (auto x : {&modTALIV::BestObjective, &modTALIV::BestVisitDevMin, &modTALIV::BestVisitDevMax,
+                 &modTALIV::BestRangeLow, &modTALIV::BestRangeHigh, &modTALIV::Penalty,
+                 &modTALIV::AlphaBR, &modTALIV::BestAlphaBR})
+    EXPECT_TRUE(same(m.*x, o.*x));
+  EXPECT_EQ(m.EvalEggs, o.EvalEggs);
+  EXPECT_EQ(m.NClutchPredictions, o.NClutchPredictions);
+}
+
 std::string ShapeName(const ::testing::TestParamInfo<DataShape>& info) {
   static const char* const kNames[] = {"Generated", "Simulated", "TwentyYears", "UnknownAges",
                                        "ProgramSimulation"};
