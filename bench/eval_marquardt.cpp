@@ -9,15 +9,6 @@
 
 namespace ostrivel::bench {
 
-std::optional<int> Marquardt_Answer(const std::string& prompt, int style,
-                                    const std::string& title) {
-  if (title != kMarquardtTitle) return std::nullopt;
-  if (style == 35 && prompt.rfind("Note: You must provide derivatives", 0) == 0) return rt::vbNo;
-  if (style == 36 && prompt.rfind("Do you want to see the partial derivatives", 0) == 0)
-    return rt::vbNo;
-  return std::nullopt;
-}
-
 int Fit_Marquardt(App& app, const MinimiserState& st) {
   auto& fw = app.fw;
   const MarquardtState& mq = st.mq;

@@ -8,12 +8,6 @@
 
 namespace ostrivel::bench {
 
-// The answer the Marquardt fit gives to a message box: No to the derivative
-// question (numerical derivatives) and No to the pause question; nullopt
-// (the box's default) to every other.
-std::optional<int> Marquardt_Answer(const std::string& prompt, int style,
-                                    const std::string& title);
-
 // Runs the command on the parameter set as it stands and prints
 //   fit=marquardt, objective=, estimate.<n>= (one per adjustable parameter),
 //   iterations=, calls=

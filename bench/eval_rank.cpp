@@ -50,17 +50,14 @@ bool Parse_RankOption(int argc, char** argv, int& i, RankOptions& o) {
   return false;
 }
 
-int Run_Rank(App& app, ConsolePorts& ports, const RankOptions& o) {
-  const auto otherInputs = ports.inputFor;
-  ports.inputFor = [otherInputs](const std::string& prompt,
-                                 const std::string& title) -> std::optional<std::string> {
-    if (title == "Enter constant") return std::string("0.5");
-    if (title == "Overdispersion correction") return std::string("1");
-    return otherInputs ? otherInputs(prompt, title) : std::nullopt;
-  };
+int Run_Rank(App& app, ConsolePorts& /*ports*/, const RankOptions& o) {
   if (!Load(app, o.algs.front())) return 2;
-  app.Form<frmMenu>().cmdRank_Click();
+  // The constant 0.5 for every model; C-hat stays 1, so it is never asked.
   frmRank& rank = app.Form<frmRank>();
+  RankAddOptions add;
+  add.constant = 0.5;
+  rank.SetAddOptions(add);
+  app.Form<frmMenu>().cmdRank_Click();
   for (std::size_t i = 1; i < o.algs.size(); ++i) {
     if (!Load(app, o.algs[i])) return 2;
     rank.cmdAICc_Click();

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "bench/console_ports.h"
 #include "framework/frmMenu.h"
 #include "model/modTALIV.h"
 #include "model/summary/frmSummary.h"
+#include "model/summary/install.h"
 
 namespace ostrivel::bench {
 
@@ -20,24 +20,21 @@ void Print(const char* key, double x, const char* none) {
 }  // namespace
 
 std::optional<EvalFailure> Run_Summary(App& app, const std::string& file, int randomizations) {
-  auto& ports = dynamic_cast<ConsolePorts&>(app.ports);
   auto& m = app.tal;
-  const std::string count = std::to_string(randomizations);
-  const auto inputBefore = ports.inputFor;
-  const auto answerBefore = ports.answerFor;
-  ports.inputFor = [count](const std::string&, const std::string& title)
-      -> std::optional<std::string> {
-    if (title == "More simulations improve the goodness-of-fit (GOF) estimate") return count;
-    return std::nullopt;
-  };
-  ports.answerFor = [](const std::string&, int, const std::string& title) -> std::optional<int> {
-    if (title == "Choose among output options") return rt::vbYes;
-    if (title == "View plots?") return rt::vbNo;
-    return std::nullopt;
-  };
-  app.Form<frmMenu>().cmdUserSummary_Click();
-  ports.inputFor = inputBefore;
-  ports.answerFor = answerBefore;
+  auto& fw = app.fw;
+  // The answers the summary would ask for: the randomisations of the
+  // argument, the partition listing (form A), no plots.
+  SummaryOptions options;
+  options.randomizations = static_cast<int16_t>(randomizations);
+  options.listing = SummaryListing::Partition;
+  options.plots = false;
+  app.Form<frmMenu>().UserSummary([&] {
+    int32_t nf = -1;
+    const ModelTask t{fw.ScratchObjective, fw.ParValue, fw.ParStep,    fw.ParDescription,
+                      fw.ParFuse,          fw.NPar,     nf,            fw.NResiduals,
+                      fw.NObs};
+    Summary_InWindow(app, t, options);
+  });
   if (!app.IsLoaded<frmSummary>())
     return EvalFailure{3, "the results summary did not open its window"};
   if (!app.Form<frmSummary>().Save_Summary(file))

@@ -10,9 +10,8 @@
 
 namespace ostrivel::bench {
 
-// Runs the summary as a user who answers R to the randomisation question,
-// Yes to the output options (listing form A), No to every plot question and
-// no bootstrap; writes the summary text to file exactly as "Save results
+// Runs the summary with the options of a user who chooses R randomisations,
+// the partition listing (form A) and no plots, and no bootstrap; writes the summary text to file exactly as "Save results
 // summary as..." does, and prints k=, n=, aicc=, ess.eggs=, ess.juveniles=,
 // gof.pearson.p=, gof.deviance.p= and chat= (the deviance-based c-hat):
 // numbers with 17 significant digits, "undefined" where the value is

@@ -111,6 +111,7 @@
 #include "bench/eval_summary.h"
 #include "bench/whole_number.h"
 #include "bench/eval_marquardt.h"
+#include "minimisers/marquardt.h"
 #include "bench/eval_priors.h"
 #include "bench/eval_repeat.h"
 #include "bench/eval_simulate.h"
@@ -477,7 +478,6 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
 int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
   ostrivel::bench::ConsolePorts ports;
-  ports.answerFor = ostrivel::bench::Marquardt_Answer;
   rt::HeadlessHost host;
   Application app{ports, host};
   ostrivel::Wire(app);
@@ -492,6 +492,12 @@ int main(int argc, char** argv) {
     ports.Report(ostrivel::kCallLimitQuestion, ostrivel::kCallLimitStyle,
                  ostrivel::kCallLimitTitle, rt::vbNo);
     return false;
+  };
+  // The Marquardt's derivative questions: numerical derivatives, not shown
+  // at each iteration (reported as the questions answered No).
+  state->DerivativeAnswer = [&](int, const std::string& text, int style) {
+    ports.Report(text, style, ostrivel::kMarquardtTitle, rt::vbNo);
+    return rt::vbNo;
   };
   try {
     Run(app, options, *state, limitReached);

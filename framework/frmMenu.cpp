@@ -353,6 +353,10 @@ void frmMenu::cmdMarquardt_Click() {
 }
 
 void frmMenu::cmdUserSummary_Click() {
+  UserSummary([this] { MODEL_On(app_, app_.fw.ScratchObjective, app_.fw.ParValue, -1); });
+}
+
+void frmMenu::UserSummary(const std::function<void()>& summary) {
   auto& fw = app_.fw;
   bool allZero = true;
   for (long i = 1; i <= fw.NPar; ++i)
@@ -364,7 +368,7 @@ void frmMenu::cmdUserSummary_Click() {
     main.stbMain5.SetPanel(1, "");
   }
   Apply_Fuses(fw, fw.ParValue, Fuse_Options(fw));
-  MODEL_On(app_, fw.ScratchObjective, fw.ParValue, -1);
+  summary();
   main.mnuApplication.SetEnabled(true);
 }
 

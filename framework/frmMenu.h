@@ -1,6 +1,8 @@
 #pragma once
 // The main menu: one command button per operation, and the rules that decide
 // which operations are possible.
+#include <functional>
+
 #include "framework/app.h"
 #include "platform/runtime/ui.h"
 
@@ -27,6 +29,9 @@ class frmMenu : public rt::Form {
   void cmdSimplex_Click();
   void cmdMarquardt_Click();
   void cmdUserSummary_Click();
+  // The summary command's preparation (one call at the current values, the
+  // fuses) around `summary`, which runs MODEL task -1 or a summary core.
+  void UserSummary(const std::function<void()>& summary);
   void cmdCovariance_Click();
   void cmdBayesian_Click();
   void cmdParEstimate_Click();

@@ -16,7 +16,9 @@ class Minimisers final : public MinimisersService {
   void Do_OneFunctionCall() override { ostrivel::Do_OneFunctionCall(app_); }
   SearchOutcome Run_Simplex() override { return ostrivel::Run_Simplex(app_, *state_); }
   void Store_BestSoFar() override { Store_SimplexBest(app_, *state_); }
-  DerivativeChoice Choose_Derivatives() override { return ostrivel::Choose_Derivatives(app_); }
+  DerivativeChoice Choose_Derivatives() override {
+    return ostrivel::Choose_Derivatives(app_, state_->DerivativeAnswer);
+  }
   SearchOutcome Run_Marquardt() override {
     Size_MarquardtArrays(app_.fw);
     return ostrivel::Run_Marquardt(app_, state_->mq);

@@ -61,7 +61,8 @@ double Stencil_Step(const modOstrivel& fw, long i, double f);
 
 // The start dialogue: analytical or numerical derivatives (DerivMode "A", "N"
 // or "" when cancelled) and whether to pause after each step (MarquardtPause).
-DerivativeChoice Choose_Derivatives(App& app);
+DerivativeChoice Choose_Derivatives(
+    App& app, const std::function<int(int, const std::string&, int)>& answer = {});
 
 // ---------------------------------------------------------------- search
 

@@ -117,7 +117,8 @@ void Build_NumericHessian(modOstrivel& fw, const double& CurrentObjective, const
 
 // ---------------------------------------------------------------- choice
 
-DerivativeChoice Choose_Derivatives(App& app) {
+DerivativeChoice Choose_Derivatives(
+    App& app, const std::function<int(int, const std::string&, int)>& answer) {
   auto& fw = app.fw;
   const std::string e = rt::vbCrLf;
   fw.DerivMode = "";
@@ -136,9 +137,9 @@ DerivativeChoice Choose_Derivatives(App& app) {
       "Choose 'Yes' if you have provided ANALYTICAL derivatives; else 'No' to calculate "
       "NUMERICAL derivatives";
   fw.MsgStyle = 35;
-  const int answer = app.ShowMsg();
-  if (answer == rt::vbYes) fw.DerivMode = "A";
-  if (answer == rt::vbNo) fw.DerivMode = "N";
+  const int kind = answer ? answer(0, fw.MsgText, fw.MsgStyle) : app.ShowMsg();
+  if (kind == rt::vbYes) fw.DerivMode = "A";
+  if (kind == rt::vbNo) fw.DerivMode = "N";
   if (fw.DerivMode.empty()) return DerivativeChoice::Cancelled;
 
   fw.MsgTitle = kMarquardtTitle;
@@ -163,7 +164,8 @@ DerivativeChoice Choose_Derivatives(App& app) {
       "           It is intended for use mainly during model building to verify the analytical "
       "derivative formulations.";
   fw.MsgStyle = 36;
-  fw.MarquardtPause = app.ShowMsg() == rt::vbYes ? "yes" : "no";
+  const int show = answer ? answer(1, fw.MsgText, fw.MsgStyle) : app.ShowMsg();
+  fw.MarquardtPause = show == rt::vbYes ? "yes" : "no";
   return fw.DerivMode == "A" ? DerivativeChoice::Analytical : DerivativeChoice::Numerical;
 }
 

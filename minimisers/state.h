@@ -101,6 +101,13 @@ struct MinimiserState {
   // window asks in a message box.
   std::function<bool()> CallLimitAnswer;
 
+  // The Marquardt's two derivative questions answered for a caller without a
+  // user: when set, it is asked each question (0: analytical derivatives?,
+  // 1: show the derivatives at each iteration?) with the message's text and
+  // style, and returns the button (vbYes, vbNo, vbCancel). Left empty, the
+  // questions go to message boxes.
+  std::function<int(int question, const std::string& text, int style)> DerivativeAnswer;
+
   // The Marquardt search.
   MarquardtState mq;
 };

@@ -305,113 +305,27 @@ void frmRank::CheckCovFileName(std::string& name, int mode) {
 void frmRank::cmdAICc_Click() {
   auto& fw = app_.fw;
   auto& status = app_.Form<frmMain>().stbMain5;
-  if (table_.Full()) {
-    fw.MsgText = "Sorry, no more than 99 models can be ranked";
-    fw.MsgTitle = "Model limit reached";
-    fw.MsgStyle = 0;
-    app_.ShowMsg();
-    return;
-  }
-  // A model is the evaluation of algorithm data on data: without algorithm
-  // data in memory (none loaded or made since the last initialisation), or
-  // with a model initialised to simulate data, there is nothing to add.
-  const char* nothing = fw.AlgFileName.empty()
-                            ? "There are no algorithm data in memory: load or create algorithm "
-                              "data first."
-                        : app_.model.SimulateMode
-                            ? "The model is initialised to simulate data: there are no data to "
-                              "evaluate the algorithm data on."
-                            : nullptr;
-  if (nothing) {
-    fw.MsgText = std::string(nothing) + kCrLf + kCrLf + "No model was added.";
-    fw.MsgTitle = "Calculate model AICc";
-    fw.MsgStyle = 48;
-    app_.ShowMsg();
-    return;
-  }
-  status.SetPanel(1, "One moment please while one function is executed...");
-
-  // One evaluation of the open algorithm data, through the one sequence.
-  // Should the model fail, the values it had before are put back.
-  const std::vector<double> before = fw.ParValue.vec();
-  EvaluationSequence eval(app_);
-  double objective = 0;
-  try {
-    Setup_Fuses(fw);
-    Pack_Adjustable(fw);
-    objective = eval.Model(fw.ParValue, 1);
-  } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
-    fw.ParValue.vec() = before;
-    status.SetPanel(1, "");
-    fw.MsgText = std::string("The model could not be evaluated, so no model was added:") + kCrLf +
-                 kCrLf + e.what();
-    fw.MsgTitle = "Calculate model AICc";
-    fw.MsgStyle = 48;
-    app_.ShowMsg();
-    return;
-  }
-  const int32_t n = fw.NObs;
-  // The constant is asked for before the first model's prior penalty, which
-  // it scales, so that every row is in the same units.
-  if (table_.NModels() == 0) {
+  RankAddCallbacks cb;
+  cb.status = [&status](const std::string& s) { status.SetPanel(1, s); };
+  cb.askConstant = [this] {
     SetEnabled(false);
     const bool given = app_.services.evaluation->Enter_CovConstant();
     SetEnabled(true);
-    if (!given) {  // cancelled: no model, the values as they were
-      fw.ParValue.vec() = before;
-      status.SetPanel(1, "");
-      return;
-    }
-  }
-  double penalty = 0;
-  try {
-    penalty = eval.Prior(fw.ParValue);
-  } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
-    penalty = std::nan("");
-  }
-  RankObjective = objective + penalty;
-
-  NewModel m;
-  m.nll = RankObjective / fw.CovConstant;
-  for (long i = 1; i <= fw.NPar; ++i)
-    if (fw.ParStep(i) != 0) ++m.k;
-  m.n = n;
-  m.algFile = NameWithoutFolder(fw.AlgFileName);
-  m.folder = FolderOf(fw.AlgFileName);
-  m.covFile = CovNameFor(m.algFile);
-  m.covPath = m.folder + m.covFile;
-  std::string checked = m.covPath;
-  CheckCovFileName(checked, 1);
-  if (checked == kNoCovFileFound) {
-    m.covFile = kNoCovFileFound;
-    m.covPath.clear();
-  }
-  // Priors entered by hand carry a date-time name with no folder: they have
-  // no file, and the cell stays empty.
-  m.priorsFile = fw.PriorsFileName.empty()       ? std::string(kNoPriorsLoaded)
-                 : HasFolder(fw.PriorsFileName) ? NameWithoutFolder(fw.PriorsFileName)
-                                                : std::string();
-  const auto aicc = AICc(m.nll, m.k, m.n);
-  if (!std::isfinite(m.nll) || (aicc && !std::isfinite(*aicc))) {
-    status.SetPanel(1, "");
-    fw.MsgText = !std::isfinite(m.nll)
-                     ? "The objective of these algorithm data is not a finite number (" +
-                           rt::NumText(m.nll) + "), so no model was added."
-                     : "The AICc of these algorithm data (-ln[L] " + rt::NumText(m.nll) +
-                           ") is beyond the largest number the program can hold, so no model "
-                           "was added.";
-    fw.MsgTitle = "Calculate model AICc";
-    fw.MsgStyle = 48;
+    return given;
+  };
+  cb.notify = [this](const std::string& text, const std::string& title, int style) {
+    app_.fw.MsgText = text;
+    app_.fw.MsgTitle = title;
+    app_.fw.MsgStyle = style;
     app_.ShowMsg();
-    return;
-  }
-  const int p = table_.Add(m);
+  };
+  const RankAddResult r = Rank_AddModel(app_, table_, addOptions_, cb);
+  if (r.objective) RankObjective = *r.objective;
+  if (r.outcome != RankAddOutcome::Added) return;
   Fill_Grid();
-  if (!AICc(m.nll, m.k, m.n)) {
-    fw.MsgText = "Model " + std::to_string(p) + " has " + std::to_string(m.k) +
-                 " estimated parameters and a sample size of " + std::to_string(m.n) +
+  if (r.aiccUndefined) {
+    fw.MsgText = "Model " + std::to_string(r.position) + " has " + std::to_string(r.k) +
+                 " estimated parameters and a sample size of " + std::to_string(r.n) +
                  ": n - K - 1 is not positive, so its AICc is undefined." + kCrLf + kCrLf +
                  "The model stays in the table, but it takes no part in the ranking and the "
                  "averaging.";

@@ -9,6 +9,7 @@
 
 #include "framework/app.h"
 #include "multimodel/model_table.h"
+#include "multimodel/rank_core.h"
 #include "platform/runtime/grid.h"
 #include "platform/runtime/ui.h"
 
@@ -33,6 +34,10 @@ class frmRank : public rt::Form {
   const ModelTable& Table() const { return table_; }
 
   void cmdAICc_Click();
+  // The answers every addition of this window takes instead of asking (a
+  // field left empty is asked); set before the window is shown, they serve
+  // its first model too.
+  void SetAddOptions(const RankAddOptions& o) { addOptions_ = o; }
   void cmdLoadAlg_Click();
   void cmdEditAlg_Click();
   void cmdSaveAlg_Click();
@@ -80,6 +85,7 @@ class frmRank : public rt::Form {
 
   App& app_;
   ModelTable table_;
+  RankAddOptions addOptions_;
   std::string averagingText_;
 };
 

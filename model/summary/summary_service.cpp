@@ -12,7 +12,9 @@
 #include "model/summary/frmSummary.h"
 #include "model/summary/install.h"
 #include "model/summary/summary.h"
+#include "model/summary/summary_core.h"
 #include "platform/runtime/convert.h"
+#include "platform/runtime/errors.h"
 #include "platform/runtime/ports.h"
 
 namespace ostrivel {
@@ -40,24 +42,173 @@ namespace {
 
 constexpr const char* kViewPlots = "View plots?";
 
+// The summary's steps over the options and callbacks.
+class SummaryCore {
+ public:
+  SummaryCore(App& app, const SummaryCallbacks& cb) : app_(app), cb_(cb) {}
+  SummaryOutcome Run(const ModelTask& t, const SummaryOptions& o);
+
+ private:
+  void Status(const std::string& s, int panel = 1) {
+    if (cb_.status) cb_.status(panel, s);
+  }
+  void Yield() {
+    if (cb_.yield) cb_.yield();
+  }
+  void Show(const std::string& text) {
+    if (cb_.show) cb_.show(text);
+  }
+  void ShowAbort() {
+    if (cb_.showAbort) cb_.showAbort("Abort randomizations?");
+  }
+  void CloseAbort() {
+    if (cb_.closeAbort) cb_.closeAbort();
+  }
+  void Randomization_Test();
+  bool Listing(ListingForm form);  // false when aborted
+
+  App& app_;
+  const SummaryCallbacks& cb_;
+};
+
+void SummaryCore::Randomization_Test() {
+  auto& m = app_.tal;
+  Form_BestSeries(app_);  // the best-so-far series they read
+  m.AbortRequested = false;
+  ShowAbort();
+  const CountDraw draw = Summary_CountDraw(app_);
+  GofRun run{draw, [this](const std::string& s) { Status(s); }, [this] { Yield(); },
+             [&m] { return m.AbortRequested; }};
+  const auto result = Run_GOF_Randomization(m, app_.random, m.NRandomizations, run);
+  CloseAbort();
+  if (!result) return;
+  app_.fw.ReportText += GOF_Report(result->pearson, result->deviance);
+  m.GofRan = true;
+  m.GofPearsonP = result->pearson.p;
+  m.GofDevianceP = result->deviance.p;
+  m.GofCHat = result->deviance.chat.value_or(std::nan(""));
+}
+
+bool SummaryCore::Listing(ListingForm form) {
+  auto& m = app_.tal;
+  Form_BestSeries(app_);  // the best-so-far series they read
+  std::string& text = app_.fw.ReportText;
+  Status("One moment please...");
+  text += Listing_Introduction(m, form);
+  if (form == ListingForm::B) {
+    m.AbortRequested = false;
+    ShowAbort();
+    app_.services.simulation->Simulate_Data();
+    CloseAbort();
+  }
+  text += Listing_Header(m, form);
+  m.RecordCount = 0;
+  bool written = false;
+  m.AbortRequested = false;
+  ShowAbort();
+  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
+    if (y != m.FirstYear && written) {
+      text += rt::vbCrLf;
+      written = false;
+    }
+    for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
+      if (b != 1 && written) {
+        text += rt::vbCrLf;
+        written = false;
+      }
+      for (long v = 1; v <= m.MaxVisits; ++v) {
+        if (m.VisitYear(b, v, y) == kMissing) {
+          Yield();
+          continue;
+        }
+        ++m.RecordCount;
+        Status("Virtually writing the summary record for visit " + std::to_string(v) +
+               " of brood " + std::to_string(b) + " in year " + std::to_string(y));
+        Yield();
+        if (m.AbortRequested) return false;
+        text += Listing_Line(m, form, b, v, y, m.RecordCount);
+        written = true;
+        Yield();
+      }
+    }
+  }
+  return true;
+}
+
+SummaryOutcome SummaryCore::Run(const ModelTask& t, const SummaryOptions& o) {
+  auto& m = app_.tal;
+  Form_BestSeries(app_);  // the best-so-far series they read
+  auto& fw = app_.fw;
+  Calc_FreeParameters(m, t.ParStep, t.NPar);
+  m.GofRan = false;
+  if (o.randomizations) {
+    if (*o.randomizations < 1)
+      throw rt::PreconditionError("Summary_Run, randomizations " +
+                                  std::to_string(*o.randomizations));
+    m.NRandomizations = *o.randomizations;
+  } else {
+    m.NRandomizations = cb_.askRandomizations ? cb_.askRandomizations() : int16_t{1};
+  }
+  Calc_SummaryAICc(m, t.NObs);
+  Calc_EffectiveSampleSizes(m);
+  std::string& text = fw.ReportText;
+  text = Results_Summary_Text(m, {fw.DataFileName, fw.AlgFileName, fw.PriorsFileName}, t.NPar,
+                              t.ParDescription);
+  Show(text);
+  if (m.ParamsPresent == 0) {
+    if (cb_.complete) cb_.complete();
+    return SummaryOutcome::NoParameters;
+  }
+  if (static_cast<long>(m.EvalEggs) + m.EvalJuveniles != 0) Randomization_Test();
+  Show(text);
+
+  if (m.FledgeAge > 0) {
+    Status("Please be patient while survival probabilities are calculated, it can take a "
+           "while...");
+    Yield();
+    const LikelihoodState s{m, Likelihood_Options(fw), app_.ports, app_.ModelMsg()};
+    const ProgressText panel2 = [this](const std::string& p) { Status(p, 2); };
+    Calc_PSurvive1Day(s, panel2);
+    Calc_PFledge(s, m.FledgeAge, panel2);
+    Status("One moment please while output is consolidated...");
+    Yield();
+  }
+
+  const SummaryListing listing =
+      o.listing ? *o.listing : cb_.askListing ? cb_.askListing() : SummaryListing::None;
+  SummaryOutcome outcome = SummaryOutcome::Done;
+  if (listing != SummaryListing::None) {
+    if (Listing(listing == SummaryListing::Partition ? ListingForm::A : ListingForm::B))
+      Show(text);
+    else
+      outcome = SummaryOutcome::ListingAborted;
+  }
+
+  CloseAbort();
+  Status("");
+  if (o.plots && cb_.plots) cb_.plots();
+  if (cb_.offer) cb_.offer();
+  if (cb_.complete) cb_.complete();
+  return outcome;
+}
+
 class Summary final : public SummaryService {
  public:
   explicit Summary(App& app) : app_(app) {}
-  void Build_Results_Summary(const ModelTask& t) override;
+  void Build_Results_Summary(const ModelTask& t) override { Run(t, SummaryOptions{}); }
   void Show_SimulatedData() override {
     Show_SummaryText(app_, app_.fw.ReportText);
     app_.Form<frmSummary>().cmdSaveSummary.SetCaption("Save simulated data as...");
   }
+  void Run(const ModelTask& t, const SummaryOptions& o);
 
  private:
-  void Status(const std::string& s) { app_.Form<frmMain>().stbMain5.SetPanel(1, s); }
   int Ask(const std::string& prompt, int style, const std::string& title) {
     const int a = app_.ModelMsg().Show(prompt, style, title);
     app_.model.ModelMsgAnswer = a;
     return a;
   }
-  void Randomization_Test();
-  bool Listing(ListingForm form);  // false when aborted
+  SummaryListing AskListing();
   void Plots();
 
   App& app_;
@@ -82,72 +233,6 @@ int16_t Ask_Randomizations(App& app) {
           "calculation.",
           rt::vbInformation, title);
   }
-}
-
-void Summary::Randomization_Test() {
-  auto& m = app_.tal;
-  Form_BestSeries(app_);  // the best-so-far series they read
-  auto& sim = *app_.services.simulation;
-  m.AbortRequested = false;
-  sim.ShowAbortWindow("Abort randomizations?");
-  const CountDraw draw = Summary_CountDraw(app_);
-  GofRun run{draw, [this](const std::string& s) { Status(s); },
-             [this] { app_.ports.DoEvents(); }, [&m] { return m.AbortRequested; }};
-  const auto result = Run_GOF_Randomization(m, app_.random, m.NRandomizations, run);
-  sim.CloseAbortWindow();
-  if (!result) return;
-  app_.fw.ReportText += GOF_Report(result->pearson, result->deviance);
-  m.GofRan = true;
-  m.GofPearsonP = result->pearson.p;
-  m.GofDevianceP = result->deviance.p;
-  m.GofCHat = result->deviance.chat.value_or(std::nan(""));
-}
-
-bool Summary::Listing(ListingForm form) {
-  auto& m = app_.tal;
-  Form_BestSeries(app_);  // the best-so-far series they read
-  auto& sim = *app_.services.simulation;
-  std::string& text = app_.fw.ReportText;
-  Status("One moment please...");
-  text += Listing_Introduction(m, form);
-  if (form == ListingForm::B) {
-    m.AbortRequested = false;
-    sim.ShowAbortWindow("Abort randomizations?");
-    sim.Simulate_Data();
-    sim.CloseAbortWindow();
-  }
-  text += Listing_Header(m, form);
-  m.RecordCount = 0;
-  bool written = false;
-  m.AbortRequested = false;
-  sim.ShowAbortWindow("Abort randomizations?");
-  for (long y = m.FirstYear; y <= m.LastYear; ++y) {
-    if (y != m.FirstYear && written) {
-      text += rt::vbCrLf;
-      written = false;
-    }
-    for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
-      if (b != 1 && written) {
-        text += rt::vbCrLf;
-        written = false;
-      }
-      for (long v = 1; v <= m.MaxVisits; ++v) {
-        if (m.VisitYear(b, v, y) == kMissing) {
-          app_.ports.DoEvents();
-          continue;
-        }
-        ++m.RecordCount;
-        Status("Virtually writing the summary record for visit " + std::to_string(v) +
-               " of brood " + std::to_string(b) + " in year " + std::to_string(y));
-        app_.ports.DoEvents();
-        if (m.AbortRequested) return false;
-        text += Listing_Line(m, form, b, v, y, m.RecordCount);
-        written = true;
-        app_.ports.DoEvents();
-      }
-    }
-  }
-  return true;
 }
 
 void Summary::Plots() {
@@ -214,52 +299,7 @@ void Summary::Plots() {
   }
 }
 
-void Summary::Build_Results_Summary(const ModelTask& t) {
-  auto& m = app_.tal;
-  Form_BestSeries(app_);  // the best-so-far series they read
-  auto& fw = app_.fw;
-  // The menu stays away until the summary ends, also when its window is
-  // closed on the way: a minimisation started from the menu would change the
-  // best-so-far copies under the running steps.
-  m.SummaryRunning = true;
-  struct Running {
-    App& app;
-    ~Running() {
-      app.tal.SummaryRunning = false;
-      if (!app.IsLoaded<frmSummary>()) Restore_MenuAfterSummary(app);
-    }
-  } running{app_};
-
-  Calc_FreeParameters(m, t.ParStep, t.NPar);
-  m.GofRan = false;
-  m.NRandomizations = Ask_Randomizations(app_);
-  Calc_SummaryAICc(m, t.NObs);
-  Calc_EffectiveSampleSizes(m);
-  std::string& text = app_.fw.ReportText;
-  text = Results_Summary_Text(m, {fw.DataFileName, fw.AlgFileName, fw.PriorsFileName}, t.NPar,
-                              t.ParDescription);
-  Show_SummaryText(app_, text);
-  if (m.ParamsPresent == 0) {
-    Ask("Summary complete", rt::vbInformation, "Results Summary");
-    return;
-  }
-  if (static_cast<long>(m.EvalEggs) + m.EvalJuveniles != 0) Randomization_Test();
-  Show_SummaryText(app_, text);
-
-  if (m.FledgeAge > 0) {
-    Status("Please be patient while survival probabilities are calculated, it can take a "
-           "while...");
-    app_.ports.DoEvents();
-    const LikelihoodState s{m, Likelihood_Options(fw), app_.ports, app_.ModelMsg()};
-    const ProgressText panel2 = [this](const std::string& p) {
-      app_.Form<frmMain>().stbMain5.SetPanel(2, p);
-    };
-    Calc_PSurvive1Day(s, panel2);
-    Calc_PFledge(s, m.FledgeAge, panel2);
-    Status("One moment please while output is consolidated...");
-    app_.ports.DoEvents();
-  }
-
+SummaryListing Summary::AskListing() {
   const int option = Ask(
       std::string("Choose 'Yes' to view partitioning of random and correlated mortality "
                   "predictions (no brood covariate output)") +
@@ -270,19 +310,52 @@ void Summary::Build_Results_Summary(const ModelTask& t) {
           "Choose 'Cancel' to invoke the plot routines without a results summary or data "
           "simulation",
       35, "Choose among output options");
-  if (option != rt::vbCancel) {
-    if (Listing(option == rt::vbYes ? ListingForm::A : ListingForm::B))
-      Show_SummaryText(app_, text);
-  }
+  if (option == rt::vbCancel) return SummaryListing::None;
+  return option == rt::vbYes ? SummaryListing::Partition : SummaryListing::Simulated;
+}
 
-  app_.services.simulation->CloseAbortWindow();
-  Status("");
-  Plots();
-  if (app_.services.bootstrap) app_.services.bootstrap->Bootstrap_Dialogue(t);
-  Ask("Summary complete", rt::vbInformation, "Results Summary");
+void Summary::Run(const ModelTask& t, const SummaryOptions& o) {
+  // The menu stays away until the summary ends, also when its window is
+  // closed on the way: a minimisation started from the menu would change the
+  // best-so-far copies under the running steps.
+  app_.tal.SummaryRunning = true;
+  struct Running {
+    App& app;
+    ~Running() {
+      app.tal.SummaryRunning = false;
+      if (!app.IsLoaded<frmSummary>()) Restore_MenuAfterSummary(app);
+    }
+  } running{app_};
+
+  auto& sim = *app_.services.simulation;
+  SummaryCallbacks cb;
+  cb.status = [this](int panel, const std::string& s) {
+    app_.Form<frmMain>().stbMain5.SetPanel(panel, s);
+  };
+  cb.yield = [this] { app_.ports.DoEvents(); };
+  cb.show = [this](const std::string& text) { Show_SummaryText(app_, text); };
+  cb.showAbort = [&sim](const std::string& caption) { sim.ShowAbortWindow(caption); };
+  cb.closeAbort = [&sim] { sim.CloseAbortWindow(); };
+  cb.askRandomizations = [this] { return Ask_Randomizations(app_); };
+  cb.askListing = [this] { return AskListing(); };
+  cb.plots = [this] { Plots(); };
+  cb.offer = [this, &t] {
+    if (app_.services.bootstrap) app_.services.bootstrap->Bootstrap_Dialogue(t);
+  };
+  cb.complete = [this] { Ask("Summary complete", rt::vbInformation, "Results Summary"); };
+  Summary_Run(app_, t, o, cb);
 }
 
 }  // namespace
+
+SummaryOutcome Summary_Run(App& app, const ModelTask& t, const SummaryOptions& o,
+                           const SummaryCallbacks& cb) {
+  return SummaryCore(app, cb).Run(t, o);
+}
+
+void Summary_InWindow(App& app, const ModelTask& t, const SummaryOptions& o) {
+  Summary(app).Run(t, o);
+}
 
 void Install_Summary(App& app) {
   app.services.summary = std::make_unique<Summary>(app);

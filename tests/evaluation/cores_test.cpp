@@ -14,6 +14,7 @@
 #include "evaluation/ml_core.h"
 #include "framework/fuses.h"
 #include "framework/parameter_set.h"
+#include "multimodel/rank_core.h"
 #include "platform/testing/scripted_ports.h"
 #include "tests/support/service_hooks.h"
 
@@ -279,6 +280,59 @@ TEST_F(CoresTest, PosteriorQuitAndRefusedPlans) {
   EXPECT_EQ(told[0], "The parameter chosen has a step size of zero; please try again");
   o.parameter = 4;
   EXPECT_THROW(Bayes_Posterior(app, be, o, cb), rt::PreconditionError);
+}
+
+TEST_F(CoresTest, RankingAdditionThroughItsCore) {
+  auto& fw = app.fw;
+  fw.NObs = 20;
+  fw.ParValue(1) = 1.2;  // objective 2 x 0.2^2 / (2 x 0.04) = 1
+  ModelTable table;
+  std::vector<std::string> notes;
+  RankAddCallbacks cb;
+  cb.notify = [&](const std::string& text, const std::string& title, int) {
+    notes.push_back(title + ": " + text);
+  };
+
+  // Without algorithm data in memory there is nothing to add.
+  RankAddOptions o;
+  o.constant = 0.5;
+  EXPECT_EQ(Rank_AddModel(app, table, o, cb).outcome, RankAddOutcome::Refused);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("There are no algorithm data in memory"), std::string::npos);
+  EXPECT_EQ(calls, 0);
+
+  // The first model without a constant or a question: Cancel, values kept.
+  fw.AlgFileName = "/no/such/folder/model.alg";
+  EXPECT_EQ(Rank_AddModel(app, table, RankAddOptions{}, cb).outcome,
+            RankAddOutcome::Cancelled);
+  EXPECT_EQ(table.NModels(), 0);
+  EXPECT_EQ(fw.ParValue(1), 1.2);
+
+  const RankAddResult r = Rank_AddModel(app, table, o, cb);
+  ASSERT_EQ(r.outcome, RankAddOutcome::Added);
+  EXPECT_EQ(r.position, 1);
+  EXPECT_EQ(fw.CovConstant, 2);
+  ASSERT_TRUE(r.objective);
+  EXPECT_NEAR(*r.objective, 1, 1e-12);
+  const RankModel& m = table.At(1);
+  EXPECT_NEAR(m.nll, 0.5, 1e-12);
+  EXPECT_EQ(m.k, 2);
+  EXPECT_EQ(m.n, 20);
+  EXPECT_EQ(m.covFile, kNoCovFileFound);
+  EXPECT_FALSE(r.aiccUndefined);
+
+  // A second model asks no constant; too few observations leave its AICc
+  // undefined but it is added.
+  fw.NObs = 3;
+  const RankAddResult r2 = Rank_AddModel(app, table, RankAddOptions{}, cb);
+  EXPECT_EQ(r2.outcome, RankAddOutcome::Added);
+  EXPECT_TRUE(r2.aiccUndefined);
+  EXPECT_EQ(table.NModels(), 2);
+  EXPECT_EQ(notes.size(), 1u);
+
+  ModelTable empty;
+  o.constant = 0;
+  EXPECT_THROW(Rank_AddModel(app, empty, o, cb), rt::ProgrammingError);
 }
 
 }  // namespace

@@ -126,7 +126,11 @@ class LikelihoodFixture : public ::testing::Test {
   }
 
   ScriptedPorts ports;
-  rt::HeadlessHost host;
+  // Records the windows loaded (a computation's core loads none).
+  struct RecordingHost final : rt::HeadlessHost {
+    void OnLoad(rt::Form& f) override { loaded.push_back(f.Name()); }
+    std::vector<std::string> loaded;
+  } host;
   Application app{ports, host};
   modTALIV& m = app.tal;
   modOstrivel& fw = app.fw;
