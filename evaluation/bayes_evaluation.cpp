@@ -1,7 +1,6 @@
 #include "evaluation/bayes_evaluation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -795,26 +794,6 @@ PosteriorCallbacks Bayes_WindowCallbacks(App& app, BayesEvaluation& be) {
   return cb;
 }
 
-// The computing neighbours the core cannot do without, where not set.
-void Install_ComputingLinks(App& app, BayesEvaluation& be) {
-  if (!be.IntegrateProfile)
-    be.IntegrateProfile = [&app](double& mean, double& diff, double& se, int16_t mode,
-                                 double step) {
-      Integrate_Profile(app.fw, mean, diff, se, mode, step);
-    };
-  if (!be.Clock)
-    be.Clock = [] {
-      using namespace std::chrono;
-      return duration<double>(steady_clock::now().time_since_epoch()).count();
-    };
-  if (!be.SizeBivariate)
-    be.SizeBivariate = [](BayesEvaluation& b, long n, long g) {
-      b.BivarDensity.ReDim(0, n, 0, g);
-      b.BivarX.ReDim(0, n);
-      b.BivarY.ReDim(0, g);
-    };
-}
-
 }  // namespace
 
 void Show_PosteriorDistribution(App& app, BayesEvaluation& be) {
@@ -843,7 +822,7 @@ PosteriorOutcome Bayes_Posterior(App& app, BayesEvaluation& be, const PosteriorO
     Refuse("options.stepsFromGrid " + std::to_string(o.stepsFromGrid) + " outside 0 to 3");
   if (o.constant && (!(*o.constant > 0) || !std::isfinite(1 / *o.constant)))
     Refuse("options.constant " + rt::NumText(*o.constant) + " is not a positive number");
-  Install_ComputingLinks(app, be);
+  Install_BayesComputingLinks(app, be);
   HeldParameterSet hold(app);
   Bayes pass(app, be, hold, callbacks, &o);
   pass.Run();

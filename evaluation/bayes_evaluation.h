@@ -80,6 +80,9 @@ struct BayesEvaluation {
 
 // The links to the neighbouring subsystems, where not already set.
 void Install_BayesLinks(App& app, BayesEvaluation& be);
+// Only the computing ones (profile integration, clock, the bivariate grid's
+// sizes), where not set: what the core needs without any window.
+void Install_BayesComputingLinks(App& app, BayesEvaluation& be);
 
 // The posterior's distribution plot (the plots service).
 void Show_PosteriorDistribution(App& app, BayesEvaluation& be);

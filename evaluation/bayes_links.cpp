@@ -8,13 +8,28 @@
 
 namespace ostrivel {
 
-void Install_BayesLinks(App& app, BayesEvaluation& be) {
-  if (!be.EnterCovConstant) be.EnterCovConstant = [&app] { return Enter_CovConstant(app); };
+// The computing neighbours the core cannot do without, where not set.
+void Install_BayesComputingLinks(App& app, BayesEvaluation& be) {
   if (!be.IntegrateProfile)
     be.IntegrateProfile = [&app](double& mean, double& diff, double& se, int16_t mode,
                                  double step) {
       Integrate_Profile(app.fw, mean, diff, se, mode, step);
     };
+  if (!be.Clock)
+    be.Clock = [] {
+      using namespace std::chrono;
+      return duration<double>(steady_clock::now().time_since_epoch()).count();
+    };
+  if (!be.SizeBivariate)
+    be.SizeBivariate = [](BayesEvaluation& b, long n, long g) {
+      b.BivarDensity.ReDim(0, n, 0, g);
+      b.BivarX.ReDim(0, n);
+      b.BivarY.ReDim(0, g);
+    };
+}
+
+void Install_BayesLinks(App& app, BayesEvaluation& be) {
+  if (!be.EnterCovConstant) be.EnterCovConstant = [&app] { return Enter_CovConstant(app); };
   if (!be.ShowPosteriorTable)
     be.ShowPosteriorTable = [&app](double& mean, double& estimate, double& diff, double& se) {
       Show_PosteriorTable(app, mean, estimate, diff, se);
@@ -35,17 +50,7 @@ void Install_BayesLinks(App& app, BayesEvaluation& be) {
       }
       if (known) fw.AdjMap(1) = listed;
     };
-  if (!be.Clock)
-    be.Clock = [] {
-      using namespace std::chrono;
-      return duration<double>(steady_clock::now().time_since_epoch()).count();
-    };
-  if (!be.SizeBivariate)
-    be.SizeBivariate = [](BayesEvaluation& b, long n, long g) {
-      b.BivarDensity.ReDim(0, n, 0, g);
-      b.BivarX.ReDim(0, n);
-      b.BivarY.ReDim(0, g);
-    };
+  Install_BayesComputingLinks(app, be);
 }
 
 }  // namespace ostrivel
