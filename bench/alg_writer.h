@@ -4,12 +4,12 @@
 // with the eight digits the file's columns hold, the fuse codes, the
 // tolerance, the call limit and the step reduction fraction; no terminal
 // output, no log.
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "framework/modOstrivel.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/safe_file.h"
 
 namespace ostrivel::bench {
 
@@ -34,9 +34,9 @@ inline std::string Alg_Text(const modOstrivel& fw) {
   return out.str();
 }
 
-// The same written to path.
+// The same written to path, through the safe writer.
 inline void Write_AlgFile(const modOstrivel& fw, const std::string& path) {
-  std::ofstream(path, std::ios::binary) << Alg_Text(fw);
+  rt::SaveWholeFile(path, Alg_Text(fw));
 }
 
 }  // namespace ostrivel::bench
