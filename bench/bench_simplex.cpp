@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,15 @@ namespace {
 
 using namespace ostrivel;
 using Clock = std::chrono::steady_clock;
+
+// The process's minor page faults so far: each is a page touched for the
+// first time, which costs far more than the work on it on some virtual
+// machines.
+long MinorFaults() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_minflt;
+}
 
 // y_k = sum_i p_i x_ik exactly at p_i = 1 / i; the objective is the residual
 // sum of squares over 200 observations.
@@ -320,7 +330,8 @@ BENCHMARK(BM_MarquardtFitModel)
 // fits run side by side. Counters: calls; ms_per_call = the fit's wall time
 // per call, to set beside bench_likelihood's time per call of the same data
 // and vector (BM_Objective, vector:1); new_best_share = the share of calls
-// that were a new best. One fit per run (--benchmark_repetitions for more).
+// that were a new best; page_faults = the pages the fit touched for the first
+// time (see MinorFaults). One fit per run (--benchmark_repetitions for more).
 struct ShapeFit {
   ShapeFit(bench::DataShape shape, int broods, int threads) {
     Wire(app);
@@ -356,15 +367,19 @@ struct ShapeFit {
     fw.SimplexP.ReDim(0, fw.NPar, 0, fw.NPar + 2);
     fw.MinArraysReady = 0;
     newBests = 0;
+    const long faults0 = MinorFaults();
     const auto t0 = Clock::now();
     Run_Simplex(app, *st);
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    faults = MinorFaults() - faults0;
+    return seconds;
   }
   bench::ConsolePorts ports{true};
   rt::HeadlessHost host;
   Application app{ports, host};
   std::shared_ptr<MinimiserState> st;
   long newBests = 0;
+  long faults = 0;  // pages the last fit touched for the first time
 };
 
 void BM_SimplexFitShapes(benchmark::State& state) {
@@ -385,12 +400,13 @@ void BM_SimplexFitShapes(benchmark::State& state) {
   ShapeFit fit(shape, broods, threads);
   if (others > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));  // (their data made)
   double seconds = 0;
-  long calls = 0, newBests = 0;
+  long calls = 0, newBests = 0, faults = 0;
   for (auto _ : state) {
     seconds += fit.Fit();
     if (fit.st->EvaluationFailed) state.SkipWithError("the model failed during the fit");
     calls += fit.app.fw.FunctionCalls;
     newBests += fit.newBests;
+    faults += fit.faults;
   }
   for (const pid_t pid : children) {
     kill(pid, SIGKILL);
@@ -401,6 +417,7 @@ void BM_SimplexFitShapes(benchmark::State& state) {
   state.counters["ms_per_call"] = calls > 0 ? seconds / static_cast<double>(calls) * 1e3 : 0;
   state.counters["new_best_share"] =
       calls > 0 ? static_cast<double>(newBests) / static_cast<double>(calls) : 0;
+  state.counters["page_faults"] = static_cast<double>(faults) / runs;
   state.SetLabel(bench::Name(shape));
 }
 

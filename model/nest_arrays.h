@@ -385,6 +385,10 @@ class VisitArray {
     if (p.layout != layout_.get() || p.g < 0) return Visits(p.b, p.year, at);
     return v_.data() + p.visit[lo_];
   }
+  const T* Visits(const NestLayout::Place& p, Where at = Where::current()) const {
+    if (p.layout != layout_.get() || p.g < 0) return Visits(p.b, p.year, at);
+    return v_.data() + p.visit[lo_];
+  }
 
  private:
   // The global brood number, -1 when the brood is not stored; SubscriptError

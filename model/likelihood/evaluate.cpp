@@ -499,9 +499,11 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
 
   Unpack_Parameters(m, NPar, P, ParStep);
 
-  // The interval plan is made once per data set: at every first call, and
-  // at a minimiser's call on data it was not made for.
-  if (NF == 1 || !m.Caches.plan.Current(m)) {
+  // The interval plan is made once per data set, at the first call on data
+  // it was not made for (every writer of the data gives them a new change
+  // number): the fits, profiles and evaluations that follow on the same
+  // data use it as it stands.
+  if (!m.Caches.plan.Current(m)) {
     Plan_Intervals(m, m.Caches.plan);
     Ready_ClassPass(m);
   }
