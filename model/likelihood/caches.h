@@ -161,6 +161,9 @@ struct SpanOutcome {
   double spanSum = 0;
   double probA = 1, probB = 1, probC = 1, probD = 1;
   std::int16_t distCode = 0;
+  // The sum check's messages shown while the whole distributions were
+  // formed (shown again for each interval the outcome serves).
+  std::int8_t poorAccuracy = 0;
   bool priced = false;
 };
 

@@ -297,6 +297,10 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   // above 0 would leave E[brood size@hatch] unformed at some: see the rule).
   const bool byTerms = !SharedTerms(m).Zero();
   if (byTerms && m.LayingAge > 0) return false;
+  if (byTerms && !plan.TermsMade()) {
+    Plan_Terms(m, plan);
+    Ready_ClassPass(m);  // (threads for the classes of that grouping)
+  }
   const IntervalPlan::Grouping& grouping = plan.Pairs(byTerms);
   // (A model given another's values keeps its threads, readied for a plan
   // of its own.)

@@ -266,13 +266,67 @@ void Group_Pairs(IntervalPlan::Grouping& g) {
 
 }  // namespace
 
+namespace {
+
+// Calls f(b, y, p, nv, covered) for each brood of the data in the passes'
+// order, v holding its visits (covered: see Covered; -1 for a brood not
+// stored).
+template <class F>
+void ForEach_Brood(const modTALIV& m, const NestLayout& layout, BroodVisits& v, F&& f) {
+  for (long y = m.FirstYear; y <= m.LastYear; ++y)
+    for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
+      const NestLayout::Place p = layout.PlaceOf(b, y);
+      const long nv = p.g < 0 ? 0 : layout.VisitCount(p.g);
+      v.Read(m, p, nv);
+      f(b, y, p, nv, p.g >= 0 ? Covered(m, b, y, nv, v) : -1);
+    }
+}
+
+// The visit pair ending at visit j of a covered brood, and its key among
+// the pairs of every brood (the days enter the pair's intervals only on a
+// stage of unknown ages).
+struct PairOf {
+  PairOf(const BroodVisits& v, long j, bool clutchKnown, bool broodKnown,
+         const IntervalPlan::Slot& slot) {
+    const auto k0 = static_cast<std::size_t>(j - 1), k1 = static_cast<std::size_t>(j);
+    const double a0 = v.age[k0], a1 = v.age[k1];
+    const std::int64_t n0 = v.count[k0], n1 = v.count[k1];
+    const std::int64_t d0 = v.day[k0], d1 = v.day[k1];
+    const int s0 = v.stage[k0], s1 = v.stage[k1];
+    const bool days = (!clutchKnown && s0 == -1 && s1 == -1) || (!broodKnown && s0 == 1 && s1 == 1);
+    const std::uint64_t flags = (clutchKnown ? 1u : 0u) | (broodKnown ? 2u : 0u) |
+                                (s0 == 1 ? 4u : 0u) | (s1 == 1 ? 8u : 0u);
+    key = {kVisitPair | flags << 8, W(a0), W(a1), W(days ? d0 : std::int64_t{0}),
+           W(days ? d1 : std::int64_t{0}),
+           W(static_cast<std::uint16_t>(n0) | static_cast<std::int64_t>(n1) << 16)};
+    // Whether the juvenile stage can predict the pair (under the brood's terms).
+    young = broodKnown ? a1 != kMissing && a1 > 0 : s0 == 1 && s1 == 1 && n1 != kMissing;
+    pair.a0 = a0;
+    pair.a1 = a1;
+    pair.d0 = static_cast<double>(d0);
+    pair.d1 = static_cast<double>(d1);
+    pair.n0 = static_cast<std::int16_t>(n0);
+    pair.n1 = static_cast<std::int16_t>(n1);
+    pair.s0 = static_cast<std::int8_t>(s0);
+    pair.s1 = static_cast<std::int8_t>(s1);
+    pair.clutchKnown = clutchKnown;
+    pair.broodKnown = broodKnown;
+    pair.slot = slot;
+  }
+  IntervalPlan::VisitPair pair;
+  Key<6> key;
+  bool young = false;
+};
+
+}  // namespace
+
 void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
   const NestLayout* layout = m.ObsCount.Layout();
   plan.made_ = true;
   plan.layout_ = layout;
   plan.slots_.assign(layout ? layout->VisitSlots(1) : 0, IntervalPlan::Slot{});
   Numbers<5> survival, single;
-  Numbers<7> span, terms;
+  Numbers<7> span;
   // Room taken at the most the data can need (the pages of what is not used
   // are never touched), so that nothing is copied to a larger room.
   const std::size_t slots = plan.slots_.size();
@@ -280,149 +334,151 @@ void Plan_Intervals(const modTALIV& m, IntervalPlan& plan) {
   for (IntervalPlan::Grouping* g : {&plan.shared_, &plan.byTerms_}) {
     g->pairs.clear();  // (their room kept for the next plan)
     g->order.clear();
-    g->pairs.reserve(slots);
-    g->order.reserve(slots + broods);
   }
+  plan.shared_.pairs.reserve(slots);
+  plan.shared_.order.reserve(slots + broods);
   survival.Reserve(3 * slots);
   single.Reserve(slots);
   span.Reserve(slots);
-  terms.Reserve(broods);
   plan.terms_.clear();
   plan.termCovariates_.clear();
+  plan.termsMade_ = false;
   plan.own_.clear();
-  // A pair's class by terms is its shared class and its brood's term class.
   PairNumbers<6> shared(plan.shared_, slots);
-  PairNumbers<1> byTerms(plan.byTerms_, slots);
   BroodVisits v;
-  const long nCov = std::max<long>(m.NCov, 0);
-  // The covariate rows met, numbered (each row NCov + 1 values, the first unused).
-  std::map<std::vector<std::uint64_t>, std::int32_t> rows;
-  std::vector<std::uint64_t> row(static_cast<std::size_t>(nCov));
   if (layout)
-    for (long y = m.FirstYear; y <= m.LastYear; ++y)
-      for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
-        const NestLayout::Place p = layout->PlaceOf(b, y);
-        const long nv = p.g < 0 ? 0 : layout->VisitCount(p.g);
-        v.Read(m, p, nv);
-        const long covered = p.g >= 0 ? Covered(m, b, y, nv, v) : -1;
-        if (covered < 0) {
-          const auto own = ~static_cast<std::int32_t>(plan.own_.size());
-          plan.shared_.order.push_back(own);
-          plan.byTerms_.order.push_back(own);
-          plan.own_.push_back({static_cast<std::int16_t>(b), static_cast<std::int16_t>(y)});
-        }
-        if (p.g < 0) continue;
-        const bool clutchKnown = m.ClutchAgeKnown(b, y) != 0;
-        const bool broodKnown = m.BroodAgeKnown(b, y) != 0;
-        IntervalPlan::TermClass term;
-        term.broodKnown = broodKnown;
-        term.hatchDay = m.BroodHatchDay(b, y);
-        if (broodKnown && nv >= 1 && v.age[1] == 0) {
-          term.hatched = IntervalPlan::TermClass::kCountOnHatchDay;
-          term.count = v.count[1];
-        }
-        for (long j = 2; j <= nv; ++j) {
-          IntervalPlan::Slot& s = plan.slots_[static_cast<std::size_t>(p.visit[1] + j - 1)];
-          const auto k0 = static_cast<std::size_t>(j - 1), k1 = static_cast<std::size_t>(j);
-          const double a0 = v.age[k0], a1 = v.age[k1];
-          const std::int64_t n0 = v.count[k0], n1 = v.count[k1];
-          const std::int64_t d0 = v.day[k0], d1 = v.day[k1];
-          const int s0 = v.stage[k0], s1 = v.stage[k1];
-
-          s.clutch = clutchKnown
-                         ? survival.Of({kClutchKnown, W(a0), W(a1 >= 0 ? kHatch : a1), W(n0)})
-                         : survival.Of({kClutchUnknown, W(d0), W(d1), W(n0)});
-          if (!broodKnown) {
-            s.young = survival.Of({kYoungUnknown, W(d0), W(d1), W(n0)});
-          } else if (a0 < 0 && a0 != kMissing) {
-            const std::uint64_t from = clutchKnown ? 1 : 0;
-            s.young = survival.Of({kYoungFromHatchR, W(a0), W(a1), W(n0), from});
-            s.youngC = survival.Of({kYoungFromHatchC, W(a0), W(a1), W(n0), from});
-          } else {
-            s.young = survival.Of({kYoungKnown, W(a0), W(a1), W(n0)});
-          }
-          // The brood's pair across age 0 (covered broods have at most one).
-          if (j <= covered && clutchKnown && broodKnown && term.hatched == term.kNotKnown &&
-              a0 < 0 && a0 != kMissing && a1 >= 0 && a1 != kMissing) {
-            term.hatched = IntervalPlan::TermClass::kClutchToHatch;
-            term.a0 = a0;
-            term.n0 = static_cast<double>(n0);
-            term.clutch = s.clutch;
-          }
-
-          // The kind as the likelihood pass finds it.
-          if (s0 == -1 && (s1 == -1 || a1 == 0))
-            s.outcome = single.Of({kEggOutcome, W(n0), W(n1), W(a0), W(std::int64_t{s.clutch})});
-          else if (s0 == 1 && s1 == 1)
-            s.outcome =
-                single.Of({kJuvenileOutcome, W(n0), W(n1), W(a0), W(std::int64_t{s.young})});
-          else if (s0 == -1 && s1 == 1 && a1 != 0)
-            s.outcome = span.Of({kSpanOutcome, W(n0), W(n1), W(a0), W(std::int64_t{s.clutch}),
-                                 W(std::int64_t{s.young}), W(std::int64_t{s.youngC})});
-        }
-        if (covered < 0) continue;
-
-        // The brood's term class.
-        for (long k = 1; k <= nCov; ++k)
-          row[static_cast<std::size_t>(k - 1)] = W(m.CovValue(b, y, k));
-        const auto [at, added] = rows.try_emplace(row, static_cast<std::int32_t>(rows.size()));
-        if (added) {
-          plan.termCovariates_.push_back(0);
-          for (long k = 1; k <= nCov; ++k) plan.termCovariates_.push_back(m.CovValue(b, y, k));
-        }
-        term.covariates = at->second * static_cast<std::int32_t>(nCov + 1);
-        const std::uint64_t how = (broodKnown ? 1u : 0u) | static_cast<std::uint64_t>(term.hatched) << 1;
-        const std::int32_t termId =
-            terms.Of({kTerms | how << 8, W(term.hatchDay), W(term.count), W(term.a0), W(term.n0),
-                      W(std::int64_t{term.clutch}), W(std::int64_t{at->second})});
-        if (static_cast<std::size_t>(termId) == plan.terms_.size()) plan.terms_.push_back(term);
-
-        // The brood's visit pairs.
-        for (long j = 2; j <= covered; ++j) {
-          const auto k0 = static_cast<std::size_t>(j - 1), k1 = static_cast<std::size_t>(j);
-          const double a0 = v.age[k0], a1 = v.age[k1];
-          const std::int64_t n0 = v.count[k0], n1 = v.count[k1];
-          const std::int64_t d0 = v.day[k0], d1 = v.day[k1];
-          const int s0 = v.stage[k0], s1 = v.stage[k1];
-          // The days enter the pair's intervals only on a stage of unknown ages.
-          const bool days = (!clutchKnown && s0 == -1 && s1 == -1) ||
-                            (!broodKnown && s0 == 1 && s1 == 1);
-          const std::uint64_t flags = (clutchKnown ? 1u : 0u) | (broodKnown ? 2u : 0u) |
-                                      (s0 == 1 ? 4u : 0u) | (s1 == 1 ? 8u : 0u);
-          // Whether the juvenile stage can predict the pair (under the brood's terms).
-          const bool young = broodKnown ? a1 != kMissing && a1 > 0
-                                        : s0 == 1 && s1 == 1 && n1 != kMissing;
-          IntervalPlan::VisitPair pair;
-          pair.a0 = a0;
-          pair.a1 = a1;
-          pair.d0 = static_cast<double>(d0);
-          pair.d1 = static_cast<double>(d1);
-          pair.n0 = static_cast<std::int16_t>(n0);
-          pair.n1 = static_cast<std::int16_t>(n1);
-          pair.s0 = static_cast<std::int8_t>(s0);
-          pair.s1 = static_cast<std::int8_t>(s1);
-          pair.clutchKnown = clutchKnown;
-          pair.broodKnown = broodKnown;
-          pair.slot = plan.slots_[static_cast<std::size_t>(p.visit[1] + j - 1)];
-          const std::int32_t sharedId =
-              shared.Add({kVisitPair | flags << 8, W(a0), W(a1), W(days ? d0 : std::int64_t{0}),
-                          W(days ? d1 : std::int64_t{0}),
-                          W(static_cast<std::uint16_t>(n0) | static_cast<std::int64_t>(n1) << 16)},
-                         pair);
-          pair.terms = young ? termId : IntervalPlan::kNone;
-          byTerms.Add({static_cast<std::uint64_t>(static_cast<std::uint32_t>(sharedId)) << 32 |
-                       static_cast<std::uint32_t>(pair.terms)},
-                      pair);
-        }
+    ForEach_Brood(m, *layout, v, [&](long b, long y, const NestLayout::Place& p, long nv,
+                                     long covered) {
+      if (covered < 0) {
+        plan.shared_.order.push_back(~static_cast<std::int32_t>(plan.own_.size()));
+        plan.own_.push_back({static_cast<std::int16_t>(b), static_cast<std::int16_t>(y)});
       }
+      if (p.g < 0) return;
+      const bool clutchKnown = m.ClutchAgeKnown(b, y) != 0;
+      const bool broodKnown = m.BroodAgeKnown(b, y) != 0;
+      auto slot = [&](long j) -> IntervalPlan::Slot& {
+        return plan.slots_[static_cast<std::size_t>(p.visit[1] + j - 1)];
+      };
+      for (long j = 2; j <= nv; ++j) {
+        IntervalPlan::Slot& s = slot(j);
+        const auto k0 = static_cast<std::size_t>(j - 1), k1 = static_cast<std::size_t>(j);
+        const double a0 = v.age[k0], a1 = v.age[k1];
+        const std::int64_t n0 = v.count[k0], n1 = v.count[k1];
+        const std::int64_t d0 = v.day[k0], d1 = v.day[k1];
+        const int s0 = v.stage[k0], s1 = v.stage[k1];
+
+        s.clutch = clutchKnown
+                       ? survival.Of({kClutchKnown, W(a0), W(a1 >= 0 ? kHatch : a1), W(n0)})
+                       : survival.Of({kClutchUnknown, W(d0), W(d1), W(n0)});
+        if (!broodKnown) {
+          s.young = survival.Of({kYoungUnknown, W(d0), W(d1), W(n0)});
+        } else if (a0 < 0 && a0 != kMissing) {
+          const std::uint64_t from = clutchKnown ? 1 : 0;
+          s.young = survival.Of({kYoungFromHatchR, W(a0), W(a1), W(n0), from});
+          s.youngC = survival.Of({kYoungFromHatchC, W(a0), W(a1), W(n0), from});
+        } else {
+          s.young = survival.Of({kYoungKnown, W(a0), W(a1), W(n0)});
+        }
+
+        // The kind as the likelihood pass finds it.
+        if (s0 == -1 && (s1 == -1 || a1 == 0))
+          s.outcome = single.Of({kEggOutcome, W(n0), W(n1), W(a0), W(std::int64_t{s.clutch})});
+        else if (s0 == 1 && s1 == 1)
+          s.outcome =
+              single.Of({kJuvenileOutcome, W(n0), W(n1), W(a0), W(std::int64_t{s.young})});
+        else if (s0 == -1 && s1 == 1 && a1 != 0)
+          s.outcome = span.Of({kSpanOutcome, W(n0), W(n1), W(a0), W(std::int64_t{s.clutch}),
+                               W(std::int64_t{s.young}), W(std::int64_t{s.youngC})});
+      }
+      // The brood's visit pairs.
+      for (long j = 2; j <= covered; ++j) {
+        const PairOf pair(v, j, clutchKnown, broodKnown, slot(j));
+        shared.Add(pair.key, pair.pair);
+      }
+    });
   Group_Pairs(plan.shared_);
-  Group_Pairs(plan.byTerms_);
   plan.survival_.Resize(survival.Count());
   plan.single_.assign(single.Count(), {});
   plan.span_.assign(span.Count(), {});
   plan.singleStamp_ = plan.spanStamp_ = 0;
-  plan.pairValues_.assign(std::max(plan.shared_.pairs.size(), plan.byTerms_.pairs.size()), 0.0);
+  plan.pairValues_.assign(plan.shared_.pairs.size(), 0.0);
   plan.generation_ = m.DataGeneration;
+}
+
+void Plan_Terms(const modTALIV& m, IntervalPlan& plan) {
+  const NestLayout* layout = plan.layout_;
+  plan.termsMade_ = true;
+  const std::size_t slots = plan.slots_.size();
+  const std::size_t broods = layout ? static_cast<std::size_t>(layout->Broods()) : 0;
+  plan.byTerms_.pairs.reserve(slots);
+  plan.byTerms_.order.reserve(slots + broods);
+  Numbers<7> terms;
+  terms.Reserve(broods);
+  // A pair's class by terms is its shared class and its brood's term class.
+  PairNumbers<1> byTerms(plan.byTerms_, slots);
+  const std::int32_t* sharedAt = plan.shared_.order.data();  // (the shared classes in order)
+  const long nCov = std::max<long>(m.NCov, 0);
+  // The covariate rows met, numbered (each row NCov + 1 values, the first unused).
+  std::map<std::vector<std::uint64_t>, std::int32_t> rows;
+  std::vector<std::uint64_t> row(static_cast<std::size_t>(nCov));
+  BroodVisits v;
+  if (layout)
+    ForEach_Brood(m, *layout, v, [&](long b, long y, const NestLayout::Place& p, long nv,
+                                     long covered) {
+      if (covered < 0) {
+        plan.byTerms_.order.push_back(*sharedAt++);
+        return;
+      }
+      const bool clutchKnown = m.ClutchAgeKnown(b, y) != 0;
+      const bool broodKnown = m.BroodAgeKnown(b, y) != 0;
+      auto slot = [&](long j) -> const IntervalPlan::Slot& {
+        return plan.slots_[static_cast<std::size_t>(p.visit[1] + j - 1)];
+      };
+      IntervalPlan::TermClass term;
+      term.broodKnown = broodKnown;
+      term.hatchDay = m.BroodHatchDay(b, y);
+      if (broodKnown && nv >= 1 && v.age[1] == 0) {
+        term.hatched = IntervalPlan::TermClass::kCountOnHatchDay;
+        term.count = v.count[1];
+      }
+      // The brood's pair across age 0 (covered broods have at most one).
+      for (long j = 2; j <= covered; ++j) {
+        const double a0 = v.age[static_cast<std::size_t>(j - 1)];
+        const double a1 = v.age[static_cast<std::size_t>(j)];
+        if (clutchKnown && broodKnown && term.hatched == term.kNotKnown && a0 < 0 &&
+            a0 != kMissing && a1 >= 0 && a1 != kMissing) {
+          term.hatched = IntervalPlan::TermClass::kClutchToHatch;
+          term.a0 = a0;
+          term.n0 = static_cast<double>(v.count[static_cast<std::size_t>(j - 1)]);
+          term.clutch = slot(j).clutch;
+        }
+      }
+      for (long k = 1; k <= nCov; ++k)
+        row[static_cast<std::size_t>(k - 1)] = W(m.CovValue(b, y, k));
+      const auto [it, added] = rows.try_emplace(row, static_cast<std::int32_t>(rows.size()));
+      if (added) {
+        plan.termCovariates_.push_back(0);
+        for (long k = 1; k <= nCov; ++k) plan.termCovariates_.push_back(m.CovValue(b, y, k));
+      }
+      term.covariates = it->second * static_cast<std::int32_t>(nCov + 1);
+      const std::uint64_t how = (broodKnown ? 1u : 0u) | static_cast<std::uint64_t>(term.hatched) << 1;
+      const std::int32_t termId =
+          terms.Of({kTerms | how << 8, W(term.hatchDay), W(term.count), W(term.a0), W(term.n0),
+                    W(std::int64_t{term.clutch}), W(std::int64_t{it->second})});
+      if (static_cast<std::size_t>(termId) == plan.terms_.size()) plan.terms_.push_back(term);
+
+      // The brood's visit pairs: each the next of the shared classes.
+      for (long j = 2; j <= covered; ++j) {
+        PairOf pair(v, j, clutchKnown, broodKnown, slot(j));
+        pair.pair.terms = pair.young ? termId : IntervalPlan::kNone;
+        byTerms.Add({static_cast<std::uint64_t>(static_cast<std::uint32_t>(*sharedAt++)) << 32 |
+                     static_cast<std::uint32_t>(pair.pair.terms)},
+                    pair.pair);
+      }
+    });
+  Group_Pairs(plan.byTerms_);
+  if (plan.pairValues_.size() < plan.byTerms_.pairs.size())
+    plan.pairValues_.resize(plan.byTerms_.pairs.size(), 0.0);
 }
 
 }  // namespace ostrivel

@@ -103,7 +103,7 @@
 // juvenile survival is then formed under the class's terms, not through the
 // survival classes (which serve one set of terms). The pass takes that
 // grouping when some covariate coefficient is not 0, the pairs of one term
-// class one after the other.
+// class one after the other; it is made at the first such pass.
 // The plan keeps the data set's change number (modTALIV::DataGeneration)
 // and its layout: a minimiser's call on data of another number or layout
 // makes a new plan first.
@@ -320,7 +320,11 @@ class IntervalPlan {
   // Grouped for juvenile terms every brood shares (every covariate
   // coefficient 0), or by each brood's term class, the pairs of one term
   // class next to each other.
+  // (The grouping by terms and the term classes are made at the first pass
+  // that takes them, by Plan_Terms: a fit whose terms every brood shares
+  // never pays for them.)
   const Grouping& Pairs(bool byTerms) const { return byTerms ? byTerms_ : shared_; }
+  bool TermsMade() const { return termsMade_; }
   const std::vector<TermClass>& TermClasses() const { return terms_; }
   const std::vector<double>& TermCovariates() const { return termCovariates_; }
   const std::vector<OwnBrood>& OwnBroods() const { return own_; }
@@ -331,6 +335,7 @@ class IntervalPlan {
 
  private:
   friend void Plan_Intervals(const modTALIV& m, IntervalPlan& plan);
+  friend void Plan_Terms(const modTALIV& m, IntervalPlan& plan);
 
   struct SingleEntry {
     std::uint32_t stamp = 0;
@@ -358,6 +363,7 @@ class IntervalPlan {
   SingleOutcome ownSingle_;
   SpanOutcome ownSpan_;
   Grouping shared_, byTerms_;
+  bool termsMade_ = false;  // byTerms_, terms_ and termCovariates_
   std::vector<TermClass> terms_;
   std::vector<double> termCovariates_;
   std::vector<OwnBrood> own_;
@@ -366,8 +372,11 @@ class IntervalPlan {
 };
 
 // Makes the plan of the data set in the model's arrays (its layout is that
-// of the counts); all its storage is taken here.
+// of the counts); all its storage is taken here, but for the term classes'.
 void Plan_Intervals(const modTALIV& m, IntervalPlan& plan);
+// Adds to the plan (made for the data in the model's arrays) the term
+// classes and the grouping of the pairs by term class, with their storage.
+void Plan_Terms(const modTALIV& m, IntervalPlan& plan);
 
 // The curve values of the passes' survival curves, each curve its own:
 // the clutch stage's of known and of unknown ages, the juvenile stage's

@@ -87,10 +87,13 @@ void Calc_Random_Probs(int16_t code, double& Theta, int16_t N, int16_t K, double
 // check (a message box when the sum is off 1). Beyond 100 trials each stage's
 // distributions are formed as Count_Distribution forms them, in time N times
 // the width of the juvenile stage's distributions instead of N squared. N < 1 or E1 <= 0 breaks its
-// preconditions: rt::InvalidCallError.
-void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1,
+// preconditions: rt::InvalidCallError. True when it showed the message
+// (kPoorAccuracy).
+bool Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1,
                           double& Theta2, double& variance, double E1, double E2,
                           rt::Array<double>& vec);
+// The sum check's message, as Calc_Probs_and_Theta shows it.
+void Show_PoorAccuracy(LikelihoodState s);
 // Entry K of that distribution alone (0 outside 0..N), equal to the whole
 // distribution's entry to the last bit up to 100 trials (beyond, to about
 // 1E-12 of its value); no sum check. The same preconditions.

@@ -118,7 +118,8 @@ SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int1
     if (whole) {
       if (E2 > 0) {
         double variance = 0;
-        Calc_Probs_and_Theta(s, r.distCode, N, eggTheta, juvTheta, variance, E1, E2, vec);
+        if (Calc_Probs_and_Theta(s, r.distCode, N, eggTheta, juvTheta, variance, E1, E2, vec))
+          ++r.poorAccuracy;
       }
       prob = At(vec, K);
     } else {
@@ -181,7 +182,7 @@ SpanCases Span_Cases(const modTALIV& m) {
 }
 
 LikelihoodPass::LikelihoodPass(LikelihoodState s, double& Objective, int32_t NF)
-    : s_(s), objective_(Objective), shared_(NF != 1) {
+    : s_(s), objective_(Objective), whole_(NF == 1) {
   auto& m = s.m;
   m.Caches.plan.StartOutcomes();
   egg_ = Egg_Stage(m);
@@ -193,7 +194,7 @@ void LikelihoodPass::Brood(const BroodView& v) {
   auto& m = s_.m;
   auto& plan = m.Caches.plan;
   const LikelihoodState s = s_;
-  const bool shared = shared_;
+  const bool whole = whole_;
   using Kind = IntervalPlan::Kind;
   constexpr Kind kEgg = IntervalPlan::kEgg, kJuvenile = IntervalPlan::kJuvenile;
   constexpr Kind kSpan = IntervalPlan::kSpan;
@@ -230,7 +231,7 @@ void LikelihoodPass::Brood(const BroodView& v) {
   const auto age = v.age(), pr = v.pr(), pc = v.pc(), pred = v.pred();
   const auto vr = v.vr(), vc = v.vc(), cw = v.cw(), cw2 = v.cw2(), dev = v.dev();
   const double broodWeight = *v.wE();
-  const IntervalPlan::Slot* const slots = shared ? plan.SlotsOf(v.place, nv) : nullptr;
+  const IntervalPlan::Slot* const slots = plan.SlotsOf(v.place, nv);
   for (long j = 1; j <= nv; ++j) {
     m.CurrentVisit = static_cast<int16_t>(j);
     visited = true;
@@ -265,18 +266,13 @@ void LikelihoodPass::Brood(const BroodView& v) {
       const SingleStage& k = kind == kEgg ? egg_ : juvenile_;
       const double w = kind == kJuvenile ? cw2[j] : a1 == 0 ? broodWeight : cw[j];
       const double prj = pr[j], pcj = pc[j];
-      const SingleOutcome* r = nullptr;
-      if (shared) {
-        // (Captured by value, so that the values need no place in memory
-        // on the way to a found outcome.)
-        r = &plan.Single(slots ? slots[j - 1].outcome : IntervalPlan::kNone, kind, N, K, prj, pcj,
-                         a0, w, [&k, N, K, prj, pcj, a0, w] {
-                           return Single_Interval(k, N, K, prj, pcj, a0, w);
-                         });
-      } else {
-        ownSingle_ = Single_Interval(k, N, K, prj, pcj, a0, w);
-        r = &ownSingle_;
-      }
+      // (Captured by value, so that the values need no place in memory on
+      // the way to a found outcome.)
+      const SingleOutcome* const r =
+          &plan.Single(slots ? slots[j - 1].outcome : IntervalPlan::kNone, kind, N, K, prj, pcj,
+                       a0, w, [&k, N, K, prj, pcj, a0, w] {
+                         return Single_Interval(k, N, K, prj, pcj, a0, w);
+                       });
       single = r;
       pr[j] = r->predRandom;
       pc[j] = r->predCorr;
@@ -288,23 +284,23 @@ void LikelihoodPass::Brood(const BroodView& v) {
       const double hatchR = *v.hatchedR(), hatchC = *v.hatchedC();
       const double spanA = *v.spanA(), spanB = *v.spanB(), spanC = *v.spanC(), spanD = *v.spanD();
       const double wE = broodWeight, wJ = cw2[j];
-      const SpanOutcome* r = nullptr;
-      if (shared) {
-        const double x[9] = {a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ};
-        r = &plan.Span(slots ? slots[j - 1].outcome : IntervalPlan::kNone, N, K, x, [=, this] {
-          return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE,
-                               wJ, false);
-        });
-      } else {
-        ownSpan_ = Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
-                                 wE, wJ, true);
-        r = &ownSpan_;
-      }
+      const double x[9] = {a0, hatchR, hatchC, spanA, spanB, spanC, spanD, wE, wJ};
+      bool formed = false;
+      const SpanOutcome* const r =
+          &plan.Span(slots ? slots[j - 1].outcome : IntervalPlan::kNone, N, K, x, [=, &formed, this] {
+            formed = true;
+            return Span_Interval(s, span_, N, K, a0, hatchR, hatchC, spanA, spanB, spanC, spanD,
+                                 wE, wJ, whole);
+          });
+      // An interval served by another's outcome shows what forming it would
+      // have shown.
+      if (whole && !formed)
+        for (int k = 0; k < r->poorAccuracy; ++k) Show_PoorAccuracy(s);
       span = r;
       if (r->distCode != 0) distCode = r->distCode;
       dev[j] = r->deviance;
       if (r->priced) m.Penalty = rt::CheckFinite(m.Penalty + r->price);
-      if (!shared) Check_SpanSum(s, r->spanSum);
+      if (whole) Check_SpanSum(s, r->spanSum);
     }
     // Closing of the visit.
     if (pred[j] != kMissing) {

@@ -154,12 +154,12 @@ class LikelihoodPass {
  private:
   LikelihoodState s_;
   double& objective_;
-  bool shared_;  // a minimiser's call: identical intervals share their outcomes
+  // A first call: intervals spanning hatch form their whole distributions
+  // (their sum checks), an outcome served to another interval of its class
+  // showing again the messages forming it showed.
+  bool whole_;
   SingleStage egg_, juvenile_;
   SpanCases span_;
-  // A first call's outcomes, each interval's own.
-  SingleOutcome ownSingle_;
-  SpanOutcome ownSpan_;
 };
 
 }  // namespace ostrivel

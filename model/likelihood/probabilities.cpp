@@ -430,7 +430,14 @@ void Calc_Random_Probs(int16_t code, double& Theta, int16_t N, int16_t K, double
   if (code == 2 && Theta > kLow && N >= 2) Calc_BetaBinomial_Prob(N, K, E, P, Theta);
 }
 
-void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1, double& Theta2,
+void Show_PoorAccuracy(LikelihoodState s) {
+  Show_ModelMessage(s, "Calculation problem",
+                    "Unacceptably poor numerical accuracy in probability calculation in "
+                    "procedure 'Calc_Probs_and_Theta'",
+                    16);
+}
+
+bool Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Theta1, double& Theta2,
                           double& variance, double E1, double E2, rt::Array<double>& vec) {
   if (N < 1 || !(E1 > 0))
     throw rt::InvalidCallError(
@@ -445,17 +452,15 @@ void Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Th
   }
   double S = 0;
   for (long i = 0; i <= N; ++i) S += v[i];
-  if (S < 0.999999 || S > 1.000001)
-    Show_ModelMessage(s, "Calculation problem",
-                      "Unacceptably poor numerical accuracy in probability calculation in "
-                      "procedure 'Calc_Probs_and_Theta'",
-                      16);
+  const bool poor = S < 0.999999 || S > 1.000001;
+  if (poor) Show_PoorAccuracy(s);
   double second = 0, mean = 0;
   for (long i = 0; i <= N; ++i) {
     second += static_cast<double>(i) * i * v[i];
     mean += i * v[i];
   }
   variance = second - mean * mean;
+  return poor;
 }
 
 // The distribution's entry K is the sum over j = K .. N of P2(K | j) P1(j),

@@ -171,7 +171,7 @@ TEST_F(IntervalPlanTest, TermsOfTheBroodsOwnClassByClassAsIntervalByInterval) {
   rt::Array<double>& P = fw.ParValue;
   ExampleParameters(P);
   Evaluate(P, 1);
-  EXPECT_EQ(plan.TermClasses().size(), 8u);
+  EXPECT_FALSE(plan.TermsMade()) << "the term classes are made by the first pass that takes them";
 
   // A minimiser's call at P, class by class and then interval by interval.
   auto call = [&](bool intervalWise) {
@@ -200,6 +200,8 @@ TEST_F(IntervalPlanTest, TermsOfTheBroodsOwnClassByClassAsIntervalByInterval) {
     for (const auto& [i, x] : v.values) P(i) = x;
     const auto [objective, penalty, eggs, juveniles, behind] = call(false);
     EXPECT_EQ(behind, v.classWise) << "the pass class by class was taken";
+    ASSERT_TRUE(plan.TermsMade());
+    EXPECT_EQ(plan.TermClasses().size(), 8u);
     const auto [ownObjective, ownPenalty, ownEggs, ownJuveniles, ownBehind] = call(true);
     EXPECT_FALSE(ownBehind);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(objective), std::bit_cast<std::uint64_t>(ownObjective))
