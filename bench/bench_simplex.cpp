@@ -324,7 +324,8 @@ BENCHMARK(BM_MarquardtFitModel)
 // data shape of the objective's benchmark (bench/data_shapes.h) at 1,000 and
 // 10,000 broods, as the main menu's Simplex command runs them (tolerance
 // 1E-3, step reduction fraction 0.1, at most 20,000 calls); the data are made
-// before the clock starts. On one thread (threads:1) and on the default
+// and the one function call the program asks for before a fit is run before
+// the clock starts. On one thread (threads:1) and on the default
 // threads (threads:0), alone (others:0) or while four other copies of the
 // same fit run at once in processes of their own (others:4), as when several
 // fits run side by side. Counters: calls; ms_per_call = the fit's wall time
@@ -364,6 +365,11 @@ struct ShapeFit {
     for (long i = 1; i <= fw.NPar; ++i) fw.ParStep(i) = i >= 15 && i <= 18 ? 0.1 * fw.ParValue(i) : 0;
     Setup_Fuses(app);
     Pack_Adjustable(app);
+    // The one function call the program asks for before a fit (menu's
+    // "1 Function Call"): it makes the interval plan, as on the desktop.
+    fw.OneFunctionRunning = true;
+    app.services.minimisers->Do_OneFunctionCall();
+    fw.OneFunctionRunning = false;
     fw.SimplexP.ReDim(0, fw.NPar, 0, fw.NPar + 2);
     fw.MinArraysReady = 0;
     newBests = 0;
