@@ -414,10 +414,24 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   } else if (m.Caches.threads > 0) {
     workers.Run(work);
   } else {
-    const int trial = choice.Trial();
+    // Room for the threads: the pass's threads and those of the machine
+    // running now fit in three quarters of its processors (a processor that
+    // shares a core with a busy one, or a virtual one whose host is busy,
+    // gives a thread little). Of the threads running now, this pass's own
+    // are this one and, where the last pass ran on the threads, its others
+    // still awake.
+    const int extra = workers.Size() - 1;
+    const int trial = choice.Trial([&] {
+      if (pool.processors == 0) pool.processors = UsableProcessors();
+      const int runnable = RunnableThreads();
+      if (runnable < 0) return true;
+      const int others = runnable - 1 - (pool.lastOnThreads ? extra : 0);
+      return 4 * (others + extra + 1) <= 3 * pool.processors;
+    });
+    pool.lastOnThreads = trial > 0 || trial == 2 || (trial == 0 && !choice.one);
     if (trial == 0 && choice.one) {
       work(0);
-    } else if (trial == 0) {
+    } else if (trial == 0 || trial == 2) {
       workers.Run(work);
     } else {
       const auto t0 = std::chrono::steady_clock::now();

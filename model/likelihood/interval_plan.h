@@ -394,26 +394,39 @@ struct ClassPassWorkspace {
 };
 
 // Whether the class-wise pass runs on its threads or on the calling thread
-// alone, when left to choose: each round starts with up to kTrials timed
-// passes of each way (alternating), and the rest of the round keeps the
-// threads only where their passes took, on the whole, less than nine tenths
-// of the time of the passes alone (a thread the system sets aside now and
-// then holds up a whole pass: the sum sees it). Where the threads lose the
-// first pair the trials stop, and the next round is twice as long (up to
-// kLongest), so that a busy machine pays for few trials.
+// alone, when left to choose. A round starts by asking whether the machine
+// has room for the pass's threads beside those running now (room(): see
+// RunnableThreads and ClassWise_Likelihoods); where it has not, the whole
+// round runs alone and the next round asks again. Where it has, one untimed pass on the threads wakes
+// them (a thread the system must wake takes far longer to start than one
+// that waits awake between passes, as they do between a minimiser's calls),
+// then kTrials timed passes on the threads and kTrials alone, and the rest
+// of the round keeps the threads only where their passes took, on the whole,
+// less than nine tenths of the time of the passes alone (a thread the system
+// sets aside now and then holds up a whole pass: the sum sees it). Where
+// the threads lose, the next round is twice as long (up to kLongest), so
+// that a machine where they do not pay spends few passes on them.
 struct ThreadChoice {
   static constexpr int kTrials = 3, kRound = 64, kLongest = 1024;
-  // This pass: 0 untimed (then `one` says how), +1 timed on the threads,
-  // -1 timed on the calling thread alone.
-  int Trial() {
+  // This pass: 0 untimed (then `one` says how), 2 untimed on the threads,
+  // +1 timed on the threads, -1 timed on the calling thread alone.
+  template <class Room>
+  int Trial(Room&& room) {
     const int k = at++;
-    if (k == 0) many = alone = 0;
+    if (k == 0) {
+      many = alone = 0;
+      full = !room();
+      if (full) one = true;
+    }
     if (at >= round) {
       at = 0;
-      round = one ? std::min(2 * round, kLongest) : kRound;
+      round = full ? kRound : one ? std::min(2 * round, kLongest) : kRound;
     }
-    if (k >= 2 * kTrials || (k >= 2 && one)) return 0;
-    return k % 2 == 0 ? 1 : -1;
+    if (full) return 0;
+    if (k == 0) return 2;
+    // Timed: the threads' passes first (awake), then the passes alone.
+    const int t = k - 1;
+    return t < kTrials ? 1 : t < 2 * kTrials ? -1 : 0;
   }
   void Timed(bool onThreads, double seconds) {
     (onThreads ? many : alone) += seconds;
@@ -422,6 +435,7 @@ struct ThreadChoice {
   int at = 0, round = kRound;
   double many = 0, alone = 0;
   bool one = true;
+  bool full = false;  // this round: no processor free for the threads
 };
 
 // The threads of the class-wise pass and the workspaces of all but the
@@ -433,6 +447,7 @@ struct ClassPassThreads {
   std::vector<ClassPassWorkspace> workspaces;
   int processors = 0;  // UsableProcessors(), once asked
   ThreadChoice choice;
+  bool lastOnThreads = false;  // the last pass ran on the threads
   ClassPassThreads() = default;
   ClassPassThreads(const ClassPassThreads&) {}
   ClassPassThreads& operator=(const ClassPassThreads&) { return *this; }

@@ -83,6 +83,20 @@ int UsableProcessors() {
   return static_cast<int>(std::max(n, 1L));
 }
 
+int RunnableThreads() {
+#ifdef __linux__
+  // "/proc/loadavg": three load averages, then "runnable/all" threads.
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    double l1 = 0, l5 = 0, l15 = 0;
+    int runnable = -1, all = 0;
+    const int read = std::fscanf(f, "%lf %lf %lf %d/%d", &l1, &l5, &l15, &runnable, &all);
+    std::fclose(f);
+    if (read == 5 && runnable >= 0) return runnable;
+  }
+#endif
+  return -1;
+}
+
 void PassWorkers::Resize(int n) {
   if (n < 1) n = 1;
   if (n == Size()) return;

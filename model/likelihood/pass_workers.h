@@ -16,6 +16,10 @@ namespace ostrivel {
 // The processors this process may run on: those of its affinity mask, fewer
 // where its control group's CPU quota allows fewer (at least 1).
 int UsableProcessors();
+// The threads of the whole machine that are running or waiting for a
+// processor at this moment (this process's among them), or -1 where the
+// system does not tell.
+int RunnableThreads();
 
 class PassWorkers {
  public:

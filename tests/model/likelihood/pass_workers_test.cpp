@@ -70,36 +70,58 @@ TEST(PassWorkersTest, AnExceptionIsRaisedOnceTheRoundIsOver) {
 }
 
 // The class-wise pass's choice between its threads and the calling thread
-// alone: a round starts with timed passes of both ways, and the rest of the
-// round keeps the threads only where they clearly paid; where they lose the
-// first pair the trials stop there and the next round is longer.
-TEST(ThreadChoiceTest, KeepsTheThreadsOnlyWhereTheyPay) {
+// alone: a round on a machine with a processor free for each thread starts
+// with a pass that wakes the threads, then timed passes on the threads and
+// alone, and the rest of the round keeps the threads only where they
+// clearly paid (a round they lose is followed by a longer one); a round
+// without such room runs alone, untimed, and the next asks again soon.
+TEST(ThreadChoiceTest, KeepsTheThreadsOnlyWhereTheyPayAndHaveRoom) {
   struct Case {
     const char* name;
+    bool room;
     double threads, alone;  // seconds of a timed pass each way
     bool one;
   };
-  const Case cases[] = {{"threads faster", 1e-4, 3e-4, false},
-                        {"one thread faster", 5e-4, 2e-4, true},
-                        {"threads barely faster", 0.95e-4, 1e-4, true}};
+  const Case cases[] = {{"threads faster", true, 1e-4, 3e-4, false},
+                        {"one thread faster", true, 5e-4, 2e-4, true},
+                        {"threads barely faster", true, 0.95e-4, 1e-4, true},
+                        {"no processor free", false, 1e-4, 3e-4, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ThreadChoice choice;
-    int timed = 0, untimed = 0;
+    choice.one = false;  // (as a round on the threads left it)
+    int asked = 0, waking = 0, timedThreads = 0, timedAlone = 0, untimed = 0;
     for (int k = 0; k < ThreadChoice::kRound; ++k) {
-      const int trial = choice.Trial();
-      if (trial == 0) {
+      const int trial = choice.Trial([&] {
+        ++asked;
+        return c.room;
+      });
+      if (trial == 2) {
+        ++waking;
+        EXPECT_EQ(timedThreads + timedAlone, 0) << "the waking pass comes first";
+      } else if (trial == 0) {
         ++untimed;
         EXPECT_EQ(choice.one, c.one);
       } else {
-        ++timed;
+        EXPECT_TRUE(trial < 0 || timedAlone == 0) << "the threads' timed passes come first";
+        ++(trial > 0 ? timedThreads : timedAlone);
         choice.Timed(trial > 0, trial > 0 ? c.threads : c.alone);
       }
     }
-    EXPECT_EQ(timed, c.one ? 2 : 2 * ThreadChoice::kTrials);
-    EXPECT_EQ(untimed, ThreadChoice::kRound - timed);
-    EXPECT_EQ(choice.round, c.one ? 2 * ThreadChoice::kRound : ThreadChoice::kRound);
+    EXPECT_EQ(asked, 1) << "room is asked once a round";
+    EXPECT_EQ(waking, c.room ? 1 : 0);
+    EXPECT_EQ(timedThreads, c.room ? ThreadChoice::kTrials : 0);
+    EXPECT_EQ(timedAlone, c.room ? ThreadChoice::kTrials : 0);
+    EXPECT_EQ(untimed + waking + timedThreads + timedAlone, ThreadChoice::kRound);
+    const bool longer = c.room && c.one;
+    EXPECT_EQ(choice.round, longer ? 2 * ThreadChoice::kRound : ThreadChoice::kRound);
   }
+}
+
+TEST(RunnableThreadsTest, CountsAtLeastTheCallingThread) {
+  const int n = RunnableThreads();
+  if (n < 0) GTEST_SKIP() << "the system does not tell";
+  EXPECT_GE(n, 1);
 }
 
 }  // namespace
