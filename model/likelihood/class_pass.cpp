@@ -287,6 +287,13 @@ void Ready_ClassPass(modTALIV& m) {
     w.survival.Resize(caches.plan.SurvivalClasses());
 }
 
+void Ready_TermClasses(modTALIV& m) {
+  IntervalPlan& plan = m.Caches.plan;
+  if (plan.TermsMade() || !plan.Current(m) || SharedTerms(m).Zero()) return;
+  Plan_Terms(m, plan);
+  Ready_ClassPass(m);  // (threads for the classes of that grouping)
+}
+
 bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   auto& m = s.m;
   auto& plan = m.Caches.plan;
@@ -297,10 +304,7 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
   // above 0 would leave E[brood size@hatch] unformed at some: see the rule).
   const bool byTerms = !SharedTerms(m).Zero();
   if (byTerms && m.LayingAge > 0) return false;
-  if (byTerms && !plan.TermsMade()) {
-    Plan_Terms(m, plan);
-    Ready_ClassPass(m);  // (threads for the classes of that grouping)
-  }
+  if (byTerms) Ready_TermClasses(m);
   const IntervalPlan::Grouping& grouping = plan.Pairs(byTerms);
   // (A model given another's values keeps its threads, readied for a plan
   // of its own.)

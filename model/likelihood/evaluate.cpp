@@ -508,6 +508,7 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
     Ready_ClassPass(m);
   }
   if (NF == 1) {
+    Ready_TermClasses(m);
     m.Caches.covariates.resize(static_cast<std::size_t>(std::max<long>(m.NCov, 0)) + 1);
     const long nc = std::max<long>(m.NCov, 0) + 2;
     m.Caches.coefficients.resize(static_cast<std::size_t>(4 * nc + 4 * nc * nc));

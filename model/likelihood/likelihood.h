@@ -135,6 +135,10 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective);
 // the caches' setting allows, where the plan has the work to share (see
 // class_pass.cpp), with their workspaces (all their room taken here).
 void Ready_ClassPass(modTALIV& m);
+// Where the parameters give the broods juvenile terms of their own, makes
+// the plan's grouping by term classes now (with the threads for it), so
+// that the class-wise passes that follow take no memory.
+void Ready_TermClasses(modTALIV& m);
 // Brings the working per-visit and per-brood series, and the figures of the
 // last visit the passes leave in the module, to what the last evaluation
 // gives them (after a class-wise pass they are an earlier evaluation's):

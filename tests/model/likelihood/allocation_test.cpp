@@ -129,5 +129,28 @@ TEST_F(AllocationTest, ManyBroodCovariatesAllocateNothing) {
   EXPECT_EQ(g_allocations, 0);
 }
 
+TEST_F(AllocationTest, TermsOfTheBroodsOwnFromTheFirstCallAllocateNothingAfterIt) {
+  // Coefficients on the hatch size and a covariate from the start: the
+  // plan's grouping by term classes is made by the first call.
+  Data(6, 5, 1);
+  for (int b = 1; b <= 6; ++b) {
+    Brood({{-8.0 - b, 5}, {-3, 5}, {2.0 + b % 3, 4}, {6, 4}, {9, 3}});
+    m.CovValue(b, 2000, 1) = 0.1 * (b % 3);
+  }
+  rt::Array<double>& P = fw.ParValue;
+  ExampleParameters(P);
+  P(23) = 0.03;
+  P(par::Covariate(par::kZetaBRBlock, 1, 1)) = 0.02;
+  Evaluate(P, 1);
+  for (double aR : {0.021, 0.022}) {
+    P(15) = aR;
+    g_allocations = 0;
+    g_counting = true;
+    Evaluate(P, 2);
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0) << "at AlphaNR " << aR;
+  }
+}
+
 }  // namespace
 }  // namespace ostrivel::testing
