@@ -503,10 +503,10 @@ void Evaluate_Model(App& app, double& Objective, rt::Array<double>& P, rt::Array
   // it was not made for (every writer of the data gives them a new change
   // number): the fits, profiles and evaluations that follow on the same
   // data use it as it stands.
-  if (!m.Caches.plan.Current(m)) {
-    Plan_Intervals(m, m.Caches.plan);
-    Ready_ClassPass(m);
-  }
+  const bool planned = !m.Caches.plan.Current(m);
+  if (planned) Plan_Intervals(m, m.Caches.plan);
+  // (A first call readies the threads again: their setting may have changed.)
+  if (planned || NF == 1) Ready_ClassPass(m);
   if (NF == 1) {
     Ready_TermClasses(m);
     m.Caches.covariates.resize(static_cast<std::size_t>(std::max<long>(m.NCov, 0)) + 1);

@@ -190,5 +190,20 @@ TEST(ClassPassThreads, TheFirstStopInThePassesOrderDecides) {
   }
 }
 
+// The plan outlives a first call on the same data, but the threads follow
+// their setting as it stands at each first call.
+TEST(ClassPassThreads, AFirstCallTakesTheThreadsSettingAsItStands) {
+  Side side;
+  side.Make(1, nullptr);
+  side.Call(1);
+  EXPECT_EQ(side.m.Caches.pool.workers.Size(), 1);
+  side.m.Caches.threads = 3;
+  side.Call(1);
+  EXPECT_EQ(side.m.Caches.pool.workers.Size(), 3);
+  side.m.Caches.threads = 1;
+  side.Call(1);
+  EXPECT_EQ(side.m.Caches.pool.workers.Size(), 1);
+}
+
 }  // namespace
 }  // namespace ostrivel::testing
