@@ -250,8 +250,8 @@ void Group_Pairs(IntervalPlan::Grouping& g) {
     number[static_cast<std::size_t>(at[i])] = static_cast<std::int32_t>(i);
   for (std::int32_t& e : g.order)
     if (e >= 0) e = number[static_cast<std::size_t>(e)];
-  // The pairs put in their new places in place, cycle by cycle (at is
-  // spent: it follows each pair to its place).
+  // The pairs put in their new places in place, cycle by cycle (number
+  // follows each pair to its place and is spent).
   for (std::size_t i = 0; i < number.size(); ++i)
     while (static_cast<std::size_t>(number[i]) != i) {
       const auto to = static_cast<std::size_t>(number[i]);
@@ -263,10 +263,6 @@ void Group_Pairs(IntervalPlan::Grouping& g) {
     if (const std::int32_t e = g.order[i]; e >= 0)
       g.firstAt[static_cast<std::size_t>(e)] = static_cast<std::uint32_t>(i);
 }
-
-}  // namespace
-
-namespace {
 
 // Calls f(b, y, p, nv, covered) for each brood of the data in the passes'
 // order, v holding its visits (covered: see Covered; -1 for a brood not
