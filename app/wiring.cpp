@@ -1,5 +1,8 @@
 #include "app/wiring.h"
 
+#include <memory>
+
+#include "app/desktop_menu.h"
 #include "evaluation/install.h"
 #include "framework/profile.h"
 #include "framework/algo_editor.h"
@@ -28,6 +31,9 @@ void Wire(App& app) {
   Install_Multimodel(app);
   Install_Plots(app);
   Install_Editor(app);
+  // The readers and the bootstrap hide, show and close the main menu and the
+  // initialisation window through the menu port.
+  app.SetMenuWindows(std::make_unique<DesktopMenuWindows>(app));
   // The prior profile integrates its table as the evaluations do. Its table
   // fills the evaluations' profile arrays, so the last evaluation's profile
   // can no longer be shown again.

@@ -481,6 +481,8 @@ int main(int argc, char** argv) {
   rt::HeadlessHost host;
   Application app{ports, host};
   ostrivel::Wire(app);
+  // No windows to hide or show around the readers' messages.
+  app.SetMenuWindows(nullptr);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();
   ostrivel::Install_Minimisers(app, state);

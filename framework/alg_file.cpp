@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "framework/frmMain.h"
-#include "framework/frmMenu.h"
 #include "framework/numeric.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
@@ -72,18 +71,15 @@ std::string FieldFuseCode(const std::string& line) {
 // Shows a reader message with the main menu hidden, and shows the menu again
 // when the user has closed it.
 void ReaderMessage(App& app, const std::string& text) {
-  frmMenu& menu = app.Form<frmMenu>();
-  menu.Hide();
+  app.Menus().HideMenu();
   app.ports.MsgBox(text, rt::vbInformation, kReaderTitle);
-  menu.Show();
+  app.Menus().ShowMenu();
 }
 
 // The end of a failed read: the user may load another file or initialise again.
 void ReaderFailed(App& app) {
   app.fw.InputFailed = 1;
-  frmMenu& menu = app.Form<frmMenu>();
-  menu.cmdLoadAlg.SetEnabled(true);
-  menu.cmdInitialize.SetEnabled(true);
+  app.Menus().OfferReload();
 }
 
 // ---------------------------------------------------------------- writing

@@ -1,6 +1,7 @@
 #include "framework/app.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/runtime/errors.h"
 
@@ -35,6 +36,11 @@ int App::ShowModelMsg() {
   model.ModelMsgAnswer = ModelMsg().Show(model.ModelMsgPrompt,
                                          static_cast<int>(model.ModelMsgStyle), model.ModelMsgTitle);
   return static_cast<int>(model.ModelMsgAnswer);
+}
+
+void App::SetMenuWindows(std::unique_ptr<MenuWindows> windows) {
+  installedMenus_ = std::move(windows);
+  menus_ = installedMenus_ ? installedMenus_.get() : &noMenus_;
 }
 
 void App::EndProgram() {

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "framework/menu_windows.h"
 #include "framework/modOstrivel.h"
 #include "framework/model_messages.h"
 #include "framework/model_vars.h"
@@ -91,6 +92,11 @@ class App {
   // ModelMsgStyle, ModelMsgTitle in, ModelMsgAnswer out), through the port.
   // Kept for the likelihood's own messages until they call the port directly.
   int ShowModelMsg();
+  // The windows around a computation (the main menu, the initialisation
+  // window): nothing happens unless the desktop (Wire) or a test installs
+  // their behaviour with SetMenuWindows; nullptr goes back to nothing.
+  MenuWindows& Menus() { return *menus_; }
+  void SetMenuWindows(std::unique_ptr<MenuWindows> windows);
 
   // Ends the program at once: closes the minimisation log, then the end port.
   [[noreturn]] void EndProgram();
@@ -100,6 +106,9 @@ class App {
   std::vector<rt::Form*> order_;
   PortModelMessages portModelMsg_{ports};
   ModelMessages* modelMsg_ = &portModelMsg_;
+  NoMenuWindows noMenus_;
+  std::unique_ptr<MenuWindows> installedMenus_;
+  MenuWindows* menus_ = &noMenus_;
 };
 
 }  // namespace ostrivel

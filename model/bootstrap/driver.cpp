@@ -9,14 +9,12 @@
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/frmMain.h"
-#include "framework/frmMenu.h"
 #include "framework/fuses.h"
 #include "framework/model_entry.h"
 #include "minimisers/search_core.h"
 #include "model/bootstrap/boot_files.h"
 #include "model/bootstrap/boot_writer.h"
 #include "model/data/model_data.h"
-#include "model/data/frmInitialize.h"
 #include "model/modTALIV.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
@@ -348,8 +346,7 @@ BootEnding Run::Go() {
   const int nBoot = st_.NBoot;
   st_.acc.Start(m_, nBoot, static_cast<int>(adjustable.size()), st_.OrigDeviance);
   st_.HasRun = true;
-  app_.UnloadForm<frmMenu>();
-  app_.UnloadForm<frmInitialize>();
+  app_.Menus().CloseMenuWindows();
   // The choice is kept for the whole run: a model message in between cannot change it.
   st_.BootUsesMarquardt = hooks_.ChooseMarquardt
                               ? hooks_.ChooseMarquardt(app_)

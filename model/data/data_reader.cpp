@@ -27,9 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/frmMenu.h"
 #include "model/data/excel_convert.h"
-#include "model/data/frmInitialize.h"
 #include "model/data/model_data.h"
 #include "model/layout.h"
 #include "platform/runtime/convert.h"
@@ -160,7 +158,7 @@ void Notice(App& app, const std::string& title, const std::string& prompt, int s
 // A fatal data error: the message, then the read stops (task 0 leaves the
 // model uninitialised; the program and the user's algorithm data stay).
 [[noreturn]] void Fatal(App& app, const std::string& prompt) {
-  Hide_DataWindows(app);
+  app.Menus().HideDataWindows();
   app.ModelMsg().Show(prompt, rt::vbCritical, "Problem reading data - analysis stops");
   throw DataReadFatal();
 }
@@ -339,9 +337,9 @@ bool Reader::OpenFile(int pass) {
   if (m_.ReadOriginalData && !bootstrap_) {
     if (rt::LCase(m_.DataFileExt) == "xls") {
       if (pass == 1) {
-        Hide_DataWindows(app_);
+        app_.Menus().HideDataWindows();
         if (!Convert_ExcelData(app_, fw_.DataFileName)) return false;
-        Show_DataWindows(app_);
+        app_.Menus().ShowDataWindows(true, true);
       }
     } else {
       m_.TextDataFile = fw_.DataFileName;
@@ -953,20 +951,10 @@ void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
   Data_Changed(m);  // read or not, the arrays hold other data
 }
 
-void Hide_DataWindows(App& app) {
-  if (app.IsLoaded<frmMenu>()) app.Form<frmMenu>().Hide();
-  if (app.IsLoaded<frmInitialize>()) app.Form<frmInitialize>().Hide();
-}
-
-void Show_DataWindows(App& app, bool showMenu, bool showInitialize) {
-  if (showMenu && app.IsLoaded<frmMenu>()) app.Form<frmMenu>().Show();
-  if (showInitialize && app.IsLoaded<frmInitialize>()) app.Form<frmInitialize>().Show();
-}
-
 int Show_DataMsg(App& app, const std::string& title, const std::string& prompt, int style) {
-  Hide_DataWindows(app);
+  app.Menus().HideDataWindows();
   const int answer = app.ModelMsg().Show(prompt, style, title);
-  Show_DataWindows(app);
+  app.Menus().ShowDataWindows(true, true);
   return answer;
 }
 

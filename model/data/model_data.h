@@ -97,10 +97,9 @@ void Define_Parameters(App& app, rt::Array<std::string>& ParDescription, int16_t
 bool Standardise_Covariate(App& app, int k);
 
 // While a message of the data set-up is on screen the main menu and the
-// initialisation window are hidden. Only windows that are loaded are touched:
-// a closed window is not created again (the bootstrap reads with both closed).
-void Hide_DataWindows(App& app);
-void Show_DataWindows(App& app, bool showMenu = true, bool showInitialize = true);
+// initialisation window are hidden (App::Menus: HideDataWindows, then
+// ShowDataWindows). Only windows that are open are touched: a closed window
+// is not created again (the bootstrap reads with both closed).
 // A model message (title, prompt, style) with both windows hidden meanwhile
 // and shown again afterwards; returns the answer.
 int Show_DataMsg(App& app, const std::string& title, const std::string& prompt, int style);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "framework/frmMenu.h"
 #include "framework/fuses.h"
 #include "framework/model_entry.h"
 #include "framework/parameter_set.h"
@@ -122,12 +121,12 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
       // Its message has been shown. The parameter set stays as it was; the
       // initialisation window comes back for another choice.
       m.DataReadOK = false;
-      Show_DataWindows(app, false, true);
+      app.Menus().ShowDataWindows(false, true);
       return;
     }
     if (m.DataReadOK) {
       if (!bootstrap) {
-        Hide_DataWindows(app);
+        app.Menus().HideDataWindows();
         std::string notice = "Data read successfully - analysis can continue";
         // A workbook was read through its text copy: the notice says where
         // that copy was written.
@@ -135,7 +134,7 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
           notice += std::string(rt::vbCrLf) + rt::vbCrLf + "The worksheet " + m.SheetName +
                     " was copied to the text data file " + m.TextDataFile;
         app.ModelMsg().Show(notice, rt::vbInformation, "Analysis update");
-        Show_DataWindows(app, true, false);
+        app.Menus().ShowDataWindows(true, false);
       }
     } else {
       // A spreadsheet that could not be converted has been reported already;
@@ -145,7 +144,7 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
       else if (rt::LCase(m.DataFileExt) != "xls")
         Show_DataMsg(app, "Problem finding data file or reading data",
                      "Most likely the file doesn't exist or is incorrectly formatted", 16);
-      Show_DataWindows(app);
+      app.Menus().ShowDataWindows(true, true);
       return;
     }
   } else {
@@ -167,13 +166,13 @@ void Setup_Data(App& app, double& Objective, rt::Array<double>& P, rt::Array<dou
     for (int k = 1; k <= m.NCov; ++k) {
       if (!Standardise_Covariate(app, k) && !bootstrap) {
         // As after the data were read, the initialisation window stays hidden.
-        Hide_DataWindows(app);
+        app.Menus().HideDataWindows();
         app.ModelMsg().Show("Brood covariate " + rt::Format(static_cast<double>(k), "00") +
                                 " (" + m.CovName(k) +
                                 ") has no values or no variation, so it cannot be turned "
                                 "into anomalies; its values are used as read.",
                             rt::vbInformation, "Covariate not standardised");
-        Show_DataWindows(app, true, false);
+        app.Menus().ShowDataWindows(true, false);
       }
     }
   }

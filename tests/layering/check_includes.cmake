@@ -12,7 +12,11 @@
 #   likelihood below the simulation, the simulation below the summary, the
 #   summary below the bootstrap,
 # - anything but the Qt layer (platform/forms) and the program (app) includes
-#   a file of the Qt layer or a Qt header.
+#   a file of the Qt layer or a Qt header,
+# - the model's computation (a file of the model's folders that is neither a
+#   window, frm*, nor the data subsystem's installed interface) or the
+#   algorithm data file's reader includes the main menu or the initialisation
+#   window: they reach both through the menu port (App::Menus).
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
 endif()
@@ -24,9 +28,7 @@ set(subsystems
 # The public interface of a subsystem: what another subsystem may include.
 set(public_model/data model/data/model_data.h model/data/hypotheses.h
   # The set-up makes the simulation design; the simulation's tests and text read it.
-  model/data/design.h
-  # The bootstrap closes the initialisation window while it runs.
-  model/data/frmInitialize.h)
+  model/data/design.h)
 # The bootstrap takes the summary's survival probabilities and reports in its window.
 set(public_model/summary model/summary/summary.h model/summary/frmSummary.h)
 # The goodness-of-fit randomisation draws counts as the simulator does.
@@ -35,6 +37,12 @@ set(public_minimisers minimisers/search_core.h minimisers/state.h minimisers/obj
 # The simulator walks the broods as the likelihood's passes do.
 set(public_model/likelihood model/likelihood/likelihood.h model/likelihood/passes.h
   model/likelihood/caches.h model/likelihood/visit_run.h)
+
+# The windows the computation reaches only through the menu port, and the
+# files besides the model's windows that may include them.
+set(menu_windows framework/frmMenu.h model/data/frmInitialize.h)
+set(menu_windows_adapters model/data/standins.cpp)
+set(menu_port_only framework/alg_file.cpp)
 
 # The model's folders from the bottom up: a folder includes only those before it.
 set(model_order model/data model/likelihood model/simulation model/summary model/bootstrap)
@@ -97,6 +105,17 @@ foreach(folder ${subsystems} framework numerics platform/runtime)
         if(listed EQUAL -1)
           set(bad TRUE)
         elseif(fromLevel GREATER -1 AND toLevel GREATER fromLevel)
+          set(bad TRUE)
+        endif()
+      endif()
+      list(FIND menu_windows "${inc}" menuWindow)
+      if(menuWindow GREATER -1)
+        get_filename_component(name "${file}" NAME)
+        list(FIND menu_windows_adapters "${file}" adapter)
+        list(FIND menu_port_only "${file}" portOnly)
+        if(portOnly GREATER -1)
+          set(bad TRUE)
+        elseif(folder MATCHES "^model/" AND NOT name MATCHES "^frm" AND adapter EQUAL -1)
           set(bad TRUE)
         endif()
       endif()

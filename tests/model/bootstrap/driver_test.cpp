@@ -5,6 +5,7 @@
 
 #include "boot_fixture.h"
 #include "platform/testing/save_stand_ins.h"
+#include "tests/support/recording_menu.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -352,6 +353,30 @@ TEST_F(BootDriverTest, TheTimeEstimateAfterEachAttemptAcrossMidnight) {
   EXPECT_EQ(panels[0], "Estimated time remaining (h:mm:ss) is 0:00:20");
   EXPECT_EQ(panels[1], "Estimated time remaining (h:mm:ss) is 0:00:20");
   EXPECT_EQ(panels[2], "Estimated time remaining (h:mm:ss) is 0:00:10");
+}
+
+// The main menu and the initialisation window are closed through the menu
+// port once the run is sure to start (its data and folder in place), before
+// the minimiser is chosen; the bootstrap's own reads ask nothing of them.
+TEST_F(BootDriverTest, TheRunClosesTheMenuWindowsThroughTheMenuPortBeforeTheChoice) {
+  std::vector<std::string> log;
+  RecordMenuWindows(app, log);
+  hooks.ChooseMarquardt = [&](App&) {
+    log.push_back("minimiser chosen");
+    return false;
+  };
+  menu().Show();
+  EXPECT_EQ(RunBoot(2), BootEnding::Completed);
+  EXPECT_EQ(log, (std::vector<std::string>{"close menu windows", "minimiser chosen"}));
+  EXPECT_TRUE(app.IsLoaded<frmMenu>()) << "the driver closes no window itself";
+
+  // A run refused before it starts closes nothing.
+  log.clear();
+  WriteAlg(app.fw.AlgFileName, {}, 0.0);  // parameter 2 fixed in the file
+  ports.Msg("Bootstrap not run", rt::vbOK);
+  EXPECT_EQ(RunBoot(2), BootEnding::Refused);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(ports.Done());
 }
 
 }  // namespace
