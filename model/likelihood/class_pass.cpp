@@ -419,9 +419,9 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
     workers.Run(work);
   } else {
     // Room for the threads: the pass's threads and those of the machine
-    // running now fit in three quarters of its processors (a processor that
-    // shares a core with a busy one, or a virtual one whose host is busy,
-    // gives a thread little). Of the threads running now, this pass's own
+    // running now fit in half its processors (a processor that shares a
+    // core with a busy one, or a virtual one whose host is busy, gives a
+    // thread little, and other fits may take their threads at any moment). Of the threads running now, this pass's own
     // are this one and, where the last pass ran on the threads, its others
     // still awake.
     const int extra = workers.Size() - 1;
@@ -430,7 +430,7 @@ bool ClassWise_Likelihoods(LikelihoodState s, double& Objective) {
       const int runnable = RunnableThreads();
       if (runnable < 0) return true;
       const int others = runnable - 1 - (pool.lastOnThreads ? extra : 0);
-      return 4 * (others + extra + 1) <= 3 * pool.processors;
+      return 2 * (others + extra + 1) <= pool.processors;
     });
     pool.lastOnThreads = trial > 0 || trial == 2 || (trial == 0 && !choice.one);
     if (trial == 0 && choice.one) {
