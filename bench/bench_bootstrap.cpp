@@ -17,6 +17,7 @@
 #include "bench/data_shapes.h"
 #include "bench/alg_writer.h"
 #include "bench/generated_broods.h"
+#include "bench/private_folder.h"
 #include "bench/stand_ins.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
@@ -35,7 +36,7 @@ void BM_Bootstrap(benchmark::State& state) {
   Wire(app);
   auto& fw = app.fw;
   auto& m = app.tal;
-  const auto folder = std::filesystem::temp_directory_path() / "ostrivel_bench_bootstrap";
+  const auto folder = PrivateFolder() / "bootstrap";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
 

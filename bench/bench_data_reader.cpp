@@ -9,13 +9,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/application.h"
 #include "app/wiring.h"
+#include "bench/private_folder.h"
 #include "framework/frmMain.h"
 #include "model/data/model_data.h"
+#include "platform/runtime/safe_file.h"
 #include "platform/testing/scripted_ports.h"
 
 namespace {
@@ -29,9 +31,8 @@ std::string RJ(const std::string& s, std::size_t w) {
 // The generated file (written once per process).
 const std::string& DataFile() {
   static const std::string path = [] {
-    const std::string p =
-        (std::filesystem::temp_directory_path() / "ostrivel_bench_broods.dat").string();
-    std::ofstream out(p, std::ios::binary);
+    const std::string p = (ostrivel::bench::PrivateFolder() / "broods.dat").string();
+    std::ostringstream out;
     out << "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ," << RJ("Lake_Prod", 12)
         << "\r\n";
     for (int y = kFirstYear; y < kFirstYear + kYears; ++y) {
@@ -49,6 +50,7 @@ const std::string& DataFile() {
         }
       }
     }
+    rt::SaveWholeFile(p, out.str());
     return p;
   }();
   return path;
@@ -67,10 +69,8 @@ const std::string& HostileFile(int which) {
   static std::string paths[2];
   std::string& p = paths[which];
   if (!p.empty()) return p;
-  p = (std::filesystem::temp_directory_path() /
-       ("ostrivel_bench_hostile" + std::to_string(which) + ".dat"))
-          .string();
-  std::ofstream out(p, std::ios::binary);
+  p = (ostrivel::bench::PrivateFolder() / ("hostile" + std::to_string(which) + ".dat")).string();
+  std::ostringstream out;
   out << "    Year,    Code,    DofY,HatchDay,BroodAge,   #EorJ\r\n";
   auto rec = [&](int y, const std::string& code, int day, int age, int count) {
     out << RJ(std::to_string(y), 8) << "," << RJ(code, 8) << "," << RJ(std::to_string(day), 8)
@@ -81,6 +81,7 @@ const std::string& HostileFile(int which) {
   const int y0 = which == 0 ? -3000 : -30000, y1 = which == 0 ? 23754 : 30000;
   for (int b = 1; b <= n; ++b) rec(y0, "B" + std::to_string(b), 150, 3, 2);
   for (int v = 1; v <= n; ++v) rec(y1, "LONG", 100 + v, v, 5);
+  rt::SaveWholeFile(p, out.str());
   return p;
 }
 

@@ -190,12 +190,7 @@ void BM_SimplexFit4(benchmark::State& state) {
   Generate_Broods(app, static_cast<int>(state.range(0)));
   app.Form<frmMain>().Load();
   auto& fw = app.fw;
-  fw.ConvergenceTC = 1e-3;
-  fw.MaxIterations = 20000;
-  fw.TerminalFreq = 10;
-  fw.FileFreq = 0;
-  fw.StepReductionFraction = 0.1;
-  fw.BayesPriorsOn = "off";
+  ostrivel::bench::Set_BenchSearch(app);
   fw.SimplexRunning = true;
   double seconds = 0, objective = 0;
   long calls = 0;

@@ -47,12 +47,7 @@ void BM_MLProfile(benchmark::State& state) {
   app.Form<frmMain>().Load();
 
   auto& fw = app.fw;
-  fw.ConvergenceTC = 1e-3;
-  fw.MaxIterations = 20000;
-  fw.TerminalFreq = 10;
-  fw.FileFreq = 0;
-  fw.StepReductionFraction = 0.1;
-  fw.BayesPriorsOn = "off";
+  ostrivel::bench::Set_BenchSearch(app);
 
   double total = 0, se = 0;
   long allCalls = 0;

@@ -180,12 +180,7 @@ void BM_SimplexFitModel(benchmark::State& state) {
   app.Form<frmMain>().Load();
 
   auto& fw = app.fw;
-  fw.ConvergenceTC = 1e-3;
-  fw.MaxIterations = 20000;
-  fw.TerminalFreq = 10;
-  fw.FileFreq = 0;
-  fw.StepReductionFraction = 0.1;
-  fw.BayesPriorsOn = "off";
+  ostrivel::bench::Set_BenchSearch(app);
   fw.SimplexRunning = true;
 
   double total = 0, outside = 0, objective = 0;
@@ -258,12 +253,7 @@ void BM_MarquardtFitModel(benchmark::State& state) {
   app.Form<frmMain>().Load();
 
   auto& fw = app.fw;
-  fw.ConvergenceTC = 1e-3;
-  fw.MaxIterations = 20000;
-  fw.TerminalFreq = 10;
-  fw.FileFreq = 0;
-  fw.StepReductionFraction = 0.1;
-  fw.BayesPriorsOn = "off";
+  ostrivel::bench::Set_BenchSearch(app);
   fw.MLModeOn = "off";
   fw.DerivMode = "N";
   fw.MarquardtPause = "no";
@@ -350,12 +340,7 @@ struct ShapeFit {
     });
     app.Form<frmMain>().Load();
     auto& fw = app.fw;
-    fw.ConvergenceTC = 1e-3;
-    fw.MaxIterations = 20000;
-    fw.TerminalFreq = 10;
-    fw.FileFreq = 0;
-    fw.StepReductionFraction = 0.1;
-    fw.BayesPriorsOn = "off";
+    bench::Set_BenchSearch(app);
     fw.SimplexRunning = true;
   }
   // One fit from the start: its wall time in seconds.

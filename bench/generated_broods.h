@@ -4,7 +4,6 @@
 // one year of broods, six visits each, from the egg stage into the juvenile
 // stage; and the parameter vector the benchmarks evaluate at.
 #include <cstdint>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -13,6 +12,8 @@
 #include "model/bootstrap/boot_files.h"
 #include "model/data/model_data.h"
 #include "model/layout.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/safe_file.h"
 
 namespace ostrivel::bench {
 
@@ -102,11 +103,29 @@ inline bool Initialize_FromGeneratedFile(App& app, const std::string& path) {
   for (long y = first; y <= last; ++y)
     for (long b = 1; b <= m.NBroodsInYear(y); ++b)
       m.BroodCode(b, y) = "N" + std::to_string(++code);
-  if (!(std::ofstream(path, std::ios::binary) << BootData_Text(m))) return false;
+  try {
+    rt::SaveWholeFile(path, BootData_Text(m));
+  } catch (const rt::RuntimeError&) {
+    return false;
+  }
   m.ReadOriginalData = true;
   m.ReadBootData = false;
   app.fw.InBootstrap = false;
   return Initialize_Model(app, Generated_DataSettings(path, first, last));
+}
+
+// The search settings of the benchmarks' fits, as the main menu's Simplex
+// runs them: an absolute tolerance of 1E-3, at most 20,000 calls, progress
+// every 10 calls, no minimisation log, a step reduction fraction of 0.1 and
+// the priors off.
+inline void Set_BenchSearch(App& app) {
+  auto& fw = app.fw;
+  fw.ConvergenceTC = 1e-3;
+  fw.MaxIterations = 20000;
+  fw.TerminalFreq = 10;
+  fw.FileFreq = 0;
+  fw.StepReductionFraction = 0.1;
+  fw.BayesPriorsOn = "off";
 }
 
 // The benchmarks' parameter values (1..22; the covariate terms stay 0):
