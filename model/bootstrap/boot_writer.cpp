@@ -5,7 +5,7 @@
 namespace ostrivel {
 
 void Write_BootFile(const std::string& path, const std::string& text) {
-  rt::SaveWholeFile(path, text);
+  rt::SaveWholeFile(path, text, rt::SaveName::Generated);
 }
 
 }  // namespace ostrivel

@@ -135,7 +135,7 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
   const std::string path = ExcelTextDataFile(app);
   rt::SafeFile file;  // the run time's file number 4
   try {
-    file.Open(path);
+    file.Open(path, rt::SaveName::Generated);  // a link at the made-up name is not followed
     std::string line;
     for (long r = 1; r <= range.Rows(); ++r) {
       line.clear();

@@ -123,7 +123,7 @@ SaveTargetOpener SetSaveTargetOpener(SaveTargetOpener opener) {
 
 SafeFile::~SafeFile() { Discard(); }
 
-void SafeFile::Open(const std::string& path) {
+void SafeFile::Open(const std::string& path, SaveName kind) {
   if (IsOpen()) RaiseFileErrorNumber(kErrFileAlreadyOpen);
   if (path.empty() || path.find('\0') != std::string::npos) RaiseFileErrorNumber(kErrBadFileName);
 
@@ -133,10 +133,22 @@ void SafeFile::Open(const std::string& path) {
 
   std::string final = path;
   struct stat st;
-  bool exists = ::stat(path.c_str(), &st) == 0;
+  bool exists;
+  if (kind == SaveName::Generated) {
+    // What stands at the name itself, never what a link there names: it is
+    // replaced by the rename, whatever it is, except a folder.
+    exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+      if (S_ISDIR(st.st_mode)) RaiseFileErrorNumber(kErrPathFileAccess);
+      exists = false;  // nothing to write in place, no permissions to keep
+    }
+  } else {
+    exists = ::stat(path.c_str(), &st) == 0;
+  }
   if (exists && S_ISDIR(st.st_mode)) RaiseFileErrorNumber(kErrPathFileAccess);
   struct stat lst;
-  if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && exists) {
+  if (kind == SaveName::Chosen && ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) &&
+      exists) {
     // Replace the file the link names, not the link.
     if (char* real = ::realpath(path.c_str(), nullptr)) {
       final = real;
@@ -225,8 +237,8 @@ void SafeFile::Discard() noexcept {
   buffer_.shrink_to_fit();
 }
 
-void SaveWholeFile(const std::string& path, std::string_view contents) {
-  SafeFile file(path);
+void SaveWholeFile(const std::string& path, std::string_view contents, SaveName kind) {
+  SafeFile file(path, kind);
   file.Write(contents);
   file.Commit();
 }

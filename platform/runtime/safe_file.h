@@ -16,12 +16,19 @@
 // link stays. A replaced file keeps its permissions; a new file gets the
 // usual ones (0666 less the umask).
 //
+// Those rules are for a name the user chose. A name the program makes up
+// itself (SaveName::Generated: the bootstrap's data sets, the workbook's
+// text copy) is replaced as it stands: whatever is found there, a file, a
+// link (its target untouched) or a pipe, is replaced by the new file; a
+// folder there is refused.
+//
 //   rt::SafeFile out(path);      // or out.Open(path)
 //   out.Print("line");           // the line and CR LF
 //   out.Write(text);             // the text alone
 //   out.Commit();                // only now is the target replaced
 //
 //   rt::SaveWholeFile(path, text);  // the same for text already formed
+//   rt::SafeFile out(path, rt::SaveName::Generated);  // a name of the program's own
 //
 // Streams that grow while a run goes on (the minimisation log) stay
 // TextFile appends.
@@ -56,17 +63,25 @@ std::unique_ptr<SaveTarget> OpenSystemSaveTarget(const std::string& path, bool c
 // restores the system's). Returns the opener it replaces.
 SaveTargetOpener SetSaveTargetOpener(SaveTargetOpener opener);
 
+// Whose name a save goes to (see above).
+enum class SaveName {
+  Chosen,     // the user's: a link is followed
+  Generated,  // the program's own: the name itself is replaced
+};
+
 class SafeFile {
  public:
   SafeFile() = default;
-  explicit SafeFile(const std::string& path) { Open(path); }
+  explicit SafeFile(const std::string& path, SaveName kind = SaveName::Chosen) {
+    Open(path, kind);
+  }
   ~SafeFile();  // without Commit: the temporary file is removed, the target untouched
   SafeFile(const SafeFile&) = delete;
   SafeFile& operator=(const SafeFile&) = delete;
 
   // Starts a save to `path`: errors about the name, the folder or the
   // permissions show here, before anything is written.
-  void Open(const std::string& path);
+  void Open(const std::string& path, SaveName kind = SaveName::Chosen);
   void Write(std::string_view text);
   void Print(std::string_view line);  // the line and CR LF
   // Flushes, syncs and closes the temporary file and renames it over the
@@ -90,6 +105,7 @@ class SafeFile {
 };
 
 // Writes `contents` as the whole of `path` through SafeFile.
-void SaveWholeFile(const std::string& path, std::string_view contents);
+void SaveWholeFile(const std::string& path, std::string_view contents,
+                   SaveName kind = SaveName::Chosen);
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,6 +194,56 @@ TEST_F(SafeFileTest, LinkIsFollowedAndKept) {
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.grd"));
   EXPECT_EQ(ReadRaw(real), "through the link");
   EXPECT_EQ(fs::directory_iterator(dir_ / "real")->path().filename(), "data.grd");
+}
+
+// A name the program made up is replaced as it stands, whatever stands
+// there: a link (to a file, to nothing, to a folder) is replaced and its
+// target left as it was; a pipe is replaced without being opened (it has no
+// reader, so writing into it would wait for ever); only a folder is refused.
+TEST_F(SafeFileTest, GeneratedNameIsReplacedAsItStands) {
+  fs::create_directories(dir_ / "outside");
+  const std::string target = PathOf("outside/target.dat");
+  WriteRaw(target, kOld);
+  int reader = -1;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"nothing.dat", [](const std::string&) {}},
+      {"file.dat", [&](const std::string& at) { WriteRaw(at, kOld); }},
+      {"link.dat", [&](const std::string& at) { fs::create_symlink(target, at); }},
+      {"dangling.dat",
+       [&](const std::string& at) { fs::create_symlink(PathOf("outside/none.dat"), at); }},
+      {"folderlink.dat",
+       [&](const std::string& at) { fs::create_directory_symlink(dir_ / "outside", at); }},
+      // A reader is kept open, so that a write into the pipe would not
+      // block but show.
+      {"pipe.dat",
+       [&](const std::string& at) {
+         ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+         reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK);
+         ASSERT_GE(reader, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string at = PathOf(c.name);
+    c.plant(at);
+    SaveWholeFile(at, "new data set", SaveName::Generated);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at)));
+    EXPECT_EQ(ReadRaw(at), "new data set");
+  }
+  if (reader >= 0) ::close(reader);
+  EXPECT_EQ(ReadRaw(target), kOld);
+  std::vector<std::string> outside;
+  for (const auto& e : fs::directory_iterator(dir_ / "outside")) outside.push_back(e.path().filename());
+  EXPECT_EQ(outside, std::vector<std::string>{"target.dat"});
+
+  fs::create_directories(dir_ / "folder.dat");
+  EXPECT_EQ(Failure([&] { SaveWholeFile(PathOf("folder.dat"), "x", SaveName::Generated); }).first,
+            kErrPathFileAccess);
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder.dat"));
 }
 
 }  // namespace
