@@ -140,6 +140,7 @@ void Load_Alg(App& app) {
   bool endedEarly = false;
   long extraLineNo = 0;
   std::string extraLine;
+  std::string tooLong;  // a line beyond the longest the reader takes: where
   auto next = [&]() -> const std::string& {
     if (file.AtEOF()) endedEarly = true;
     line = file.LineInput();
@@ -187,6 +188,9 @@ void Load_Alg(App& app) {
           }
         }
     }
+  } catch (const rt::LineTooLongError& e) {
+    failed = true;
+    tooLong = e.what();
   } catch (const rt::RuntimeError& e) {
     // A missing line, a number that cannot be converted or an empty fuse code.
     failed = true;
@@ -207,7 +211,9 @@ void Load_Alg(App& app) {
     // The message says where: the line that could not be read, the end of a
     // file that stopped short, or the first line beyond the last option.
     std::string where;
-    if (linesRead > expectedLines)
+    if (!tooLong.empty())
+      where = tooLong;
+    else if (linesRead > expectedLines)
       where = "Line " + std::to_string(extraLineNo) + " of " + fw.AlgFileName +
               " comes after the last option: \"" + extraLine + "\"";
     else if (endedEarly)

@@ -116,28 +116,6 @@ bool PlainWhole(std::string_view s, int64_t& value) {
   return true;
 }
 
-// The lines of a text held whole, as the run time's Line Input gives them: a
-// line ends at CR LF, LF or a lone CR; a last line without an end counts.
-class Lines {
- public:
-  explicit Lines(std::string_view text) : text_(text) {}
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  std::string_view Next() {
-    if (AtEnd()) throw rt::RuntimeError(rt::kErrInputPastEnd, "Input past end of file");
-    const std::size_t size = text_.size();
-    std::size_t end = pos_;
-    while (end < size && text_[end] != '\r' && text_[end] != '\n') ++end;
-    const std::string_view line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (end < size && text_[end] == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;
-    return line;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
 // A header line of UTF-16 (or wider) text: a byte-order mark of two bytes,
 // or a zero byte, which no plain text holds.
 bool WideText(std::string_view s) {
@@ -373,7 +351,7 @@ bool Reader::Pass(int pass) {
   m_.MinVisitAge = 0;
   m_.MinVisitDay = 366;
 
-  Lines lines(text_);
+  rt::TextLines lines(text_, path_);
   const std::string_view header = lines.Next();  // a file without one fails
   m_.InputLine.assign(header);
   lineNo_ = 1;
@@ -941,6 +919,9 @@ void Read_Data_File(App& app, bool& ok, const DataReadOptions& options) {
   } catch (const ReadProblem& e) {
     // A value beyond its field, a total too large, more visits than can be
     // held, too little memory: the read fails, and the reason is kept.
+    m.DataReadProblem = e.what();
+    ok = false;
+  } catch (const rt::LineTooLongError& e) {
     m.DataReadProblem = e.what();
     ok = false;
   } catch (const rt::RuntimeError&) {

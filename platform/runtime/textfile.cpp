@@ -66,6 +66,7 @@ TextFile::TextFile(TextFile&& other) noexcept
       fp_(std::exchange(other.fp_, nullptr)),
       data_(std::move(other.data_)),
       pos_(std::exchange(other.pos_, 0)),
+      lineNo_(std::exchange(other.lineNo_, 0)),
       path_(std::move(other.path_)) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
@@ -75,6 +76,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     fp_ = std::exchange(other.fp_, nullptr);
     data_ = std::move(other.data_);
     pos_ = std::exchange(other.pos_, 0);
+    lineNo_ = std::exchange(other.lineNo_, 0);
     path_ = std::move(other.path_);
   }
   return *this;
@@ -84,6 +86,7 @@ void TextFile::OpenInput(const std::string& path) {
   if (IsOpen()) Fail(kErrFileAlreadyOpen);
   data_ = ReadWholeFile(path);
   pos_ = 0;
+  lineNo_ = 0;
   path_ = path;
   mode_ = Mode::Input;
 }
@@ -132,21 +135,13 @@ void TextFile::OpenAppend(const std::string& path) { OpenForWriting(path, "ab");
 std::string TextFile::LineInput() {
   if (mode_ != Mode::Input) Fail(mode_ == Mode::Closed ? kErrBadFileName : kErrBadFileMode);
   if (pos_ >= data_.size()) throw RuntimeError(kErrInputPastEnd, "Input past end of file");
-  // A plain scan: find_first_of with a two-character set is several times slower.
-  std::size_t end = pos_;
-  const std::size_t size = data_.size();
-  while (end < size && data_[end] != '\r' && data_[end] != '\n') ++end;
-  std::string line;
-  if (end == size) {
-    line = data_.substr(pos_);
-    pos_ = data_.size();
-  } else {
-    line = data_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (data_[end] == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
-  }
-  return line;
+  return std::string(TextLines::Take(data_, pos_, ++lineNo_, path_));
 }
+
+LineTooLongError::LineTooLongError(const std::string& path, long line)
+    : FileError(kErrPathFileAccess, "Line " + std::to_string(line) + " of " + path +
+                                        " is longer than 65,536 characters, the most a line "
+                                        "may hold") {}
 
 bool TextFile::AtEOF() const { return mode_ != Mode::Input || pos_ >= data_.size(); }
 

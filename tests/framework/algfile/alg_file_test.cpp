@@ -6,6 +6,7 @@
 
 #include "alg_fixture.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/textfile.h"
 #include "tests/support/failing_saves.h"
 
 namespace ostrivel::testing {
@@ -399,6 +400,27 @@ TEST_F(AlgFileTest, ReaderFailuresShowTheirMessageAndKeepTheParameterSet) {
     EXPECT_EQ(fw.LogFileName, "keep.vlg");
     EXPECT_EQ(fw.StepReductionFraction, 0.25);
   }
+}
+
+// A line longer than any the writers make is refused, naming the file and
+// the line, and the parameter set stays.
+TEST_F(AlgFileTest, ALineBeyondTheLongestIsRefusedNamingIt) {
+  Model(3);
+  app.fw.ParValue(1) = 7;
+  std::string text = Bytes(Fixture("good3.alg"));
+  const auto endOfLine2 = text.find("\r\n", text.find("\r\n") + 2);
+  ASSERT_NE(endOfLine2, std::string::npos);
+  text.insert(endOfLine2, std::string(rt::kMaxLineLength, ' '));
+  const std::string path = Temp("long_line.alg");
+  WriteBytes(path, text);
+  ports.Msg(kReaderTitle,
+            "Algorithm file seems to have inappropriate, badly formatted, or missing, "
+            "information - better check it!\r\n\r\nLine 2 of " + path +
+                " is longer than 65,536 characters, the most a line may hold",
+            rt::vbOK);
+  Read(path);
+  EXPECT_EQ(app.fw.InputFailed, 1);
+  EXPECT_EQ(app.fw.ParValue(1), 7);
 }
 
 TEST_F(AlgFileTest, ConversionsFollowTheNumberRules) {

@@ -1,6 +1,7 @@
 // The brood survival data file reader: the two passes, the skip and
 // continuation rules, unknown ages, the sequence checks and the summary values.
 #include "data_fixture.h"
+#include "platform/runtime/textfile.h"
 
 namespace ostrivel::testing {
 namespace {
@@ -380,6 +381,13 @@ TEST_F(ReaderTest, AValueOutsideItsFieldsRangeFailsTheReadNamingIt) {
     expected.replace(expected.find('@'), 1, path);
     EXPECT_EQ(app.tal.DataReadProblem, expected);
   }
+  // A line longer than any a writer makes: named by file and line.
+  const std::string path = Write({Header(), Rec(1995, "A", 150, 160, -10, 4),
+                                  Rec(1995, "A", 152, 160, -8, 4) +
+                                      std::string(rt::kMaxLineLength, ' ')});
+  EXPECT_FALSE(Read(path));
+  EXPECT_EQ(app.tal.DataReadProblem,
+            "Line 3 of " + path + " is longer than 65,536 characters, the most a line may hold");
   EXPECT_TRUE(ports.transcript.empty());
   // A read that fails for no reason it can name keeps none.
   EXPECT_FALSE(Read(Fixture("no-such-file.dat")));

@@ -102,6 +102,37 @@ TEST_F(TextFileTest, AcceptsEveryLineEnding) {
   }
 }
 
+// A line of up to 65,536 characters is read whole; a longer one is refused
+// with its file and its number (counted over every line ending), by the
+// file reader and by the reader of a text held whole alike.
+TEST_F(TextFileTest, ALineBeyondTheLongestIsRefusedNamingFileAndLine) {
+  const std::string longest(kMaxLineLength, 'x');
+  const std::string text = "a\r\n" + longest + "\rb\n" + longest + "y\r\nlast\r\n";
+  WriteRaw("long.txt", text);
+  const std::string expected = "Line 4 of " + PathOf("long.txt") +
+                               " is longer than 65,536 characters, the most a line may hold";
+  TextFile f;
+  f.OpenInput(PathOf("long.txt"));
+  EXPECT_EQ(f.LineInput(), "a");
+  EXPECT_EQ(f.LineInput(), longest);
+  EXPECT_EQ(f.LineInput(), "b");
+  try {
+    f.LineInput();
+    ADD_FAILURE() << "the long line was read";
+  } catch (const LineTooLongError& e) {
+    EXPECT_EQ(e.Number(), kErrPathFileAccess);
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+  TextLines lines(text, PathOf("long.txt"));
+  for (int i = 0; i < 3; ++i) lines.Next();
+  try {
+    lines.Next();
+    ADD_FAILURE() << "the long line was taken";
+  } catch (const LineTooLongError& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+}
+
 TEST_F(TextFileTest, OutputReplacesAppendAdds) {
   WriteRaw("r.txt", "a much longer old content\r\n");
   TextFile f;
