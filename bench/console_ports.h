@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/private_folder.h"
 #include "platform/runtime/ports.h"
 
 namespace ostrivel::bench {
@@ -81,7 +82,10 @@ class ConsolePorts : public rt::Ports {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
             local.tm_hour,        local.tm_min,     local.tm_sec};
   }
-  std::string ProgramFolder() override { return std::filesystem::temp_directory_path().string(); }
+  // A folder of the process's own (made with mkdtemp, removed when the
+  // process ends): what the program writes there, the text copy of a
+  // workbook, has no name another user could foresee.
+  std::string ProgramFolder() override { return PrivateFolder().string(); }
 
   // Answers chosen by the program for particular message boxes; nullopt
   // leaves a box its default answer.

@@ -4,7 +4,8 @@
 // applies its fuse groups and evaluates the model once.
 //
 //   ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]
-//                 [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]
+//                 [--worksheet NAME] [--censor eggs|juveniles] [--task 2|1]
+//                 [--fit simplex|marquardt]
 //                 [--seed N] [--covariance FILE] [--repeat N] [--threads N]
 //                 [--ml-profile N [--points K] [--minimiser simplex|marquardt]
 //                                 [--steps-grid G]]
@@ -78,6 +79,19 @@
 // --simulate FILE writes a data set simulated from the evaluated parameters
 // to FILE; see bench/eval_simulate.h.
 //
+// A workbook (a DATA name ending in xls) is read as the desktop reads it:
+// the worksheet chooser is answered with its only entry (a worksheet whose
+// used range holds more than one cell), or with the worksheet named by
+// --worksheet NAME when it lists several; without one the tool names them
+// and ends with status 2. The text copy goes to a folder of the tool's own,
+// removed when it ends; see bench/eval_workbook.h.
+//
+// Before anything runs, the files are checked (bench/eval_files.h): an input
+// (DATA, ALG, --priors, the --rank files and the covariance files beside
+// them) or an existing output (--covariance, --summary, --simulate, --mms)
+// that is not a regular file, and an output that is one of the inputs, end
+// the tool with status 2, naming the file; /dev/null as an output discards it.
+//
 // Every whole-number value (counts, parameter numbers, years, threads) is
 // decimal digits only (bench/whole_number.h). An option that goes with
 // another (--randomizations with --summary, --mms with --rank, --folder with
@@ -101,6 +115,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/application.h"
 #include "app/wiring.h"
@@ -108,6 +124,8 @@
 #include "bench/eval_covariance.h"
 #include "bench/eval_rank.h"
 #include "bench/eval_bootstrap.h"
+#include "bench/eval_files.h"
+#include "bench/eval_workbook.h"
 #include "bench/eval_summary.h"
 #include "bench/whole_number.h"
 #include "bench/eval_marquardt.h"
@@ -127,6 +145,7 @@
 #include "minimisers/simplex.h"
 #include "minimisers/state.h"
 #include "model/data/model_data.h"
+#include "multimodel/model_table.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
@@ -141,6 +160,7 @@ using ostrivel::Application;
 
 constexpr const char* kUsage =
     "usage: ostrivel-eval DATA ALG [--years FIRST-LAST] [--covariates N] [--format O|A]\n"
+    "                     [--worksheet NAME]\n"
     "                     [--censor eggs|juveniles] [--task 2|1] [--fit simplex|marquardt]\n"
     "                     [--seed N] [--priors FILE] [--covariance FILE] [--repeat N]\n"
     "                     [--threads N]\n"
@@ -174,6 +194,7 @@ struct Options {
   bool randomizationsGiven = false;
   bool minimiserGiven = false;
   std::string simulate;
+  std::string worksheet;
 };
 
 [[noreturn]] void Fail(int status, const std::string& message) {
@@ -202,6 +223,27 @@ std::string FolderProblem(const std::string& dir) {
   ::close(fd);
   ::unlink(probe.c_str());
   return "";
+}
+
+// The files the run reads, and the files it writes under the names given.
+std::vector<ostrivel::bench::GivenFile> Inputs(const Options& o) {
+  std::vector<ostrivel::bench::GivenFile> in = {{"the data file", o.data},
+                                                {"the algorithm data file", o.alg}};
+  if (!o.priors.empty()) in.push_back({"the priors file", o.priors});
+  for (const std::string& alg : o.rank.algs) {
+    in.push_back({"the ranked algorithm data file", alg});
+    in.push_back({"the covariance file", ostrivel::CovNameFor(alg)});
+  }
+  return in;
+}
+std::vector<ostrivel::bench::GivenFile> Outputs(const Options& o) {
+  std::vector<ostrivel::bench::GivenFile> out;
+  for (const auto& [option, file] : {std::pair{"--covariance", &o.covarianceFile},
+                                     std::pair{"--summary", &o.summaryFile},
+                                     std::pair{"--simulate", &o.simulate},
+                                     std::pair{"--mms", &o.rank.mms}})
+    if (!file->empty()) out.push_back({std::string("the ") + option + " file", *file});
+  return out;
 }
 
 Options Parse(int argc, char** argv) {
@@ -266,6 +308,9 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--priors") {
       o.priors = value();
       if (o.priors.empty()) Fail(1, "--priors wants a file name");
+    } else if (a == "--worksheet") {
+      o.worksheet = value();
+      if (o.worksheet.empty()) Fail(1, "--worksheet wants a worksheet name");
     } else if (a == "--simulate") {
       o.simulate = value();
       if (o.simulate.empty()) Fail(1, "--simulate wants a file name");
@@ -302,6 +347,8 @@ Options Parse(int argc, char** argv) {
   if (o.bootstrap.nBoot == 0 && !o.bootstrap.folder.empty()) Fail(1, "--folder goes with --bootstrap");
   if (o.minimiserGiven && o.profile.parameter == 0 && o.bootstrap.nBoot == 0)
     Fail(1, "--minimiser goes with --ml-profile or --bootstrap");
+  if (!o.worksheet.empty() && !ostrivel::bench::Is_Workbook(o.data))
+    Fail(1, "--worksheet goes with a workbook (.xls) data file");
   if (o.randomizationsGiven && o.summaryFile.empty()) Fail(1, "--randomizations goes with --summary");
   if (!o.rank.mms.empty() && o.rank.algs.empty()) Fail(1, "--mms goes with --rank");
   if (o.profile.parameter == 0 && o.profile.stepsFrom != "N")
@@ -309,6 +356,7 @@ Options Parse(int argc, char** argv) {
   if (o.profile.parameter == 0 && o.bayes.parameter == 0 && o.profile.points != 25)
     Fail(1, "--points goes with --ml-profile or --bayes");
   if (o.bayes.parameter == 0 && o.bayes.grid != 25) Fail(1, "--grid goes with --bayes");
+  if (const auto why = ostrivel::bench::File_Problem(Inputs(o), Outputs(o))) Fail(2, *why);
   if (!o.bootstrap.folder.empty()) {
     if (const std::string why = FolderProblem(o.bootstrap.folder); !why.empty())
       Fail(2, "the folder " + o.bootstrap.folder +
@@ -317,9 +365,28 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// The years of the records of a brood survival data file (columns 1-8 of
-// every non-blank line after the header), read with the reader's own text
-// file, so that every line end it accepts (CR LF, LF, CR) is accepted here.
+// The year of a record line of a brood survival data file (its columns
+// 1-8), taken into the span first-last; blank lines are no records.
+void TakeYear(const std::string& line, const std::string& path, int& first, int& last,
+              bool& any) {
+  if (line.find_first_not_of(" \t") == std::string::npos) return;
+  double year = 0;
+  try {
+    year = rt::RoundHalfEven(rt::Val(rt::Mid(line, 1, 8)));
+  } catch (const rt::RuntimeError&) {
+    Fail(2, "the data file " + path + " has a year that is not a number: " + line);
+  }
+  if (year < -32768 || year > 32767)
+    Fail(2, "the data file " + path + " has a year out of range: " + line);
+  const int y = static_cast<int>(year);
+  if (!any || y < first) first = y;
+  if (!any || y > last) last = y;
+  any = true;
+}
+
+// The years of the records of a brood survival data file (every non-blank
+// line after the header), read with the reader's own text file, so that
+// every line end it accepts (CR LF, LF, CR) is accepted here.
 void YearsInFile(const std::string& path, int& first, int& last) {
   rt::TextFile in;
   try {
@@ -328,23 +395,12 @@ void YearsInFile(const std::string& path, int& first, int& last) {
     Fail(2, "cannot open the data file " + path);
   }
   if (in.AtEOF()) Fail(2, "the data file " + path + " is empty");
-  in.LineInput();
   bool any = false;
-  while (!in.AtEOF()) {
-    const std::string line = in.LineInput();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    double year = 0;
-    try {
-      year = rt::RoundHalfEven(rt::Val(rt::Mid(line, 1, 8)));
-    } catch (const rt::RuntimeError&) {
-      Fail(2, "the data file " + path + " has a year that is not a number: " + line);
-    }
-    if (year < -32768 || year > 32767)
-      Fail(2, "the data file " + path + " has a year out of range: " + line);
-    const int y = static_cast<int>(year);
-    if (!any || y < first) first = y;
-    if (!any || y > last) last = y;
-    any = true;
+  try {
+    in.LineInput();
+    while (!in.AtEOF()) TakeYear(in.LineInput(), path, first, last, any);
+  } catch (const rt::LineTooLongError& e) {
+    Fail(2, "the data file " + path + " cannot be read: " + e.what());
   }
   if (!any) Fail(2, "the data file " + path + " holds no records");
 }
@@ -382,7 +438,19 @@ void Run(App& app, const Options& o, ostrivel::MinimiserState& st, bool& limitRe
   if (o.first) {
     first = *o.first;
     last = *o.last;
-  } else {
+  }
+  if (ostrivel::bench::Is_Workbook(o.data)) {
+    // The worksheet the chooser will be answered with, and the years of its copy.
+    std::string problem;
+    const auto choice = ostrivel::bench::Choose_Worksheet(o.data, o.worksheet, problem);
+    if (!choice) Fail(2, problem);
+    ostrivel::bench::Answer_Chooser(static_cast<rt::HeadlessHost&>(app.host), choice->entry);
+    if (!o.first) {
+      bool any = false;
+      for (const std::string& field : choice->yearFields) TakeYear(field, o.data, first, last, any);
+      if (!any) Fail(2, "the data file " + o.data + " holds no records");
+    }
+  } else if (!o.first) {
     YearsInFile(o.data, first, last);
   }
   // As the main menu's "Initialize model" leaves it: the original data are read.
