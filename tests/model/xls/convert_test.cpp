@@ -100,6 +100,30 @@ TEST_F(ConvertTest, AnExistingCopyOfTheSameNameIsReplaced) {
   EXPECT_EQ(ReadBytes(CopyPath()), ReadBytes(XlsFixture("broods_Pilot.dat")));
 }
 
+// The copy's name is the program's own: a link planted there is replaced by
+// the copy, the file it names left as it was; a folder there is refused,
+// naming it.
+TEST_F(ConvertTest, ALinkAtTheCopysNameIsReplacedNotFollowed) {
+  const std::string target = folder_.string() + "/elsewhere.dat";
+  { std::ofstream(target) << "someone else's file\n"; }
+  std::filesystem::create_symlink(target, CopyPath());
+  Pick(0);
+  ASSERT_TRUE(Convert_ExcelData(app, XlsFixture("broods.xls")));
+  EXPECT_FALSE(std::filesystem::is_symlink(CopyPath()));
+  EXPECT_EQ(ReadBytes(CopyPath()), ReadBytes(XlsFixture("broods_Pilot.dat")));
+  EXPECT_EQ(ReadBytes(target), "someone else's file\n");
+
+  std::filesystem::remove(CopyPath());
+  std::filesystem::create_directory(CopyPath());
+  app.random.SetSequence({0.123456});
+  ports.Msg("Problem writing data file",
+            "The worksheet Pilot could not be copied to the text file " + CopyPath() +
+                ": Path/File access error",
+            rt::vbOK);
+  EXPECT_FALSE(Convert_ExcelData(app, XlsFixture("broods.xls")));
+  EXPECT_TRUE(std::filesystem::is_empty(CopyPath()));
+}
+
 TEST_F(ConvertTest, OkWithoutASelectionAsksAgain) {
   ports.Msg("No worksheet selected",
             "You must select at least a worksheet or else click on 'Cancel'", rt::vbOK);
