@@ -4,20 +4,17 @@
 #include <cstdio>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <iostream>
 
 #include "bench/alg_writer.h"
 #include "bench/whole_number.h"
+#include "framework/alg_file.h"
 #include "framework/evaluation.h"
 #include "framework/fuses.h"
 #include "model/bootstrap/boot_report.h"
 #include "model/bootstrap/driver.h"
 #include "model/modTALIV.h"
-#include "platform/runtime/convert.h"
-#include "platform/runtime/errors.h"
-#include "platform/runtime/rarray.h"
 
 namespace ostrivel::bench {
 
@@ -44,63 +41,6 @@ bool Parse_BootstrapOption(int argc, char** argv, int& i, BootstrapOptions& o) {
   return true;
 }
 
-namespace {
-
-// The parameter set and minimiser options that reading `text` (an algorithm
-// data file's text) gives, field for field as the algorithm data reader reads
-// its columns, put into the framework module; false when a field cannot be read.
-bool Read_AlgText(modOstrivel& fw, const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  if (lines.size() < static_cast<std::size_t>(fw.NPar) + 7) return false;
-  rt::Array<double> value, step;
-  rt::Array<std::string> fuse;
-  value.ReDim(0, fw.NPar);
-  step.ReDim(0, fw.NPar);
-  fuse.ReDim(0, fw.NPar);
-  auto number = [](const std::string& line, long start) { return rt::CDbl(rt::Mid(line, start, 14)); };
-  try {
-    if (rt::CInt(rt::Mid(lines[0], 1, 14)) != fw.NPar) return false;
-    for (long i = 1; i <= fw.NPar; ++i) {
-      const std::string& line = lines[static_cast<std::size_t>(i)];
-      value(i) = number(line, 1);
-      step(i) = number(line, 17);
-      std::string code = rt::UCase(rt::Trim(rt::Mid(line, 33, 2)));
-      if (code.empty()) return false;
-      auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
-      if (!letter(code.front()) || !letter(code.back())) code = "~~";
-      fuse(i) = code;
-    }
-    const std::size_t n = static_cast<std::size_t>(fw.NPar);
-    const double tolerance = number(lines[n + 1], 1);
-    const int32_t calls = rt::CLng(rt::Mid(lines[n + 2], 1, 14));
-    const int16_t terminal = rt::CInt(rt::Mid(lines[n + 3], 1, 14));
-    rt::CInt(rt::Mid(lines[n + 4], 1, 14));  // the log's frequency: off after a read
-    const std::string log = rt::Mid(lines[n + 5], 1, 14);
-    const double reduction = number(lines[n + 6], 1);
-    fw.ParValue = std::move(value);
-    fw.ParStep = std::move(step);
-    fw.ParFuse = std::move(fuse);
-    fw.ConvergenceTC = tolerance;
-    fw.MaxIterations = calls;
-    fw.TerminalFreq = terminal;
-    fw.FileFreq = 0;
-    fw.LogFileName = log;
-    fw.StepReductionFraction = reduction;
-  } catch (const rt::RuntimeError& e) {
-    rt::RethrowProgrammingError(e);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int Run_Bootstrap(App& app, const BootstrapOptions& o) {
   auto& fw = app.fw;
   BootstrapState st;
@@ -116,7 +56,12 @@ int Run_Bootstrap(App& app, const BootstrapOptions& o) {
   // results summary. It is kept in memory: no file is written for it.
   const std::string stored = Alg_Text(fw);
   BootstrapHooks hooks;
-  hooks.StoredSet = [&stored](App& a) { return Read_AlgText(a.fw, stored); };
+  hooks.StoredSet = [&stored](App& a) {
+    AlgRead read = Read_AlgText(stored, a.fw.NPar, "the estimates in memory");
+    if (read.outcome != AlgRead::Outcome::Read) return false;
+    Store_AlgRead(a.fw, std::move(read));
+    return true;
+  };
   hooks.ChooseMarquardt = [&o](App&) { return o.marquardt; };
   hooks.Folder = o.folder;
   double objective = 0;

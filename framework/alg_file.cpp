@@ -36,20 +36,6 @@ constexpr const char* kBadlyFormatted =
 
 // ---------------------------------------------------------------- reading
 
-// What a successful read puts into the parameter set. The file is read into
-// this staging copy first, so a file that fails to read leaves the set the
-// user had untouched.
-struct AlgData {
-  rt::Array<double> value, step;
-  rt::Array<std::string> fuse;
-  double convergenceTC = 0;
-  int32_t maxIterations = 0;
-  int16_t terminalFreq = 0;
-  int16_t fileFreq = 0;
-  std::string logFileName;
-  double stepReductionFraction = 0;
-};
-
 // A decimal number in a fixed field: leading and trailing blanks and an
 // exponent are allowed, anything else that is not one number (an empty
 // field, "abc", "1.5x") raises TypeMismatchError.
@@ -121,20 +107,14 @@ bool SetBaseName(std::string& baseName, const std::string& path) {
 
 }  // namespace
 
-void Load_Alg(App& app) {
-  auto& fw = app.fw;
-  rt::TextFile file;
-  // A file that cannot be opened is the caller's error; it leaves InputFailed
-  // as it was, since no read took place.
-  file.OpenInput(fw.AlgFileName);
-  fw.InputFailed = 0;
-
+AlgRead Read_AlgText(std::string_view text, int16_t nPar, const std::string& path) {
+  AlgRead in;
+  rt::TextLines lines(text, path);
   long linesRead = 0, expectedLines = 0;
   bool countDiffers = false, failed = false;
   int16_t n = 0;
-  AlgData in;
   // Where the reading stopped: the number and text of the line read last,
-  // whether the file ended before a line it needed, the first line too many.
+  // whether the text ended before a line it needed, the first line too many.
   long lineNo = 0;
   std::string line;
   bool endedEarly = false;
@@ -142,22 +122,22 @@ void Load_Alg(App& app) {
   std::string extraLine;
   std::string tooLong;  // a line beyond the longest the reader takes: where
   auto next = [&]() -> const std::string& {
-    if (file.AtEOF()) endedEarly = true;
-    line = file.LineInput();
+    if (lines.AtEnd()) endedEarly = true;
+    line = lines.Next();
     ++lineNo;
     return line;
   };
   try {
     n = rt::CInt(rt::Mid(next(), 1, 14));
-    countDiffers = n != fw.NPar;
+    countDiffers = n != nPar;
     if (!countDiffers) {
       expectedLines = n + 7L;
       linesRead = 1;
 
-      in.value.ReDim(0, fw.NPar);
-      in.step.ReDim(0, fw.NPar);
-      in.fuse.ReDim(0, fw.NPar);
-      for (long i = 1; i <= fw.NPar; ++i) {
+      in.value.ReDim(0, nPar);
+      in.step.ReDim(0, nPar);
+      in.fuse.ReDim(0, nPar);
+      for (long i = 1; i <= nPar; ++i) {
         next();
         in.value(i) = FieldNumber(line, 1, 14);
         in.step(i) = FieldNumber(line, 17, 14);
@@ -165,21 +145,22 @@ void Load_Alg(App& app) {
         ++linesRead;
       }
 
-      in.convergenceTC = FieldNumber(next(), 1, 14);
+      AlgOptions& o = in.options;
+      o.convergenceTC = FieldNumber(next(), 1, 14);
       ++linesRead;
-      in.maxIterations = rt::CLng(rt::Mid(next(), 1, 14));
+      o.maxIterations = rt::CLng(rt::Mid(next(), 1, 14));
       ++linesRead;
-      in.terminalFreq = rt::CInt(rt::Mid(next(), 1, 14));
+      o.terminalFreq = rt::CInt(rt::Mid(next(), 1, 14));
       ++linesRead;
-      in.fileFreq = rt::CInt(rt::Mid(next(), 1, 14));
+      o.fileFreq = rt::CInt(rt::Mid(next(), 1, 14));
       ++linesRead;
-      in.logFileName = rt::Mid(next(), 1, 14);
+      o.logFileName = rt::Mid(next(), 1, 14);
       ++linesRead;
-      in.stepReductionFraction = FieldNumber(next(), 1, 14);
+      o.stepReductionFraction = FieldNumber(next(), 1, 14);
       ++linesRead;
 
       // Empty lines after the last option are allowed; any other line is one too many.
-      while (!file.AtEOF())
+      while (!lines.AtEnd())
         if (!next().empty()) {
           ++linesRead;
           if (extraLineNo == 0) {
@@ -197,55 +178,100 @@ void Load_Alg(App& app) {
   }
 
   if (countDiffers) {
-    file.Close();
-    ReaderMessage(app, "Algorithm file  " + fw.AlgFileName + "  has " + rt::NumText(n) +
-                           " parameters, but your model specifies " + rt::NumText(fw.NPar));
-    ReaderFailed(app);
-    return;
+    in.outcome = AlgRead::Outcome::CountDiffers;
+    in.message = "Algorithm file  " + path + "  has " + rt::NumText(n) +
+                 " parameters, but your model specifies " + rt::NumText(nPar);
+    return in;
   }
   if (failed || linesRead > expectedLines) {
-    const char* text = linesRead > expectedLines ? kTooMany
-                       : file.AtEOF()            ? kTooFew
+    const char* kind = linesRead > expectedLines ? kTooMany
+                       : lines.AtEnd()           ? kTooFew
                                                  : kBadlyFormatted;
-    file.Close();
     // The message says where: the line that could not be read, the end of a
     // file that stopped short, or the first line beyond the last option.
     std::string where;
     if (!tooLong.empty())
       where = tooLong;
     else if (linesRead > expectedLines)
-      where = "Line " + std::to_string(extraLineNo) + " of " + fw.AlgFileName +
+      where = "Line " + std::to_string(extraLineNo) + " of " + path +
               " comes after the last option: \"" + extraLine + "\"";
     else if (endedEarly)
-      where = fw.AlgFileName + " ends after line " + std::to_string(lineNo) +
-              "; " + std::to_string(expectedLines > 0 ? expectedLines : fw.NPar + 7L) +
+      where = path + " ends after line " + std::to_string(lineNo) + "; " +
+              std::to_string(expectedLines > 0 ? expectedLines : nPar + 7L) +
               " lines are needed";
     else
-      where = "Line " + std::to_string(lineNo) + " of " + fw.AlgFileName +
-              " cannot be read: \"" + line + "\"";
-    ReaderMessage(app, std::string(text) + rt::vbCrLf + rt::vbCrLf + where);
+      where = "Line " + std::to_string(lineNo) + " of " + path + " cannot be read: \"" + line +
+              "\"";
+    in.outcome = AlgRead::Outcome::Failed;
+    in.message = std::string(kind) + rt::vbCrLf + rt::vbCrLf + where;
+    return in;
+  }
+  in.outcome = AlgRead::Outcome::Read;
+  return in;
+}
+
+void Store_AlgRead(modOstrivel& fw, AlgRead&& read) {
+  fw.ParValue = std::move(read.value);
+  fw.ParStep = std::move(read.step);
+  fw.ParFuse = std::move(read.fuse);
+  fw.ConvergenceTC = read.options.convergenceTC;
+  fw.MaxIterations = read.options.maxIterations;
+  fw.TerminalFreq = read.options.terminalFreq;
+  fw.FileFreq = 0;
+  fw.LogFileName = std::move(read.options.logFileName);
+  fw.StepReductionFraction = read.options.stepReductionFraction;
+}
+
+void Load_Alg(App& app) {
+  auto& fw = app.fw;
+  // A file that cannot be opened is the caller's error; it leaves InputFailed
+  // as it was, since no read took place.
+  const std::string text = rt::ReadWholeFile(fw.AlgFileName);
+  fw.InputFailed = 0;
+  AlgRead read = Read_AlgText(text, fw.NPar, fw.AlgFileName);
+  if (read.outcome != AlgRead::Outcome::Read) {
+    ReaderMessage(app, read.message);
     ReaderFailed(app);
     return;
   }
-  file.Close();
-
   // Only a file read whole and without fault replaces the parameter set.
-  fw.ParValue = std::move(in.value);
-  fw.ParStep = std::move(in.step);
-  fw.ParFuse = std::move(in.fuse);
-  fw.ConvergenceTC = in.convergenceTC;
-  fw.MaxIterations = in.maxIterations;
-  fw.TerminalFreq = in.terminalFreq;
-  // No minimisation log is open right after a load: file output stays off
-  // until the user opens a log in the editor.
-  fw.FileFreq = 0;
-  fw.LogFileName = in.logFileName;
-  fw.StepReductionFraction = in.stepReductionFraction;
+  Store_AlgRead(fw, std::move(read));
+}
+
+AlgOptions Alg_Options(const modOstrivel& fw) {
+  return {fw.ConvergenceTC, fw.MaxIterations, fw.TerminalFreq,
+          fw.FileFreq,      fw.LogFileName,   fw.StepReductionFraction};
+}
+
+std::string Alg_Text(const modOstrivel& fw, AlgWriter writer, const AlgOptions& options) {
+  const bool rank = writer == AlgWriter::Rank;
+  std::string text;
+  auto print = [&text](const std::string& line) {
+    text += line;
+    text += rt::vbCrLf;
+  };
+  print(RJust(rt::Format(fw.NPar, "###0"), 14) + "  Number of parameters");
+  const std::string label = rank ? "  Value, step then link for: " : "  Value, step then link for ";
+  for (long i = 1; i <= fw.NPar; ++i) {
+    const std::string& description =
+        fw.ParDescription.Contains(i) ? fw.ParDescription(i) : std::string();
+    print(RJust(AlgNumber(fw.ParValue(i)), 14) + RJust(AlgNumber(fw.ParStep(i)), 16) +
+          RJust(fw.ParFuse(i), 4) + label + description);
+  }
+  print(RJust(AlgNumber(options.convergenceTC), 14) +
+        (rank ? "  Simplex limit (+ for ABS, - for REL)"
+              : "  Tolerance for Convergence (+ for ABS, - for REL)"));
+  print(RJust(rt::Format(options.maxIterations, "####0"), 14) +
+        "  Maximum # of function calls (simplex) or iterations (Marquardt)");
+  print(RJust(rt::Format(options.terminalFreq, "####0"), 14) + "  Terminal output frequency");
+  print(RJust(rt::Format(options.fileFreq, "####0"), 14) + "  File output frequency");
+  print(RJust(ShortLogFileName(options.logFileName), 14) + "  Name of output file");
+  print(RJust(AlgNumber(options.stepReductionFraction), 14) + "  Step size reduction fraction");
+  return text;
 }
 
 bool Save_Alg(App& app, AlgWriter writer) {
   auto& fw = app.fw;
-  const bool rank = writer == AlgWriter::Rank;
   rt::SafeFile file;
   try {
     rt::FileDialogRequest rq;
@@ -265,27 +291,9 @@ bool Save_Alg(App& app, AlgWriter writer) {
     SetBaseName(fw.AlgBaseName, fw.AlgFileName);
 
     file.Open(fw.AlgFileName);
-    file.Print(RJust(rt::Format(fw.NPar, "###0"), 14) + "  Number of parameters");
-    const std::string label =
-        rank ? "  Value, step then link for: " : "  Value, step then link for ";
-    for (long i = 1; i <= fw.NPar; ++i) {
-      const std::string& description =
-          fw.ParDescription.Contains(i) ? fw.ParDescription(i) : std::string();
-      file.Print(RJust(AlgNumber(fw.ParValue(i)), 14) + RJust(AlgNumber(fw.ParStep(i)), 16) +
-                 RJust(fw.ParFuse(i), 4) + label + description);
-    }
-
+    // The variable keeps the shortened name the file holds.
     fw.LogFileName = ShortLogFileName(fw.LogFileName);
-
-    file.Print(RJust(AlgNumber(fw.ConvergenceTC), 14) +
-               (rank ? "  Simplex limit (+ for ABS, - for REL)"
-                     : "  Tolerance for Convergence (+ for ABS, - for REL)"));
-    file.Print(RJust(rt::Format(fw.MaxIterations, "####0"), 14) +
-               "  Maximum # of function calls (simplex) or iterations (Marquardt)");
-    file.Print(RJust(rt::Format(fw.TerminalFreq, "####0"), 14) + "  Terminal output frequency");
-    file.Print(RJust(rt::Format(fw.FileFreq, "####0"), 14) + "  File output frequency");
-    file.Print(RJust(fw.LogFileName, 14) + "  Name of output file");
-    file.Print(RJust(AlgNumber(fw.StepReductionFraction), 14) + "  Step size reduction fraction");
+    file.Write(Alg_Text(fw, writer, Alg_Options(fw)));
     file.Commit();
   } catch (const rt::RuntimeError& e) {
     // A file that cannot be opened or written: the file saved before stays

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "alg_fixture.h"
+#include "bench/alg_writer.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/textfile.h"
 #include "tests/support/failing_saves.h"
@@ -72,6 +73,34 @@ TEST_F(AlgFileTest, RankWriterDiffersOnlyInItsTwoLabels) {
   const std::string path = Temp("rank.alg");
   Write(path, AlgWriter::Rank);
   EXPECT_EQ(Bytes(path), Bytes(Fixture("rank_writer.alg")));
+}
+
+// The headless refits (ostrivel-eval --bootstrap, the benchmarks) keep their
+// parameter set through the same writer and reader: every value, step and
+// fuse code of the golden set (a one-letter code, a value that needs the
+// shorter form) comes back as the desktop's file gives it, with the refits'
+// options: no terminal output, no file output, the log log.txt.
+TEST_F(AlgFileTest, HeadlessRefitsKeepTheirSetThroughTheFrameworksWriterAndReader) {
+  GoldenSet();
+  const auto& fw = app.fw;
+  AlgRead desktop = Read_AlgText(Bytes(Fixture("menu_writer.alg")), 5, "menu_writer.alg");
+  AlgRead headless = Read_AlgText(bench::Alg_Text(fw), 5, "in memory");
+  ASSERT_EQ(desktop.outcome, AlgRead::Outcome::Read) << desktop.message;
+  ASSERT_EQ(headless.outcome, AlgRead::Outcome::Read) << headless.message;
+  for (long i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(headless.value(i), desktop.value(i));
+    EXPECT_EQ(headless.step(i), desktop.step(i));
+    EXPECT_EQ(headless.fuse(i), fw.ParFuse(i));
+  }
+  EXPECT_EQ(headless.options.convergenceTC, fw.ConvergenceTC);
+  EXPECT_EQ(headless.options.maxIterations, fw.MaxIterations);
+  EXPECT_EQ(headless.options.terminalFreq, 32000);
+  EXPECT_EQ(headless.options.fileFreq, 0);
+  EXPECT_EQ(headless.options.logFileName, "       log.txt");
+  EXPECT_EQ(headless.options.stepReductionFraction, fw.StepReductionFraction);
+  // The text-level writer is the desktop's.
+  EXPECT_EQ(Alg_Text(fw, AlgWriter::Menu, Alg_Options(fw)), Bytes(Fixture("menu_writer.alg")));
 }
 
 TEST_F(AlgFileTest, SaveDialogAsksWithTheAlgorithmFiltersAndProposesANameWithAlg) {
