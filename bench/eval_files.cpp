@@ -13,7 +13,7 @@ std::string KindOf(const struct stat& st) {
   if (S_ISCHR(st.st_mode)) return "a character device";
   if (S_ISBLK(st.st_mode)) return "a block device";
   if (S_ISSOCK(st.st_mode)) return "a socket";
-  return "not a regular file";
+  return "a special file";
 }
 
 bool IsDevNull(const struct stat& st) {
