@@ -219,6 +219,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
   const double fledge = m.FledgeAge;
   BroodTerms terms(m, shared, v);
   const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
+  bool hatchScanned = false;
   for (long j = 1; j <= v.nv; ++j) {
     const double a = age[j];
     if (j == 1 && a == 0) {
@@ -235,11 +236,13 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       if (*hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
       if (m.BroodHatchDay.Slot(p) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
     } else if (*hatched == kMissing && m.UsesHatchSizeCovariate && !m.HatchSizeMissing &&
-               m.ClutchAgeKnown.Slot(p) && Hatch_FromMissingCount(age, obs, v.nv, m.LayingAge)) {
+               !hatchScanned) {
       // A brood whose clutch stage reaches hatch from a missing count has no
       // E[brood size@hatch]: its terms miss it at every visit, not only when
-      // visit 2 is one of them.
-      m.HatchSizeMissing = true;
+      // visit 2 is one of them. (Its data are looked at once.)
+      hatchScanned = true;
+      if (m.ClutchAgeKnown.Slot(p) && Hatch_FromMissingCount(age, obs, v.nv, m.LayingAge))
+        m.HatchSizeMissing = true;
     }
     const auto bt = terms.Known();
     // The survival under the brood's terms: shared terms through the plan's
