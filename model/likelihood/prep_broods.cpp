@@ -14,6 +14,7 @@ namespace ostrivel {
 namespace {
 
 inline double Mul(double a, double b) { return rt::CheckFinite(a * b); }
+inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 
 // Whether an interval starting from count n is predicted. No prediction
 // starts from a missing count, except in simulation mode: there the design's
@@ -21,7 +22,6 @@ inline double Mul(double a, double b) { return rt::CheckFinite(a * b); }
 // its preparation serves the hypothesis rules alone, which must see the
 // intervals the simulated data will have (nothing reads their values).
 inline bool Predicted(const modTALIV& m, double n) { return n != kMissing || m.SimulateMode; }
-inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 
 // Every prediction of a brood is made afresh for the vector being evaluated:
 // what an earlier vector predicted (for intervals this one does not predict)

@@ -418,8 +418,10 @@ class BroodSim {
         place_(PlaceOf(m_, b, y)), stage_(RunOf(m_.Stage, place_)),
         day_(RunOf(m_.VisitDay, place_)), age_(RunOf(m_.VisitAge, place_)),
         clutchKnown_(m_.ClutchAgeKnown(b, y) != 0), broodKnown_(m_.BroodAgeKnown(b, y) != 0),
-        hatchFromMissing_(clutchKnown_ && Hatch_FromMissingCount(age_, RunOf(m_.ObsCount, place_),
-                                                                 nv, m_.LayingAge)) {}
+        // (A simulation design's counts are still to be drawn, not missing.)
+        hatchFromMissing_(!m_.SimulateMode && clutchKnown_ &&
+                          Hatch_FromMissingCount(age_, RunOf(m_.ObsCount, place_), nv,
+                                                 m_.LayingAge)) {}
 
   // The expectations of the interval v - 1 to v from n alive at v - 1, or
   // false when the brood ends there.
