@@ -109,7 +109,7 @@ class PairPass {
 
     if (p.clutchKnown) {
       // The clutch stage: ages before 0 up to the laying age and on.
-      if (a != M && a >= laying && a0 != M && a0 < 0) {
+      if (a != M && a >= laying && a0 != M && a0 < 0 && p.n0 != M) {
         if (a >= 0) {
           // The hatch lies in the interval: the clutch stage runs up to hatch.
           if (!Survival(p.slot.clutch, clutch_, a0 - laying, -laying, p.n0, wE, hatchedR,
@@ -125,7 +125,7 @@ class PairPass {
         }
         ++r.clutchPredictions;
       }
-    } else if (s0 == -1 && s1 == -1 && p.n1 != M) {
+    } else if (s0 == -1 && s1 == -1 && p.n1 != M && p.n0 != M) {
       // Unknown ages: from day to day.
       if (!Survival(p.slot.clutch, clutchDays_, p.d0, p.d1, p.n0, cw, pr, pc, pred)) return false;
       ++r.clutchPredictions;
@@ -149,20 +149,23 @@ class PairPass {
             pred = (1 - cw2) * pr + cw2 * pc;
             ++r.clutchPredictions;
           }
-        } else {
+        } else if (p.n0 != M) {
           if (!Survival(Young(p.slot.young), young_, a0, a, p.n0, cw2, pr, pc, pred)) return false;
           ++r.broodPredictions;
         }
       }
     } else if (s0 == 1 && s1 == 1 && p.n1 != M) {
       if (termsCapped_) return false;
-      if (!Survival(Young(p.slot.young), youngDays_, p.d0, p.d1, p.n0, cw2, pr, pc, pred))
-        return false;
-      ++r.broodPredictions;
+      if (p.n0 != M) {
+        if (!Survival(Young(p.slot.young), youngDays_, p.d0, p.d1, p.n0, cw2, pr, pc, pred))
+          return false;
+        ++r.broodPredictions;
+      }
     }
 
     // The likelihood: a pair with an expectation starts from count j-1; one
-    // without adds nothing (its probability is 1).
+    // without adds nothing (its probability is 1; none starts from a missing
+    // count).
     const bool expected = pr != M || pc != M;
     if (!expected) return pred == M;  // (else the count would be carried over)
     const std::int16_t N = p.n0, K = p.n1;

@@ -103,6 +103,46 @@ class RunCopies {
   std::size_t n_ = 0;
 };
 
+// The passes' inputs the module holds, as one value.
+PassInputs Pass_Inputs(const modTALIV& m) {
+  return {m.AlphaNR,     m.BetaNR,      m.AlphaBR,       m.BetaBR,        m.AlphaNC,
+          m.BetaNC,      m.AlphaBC,     m.BetaBC,        m.CN,            m.FN,
+          m.CB,          m.FB,          m.ThetaNR2,      m.ThetaBR2,      m.ThetaBC2,
+          m.ThetaNC2,    m.ThetaAttenN, m.ThetaAttenB,   m.DistEggRandom, m.DistJuvRandom,
+          m.DistEggCorr, m.DistJuvCorr, m.LayingAge,     m.FledgeAge,     m.UsesHatchSizeCovariate,
+          m.UsesHatchDayCovariate,      m.Penalty};
+}
+
+void Set_PassInputs(modTALIV& m, const PassInputs& p) {
+  m.AlphaNR = p.AlphaNR;
+  m.BetaNR = p.BetaNR;
+  m.AlphaBR = p.AlphaBR;
+  m.BetaBR = p.BetaBR;
+  m.AlphaNC = p.AlphaNC;
+  m.BetaNC = p.BetaNC;
+  m.AlphaBC = p.AlphaBC;
+  m.BetaBC = p.BetaBC;
+  m.CN = p.CN;
+  m.FN = p.FN;
+  m.CB = p.CB;
+  m.FB = p.FB;
+  m.ThetaNR2 = p.ThetaNR2;
+  m.ThetaBR2 = p.ThetaBR2;
+  m.ThetaBC2 = p.ThetaBC2;
+  m.ThetaNC2 = p.ThetaNC2;
+  m.ThetaAttenN = p.ThetaAttenN;
+  m.ThetaAttenB = p.ThetaAttenB;
+  m.DistEggRandom = p.DistEggRandom;
+  m.DistJuvRandom = p.DistJuvRandom;
+  m.DistEggCorr = p.DistEggCorr;
+  m.DistJuvCorr = p.DistJuvCorr;
+  m.LayingAge = p.LayingAge;
+  m.FledgeAge = p.FledgeAge;
+  m.UsesHatchSizeCovariate = p.UsesHatchSizeCovariate;
+  m.UsesHatchDayCovariate = p.UsesHatchDayCovariate;
+  m.Penalty = p.Penalty;
+}
+
 // A new best's objective and parameter values: what a search reads at once.
 void Store_BestParameters(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPar,
                           int32_t& NObs) {
@@ -128,24 +168,26 @@ void Store_BestParameters(modTALIV& m, double Objective, rt::Array<double>& P, i
       m.BestGammaBCx(i, k) = m.GammaBCx(i, k);
     }
   }
-  m.BestAlphaBR = m.AlphaBR;
-  m.BestBetaBR = m.BetaBR;
-  m.BestAlphaNR = m.AlphaNR;
-  m.BestBetaNR = m.BetaNR;
-  m.BestAlphaBC = m.AlphaBC;
-  m.BestAlphaNC = m.AlphaNC;
-  m.BestBetaBC = m.BetaBC;
-  m.BestBetaNC = m.BetaNC;
-  m.BestCB = m.CB;
-  m.BestCN = m.CN;
-  m.BestFN = m.FN;
-  m.BestFB = m.FB;
-  m.BestThetaNR2 = m.ThetaNR2;
-  m.BestThetaBR2 = m.ThetaBR2;
-  m.BestThetaBC2 = m.ThetaBC2;
-  m.BestThetaNC2 = m.ThetaNC2;
-  m.BestThetaAttenN = m.ThetaAttenN;
-  m.BestThetaAttenB = m.ThetaAttenB;
+  // The best-so-far twins of the parameters, from the passes' inputs.
+  const PassInputs x = Pass_Inputs(m);
+  m.BestAlphaBR = x.AlphaBR;
+  m.BestBetaBR = x.BetaBR;
+  m.BestAlphaNR = x.AlphaNR;
+  m.BestBetaNR = x.BetaNR;
+  m.BestAlphaBC = x.AlphaBC;
+  m.BestAlphaNC = x.AlphaNC;
+  m.BestBetaBC = x.BetaBC;
+  m.BestBetaNC = x.BetaNC;
+  m.BestCB = x.CB;
+  m.BestCN = x.CN;
+  m.BestFN = x.FN;
+  m.BestFB = x.FB;
+  m.BestThetaNR2 = x.ThetaNR2;
+  m.BestThetaBR2 = x.ThetaBR2;
+  m.BestThetaBC2 = x.ThetaBC2;
+  m.BestThetaNC2 = x.ThetaNC2;
+  m.BestThetaAttenN = x.ThetaAttenN;
+  m.BestThetaAttenB = x.ThetaAttenB;
 }
 
 // The best-so-far series: the working series of the passes just made.
@@ -221,25 +263,16 @@ void Store_Best(modTALIV& m, double Objective, rt::Array<double>& P, int16_t NPa
   m.Caches.best.pending = false;
 }
 
-// The parameters the passes read, as the module holds them: the best-so-far
-// values are swapped in and out through it.
+// The module's working inputs of the passes and the figures they set: the
+// best-so-far values are swapped in and out through it.
 struct PassParameters {
-  double AlphaNR, BetaNR, AlphaBR, BetaBR, AlphaNC, BetaNC, AlphaBC, BetaBC;
-  double CN, FN, CB, FB, ThetaNR2, ThetaBR2, ThetaBC2, ThetaNC2, ThetaAttenN, ThetaAttenB;
-  std::int16_t dist[4];
-  std::int16_t layingAge, fledgeAge;
-  bool usesSize, usesDay;
-  double penalty;
+  PassInputs inputs;
   std::int32_t eggs, juveniles, clutchPredictions, broodPredictions;
 };
 
 PassParameters Working_Parameters(const modTALIV& m) {
-  return {m.AlphaNR, m.BetaNR, m.AlphaBR, m.BetaBR, m.AlphaNC, m.BetaNC, m.AlphaBC, m.BetaBC,
-          m.CN, m.FN, m.CB, m.FB, m.ThetaNR2, m.ThetaBR2, m.ThetaBC2, m.ThetaNC2,
-          m.ThetaAttenN, m.ThetaAttenB,
-          {m.DistEggRandom, m.DistJuvRandom, m.DistEggCorr, m.DistJuvCorr},
-          m.LayingAge, m.FledgeAge, m.UsesHatchSizeCovariate, m.UsesHatchDayCovariate,
-          m.Penalty, m.EvalEggs, m.EvalJuveniles, m.NClutchPredictions, m.NBroodPredictions};
+  return {Pass_Inputs(m), m.EvalEggs, m.EvalJuveniles, m.NClutchPredictions,
+          m.NBroodPredictions};
 }
 
 // The covariate coefficients (1 To NCov + 2, their interactions) into or
@@ -272,33 +305,7 @@ void Move_Coefficients(modTALIV& m) {
 
 void Restore_Parameters(modTALIV& m, const PassParameters& p) {
   Move_Coefficients<false>(m);
-  m.AlphaNR = p.AlphaNR;
-  m.BetaNR = p.BetaNR;
-  m.AlphaBR = p.AlphaBR;
-  m.BetaBR = p.BetaBR;
-  m.AlphaNC = p.AlphaNC;
-  m.BetaNC = p.BetaNC;
-  m.AlphaBC = p.AlphaBC;
-  m.BetaBC = p.BetaBC;
-  m.CN = p.CN;
-  m.FN = p.FN;
-  m.CB = p.CB;
-  m.FB = p.FB;
-  m.ThetaNR2 = p.ThetaNR2;
-  m.ThetaBR2 = p.ThetaBR2;
-  m.ThetaBC2 = p.ThetaBC2;
-  m.ThetaNC2 = p.ThetaNC2;
-  m.ThetaAttenN = p.ThetaAttenN;
-  m.ThetaAttenB = p.ThetaAttenB;
-  m.DistEggRandom = p.dist[0];
-  m.DistJuvRandom = p.dist[1];
-  m.DistEggCorr = p.dist[2];
-  m.DistJuvCorr = p.dist[3];
-  m.LayingAge = p.layingAge;
-  m.FledgeAge = p.fledgeAge;
-  m.UsesHatchSizeCovariate = p.usesSize;
-  m.UsesHatchDayCovariate = p.usesDay;
-  m.Penalty = p.penalty;
+  Set_PassInputs(m, p.inputs);
   m.EvalEggs = p.eggs;
   m.EvalJuveniles = p.juveniles;
   m.NClutchPredictions = p.clutchPredictions;
@@ -308,25 +315,7 @@ void Restore_Parameters(modTALIV& m, const PassParameters& p) {
 // The best-so-far parameters into the module's working ones, as the best's
 // evaluation held them when its passes ran.
 void Load_BestParameters(modTALIV& m) {
-  const LikelihoodCaches::PendingBest& b = m.Caches.best;
-  m.AlphaNR = m.BestAlphaNR;
-  m.BetaNR = m.BestBetaNR;
-  m.AlphaBR = m.BestAlphaBR;
-  m.BetaBR = m.BestBetaBR;
-  m.AlphaNC = m.BestAlphaNC;
-  m.BetaNC = m.BestBetaNC;
-  m.AlphaBC = m.BestAlphaBC;
-  m.BetaBC = m.BestBetaBC;
-  m.CN = m.BestCN;
-  m.FN = m.BestFN;
-  m.CB = m.BestCB;
-  m.FB = m.BestFB;
-  m.ThetaNR2 = m.BestThetaNR2;
-  m.ThetaBR2 = m.BestThetaBR2;
-  m.ThetaBC2 = m.BestThetaBC2;
-  m.ThetaNC2 = m.BestThetaNC2;
-  m.ThetaAttenN = m.BestThetaAttenN;
-  m.ThetaAttenB = m.BestThetaAttenB;
+  Set_PassInputs(m, m.Caches.best.inputs);
   const long nc = m.NCov + 2;
   for (long i = 1; i <= nc; ++i) {
     m.ZetaBR(i) = m.BestZetaBR(i);
@@ -340,15 +329,6 @@ void Load_BestParameters(modTALIV& m) {
       m.GammaBCx(i, k) = m.BestGammaBCx(i, k);
     }
   }
-  m.DistEggRandom = b.dist[0];
-  m.DistJuvRandom = b.dist[1];
-  m.DistEggCorr = b.dist[2];
-  m.DistJuvCorr = b.dist[3];
-  m.LayingAge = b.layingAge;
-  m.FledgeAge = b.fledgeAge;
-  m.UsesHatchSizeCovariate = b.usesSize;
-  m.UsesHatchDayCovariate = b.usesDay;
-  m.Penalty = b.penalty;
 }
 
 // A new best of a class-wise call: its objective and parameters at once, its
@@ -361,17 +341,10 @@ void Keep_Best(LikelihoodState s, double Objective, rt::Array<double>& P, int16_
   b.pending = true;
   b.last = true;
   b.data = m.DataGeneration;
-  b.penalty = penalty;
   b.oneFunctionRunning = s.options.OneFunctionRunning;
   b.inBootstrap = s.options.InBootstrap;
-  b.dist[0] = m.DistEggRandom;
-  b.dist[1] = m.DistJuvRandom;
-  b.dist[2] = m.DistEggCorr;
-  b.dist[3] = m.DistJuvCorr;
-  b.layingAge = m.LayingAge;
-  b.fledgeAge = m.FledgeAge;
-  b.usesSize = m.UsesHatchSizeCovariate;
-  b.usesDay = m.UsesHatchDayCovariate;
+  b.inputs = Pass_Inputs(m);
+  b.inputs.Penalty = penalty;
 }
 
 }  // namespace
@@ -439,9 +412,11 @@ void Form_BestSeries(LikelihoodState s) {
   auto& m = s.m;
   LikelihoodCaches::PendingBest& b = m.Caches.best;
   if (!b.pending) return;
-  b.pending = false;
   // (Data written since are not the best's: there is nothing to form from.)
-  if (m.DataGeneration != b.data) return;
+  if (m.DataGeneration != b.data) {
+    b.pending = false;
+    return;
+  }
   // The passes at the best's parameters, as its evaluation would have made
   // them (the same options; no yields), into the best-so-far series; the
   // module's working parameters and figures as they were.
@@ -454,6 +429,10 @@ void Form_BestSeries(LikelihoodState s) {
     ~Restore() { Restore_Parameters(m, p); }
   } restore{m, working};
   Load_BestParameters(m);
+  // Until the best's series are stored the working series are no
+  // evaluation's: passes that fail leave them to be formed again, and the
+  // best still pending.
+  m.Caches.seriesBehind = true;
   NoYields quiet(s.ports);
   const LikelihoodState q{m, LikelihoodOptions{b.oneFunctionRunning, b.inBootstrap}, quiet,
                           s.messages};
@@ -464,6 +443,7 @@ void Form_BestSeries(LikelihoodState s) {
   int32_t NF = 2;
   Do_Likelihoods(q, objective, NF);
   Store_BestSeries(m);
+  b.pending = false;
   // The working series are now the best's: the last evaluation's when it
   // was the best; otherwise behind, and formed again where they were current.
   m.Caches.seriesBehind = !b.last;

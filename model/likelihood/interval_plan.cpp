@@ -441,8 +441,10 @@ void Plan_Terms(const modTALIV& m, IntervalPlan& plan) {
       for (long j = 2; j <= covered; ++j) {
         const double a0 = v.age[static_cast<std::size_t>(j - 1)];
         const double a1 = v.age[static_cast<std::size_t>(j)];
+        // (From a missing count the clutch stage predicts no hatch.)
         if (clutchKnown && broodKnown && term.hatched == term.kNotKnown && a0 < 0 &&
-            a0 != kMissing && a1 >= 0 && a1 != kMissing) {
+            a0 != kMissing && a1 >= 0 && a1 != kMissing &&
+            v.count[static_cast<std::size_t>(j - 1)] != kMissing) {
           term.hatched = IntervalPlan::TermClass::kClutchToHatch;
           term.a0 = a0;
           term.n0 = static_cast<double>(v.count[static_cast<std::size_t>(j - 1)]);

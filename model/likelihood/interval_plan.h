@@ -453,6 +453,22 @@ struct ClassPassThreads {
   ClassPassThreads& operator=(const ClassPassThreads&) { return *this; }
 };
 
+// What the likelihood's passes read besides the data and the covariate
+// coefficients, as the module holds it: the parameters, the error
+// distributions, the ages at laying and at fledging, whether the built-in
+// brood covariates are in play, and the penalty the passes add to. The
+// passes' inputs are swapped in and out of the module as this one value
+// (Pass_Inputs, Set_PassInputs: the only places that name them field by
+// field), so that none can be left behind.
+struct PassInputs {
+  double AlphaNR, BetaNR, AlphaBR, BetaBR, AlphaNC, BetaNC, AlphaBC, BetaBC;
+  double CN, FN, CB, FB, ThetaNR2, ThetaBR2, ThetaBC2, ThetaNC2, ThetaAttenN, ThetaAttenB;
+  std::int16_t DistEggRandom, DistJuvRandom, DistEggCorr, DistJuvCorr;
+  std::int16_t LayingAge, FledgeAge;
+  bool UsesHatchSizeCovariate, UsesHatchDayCovariate;
+  double Penalty;
+};
+
 struct LikelihoodCaches {
   // Which intervals share their results.
   IntervalPlan plan;
@@ -469,11 +485,10 @@ struct LikelihoodCaches {
     bool pending = false;     // the best-so-far series are not yet the best's
     bool last = false;        // the last evaluation was this best
     std::uint64_t data = 0;   // the data set's change number at the best
-    double penalty = 0;       // the parameters' range penalties (before the passes)
     bool oneFunctionRunning = false, inBootstrap = false;
-    std::int16_t dist[4] = {};
-    std::int16_t layingAge = 0, fledgeAge = 0;
-    bool usesSize = false, usesDay = false;
+    // What the passes read at the best (its penalty: the parameters' range
+    // penalties, before the passes).
+    PassInputs inputs{};
   } best;
   std::vector<double> coefficients;  // the working covariate coefficients while it is formed
   // How many threads the class-wise pass uses (0: half the processors the

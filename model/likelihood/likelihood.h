@@ -75,8 +75,8 @@ void Calc_BetaBinomial_Prob(int16_t N, int16_t K, double& E, double& P, double& 
 // Theta <= 1E-06 (a Theta of exactly 1 taken as 0.999999), else
 // beta-binomial; each entry Calc_Binomial_Prob's or Calc_BetaBinomial_Prob's
 // up to 100 trials, beyond that formed from its neighbour by their ratio, in
-// time linear in N (the same to about 1E-12 of each value; entries below
-// 1E-17 of the largest are 0). A value that is no number raises rt::RuntimeError; N < 1
+// time linear in N (the same to within about 1E-9 of each value; entries
+// below 1E-17 of the largest are 0). A value that is no number raises rt::RuntimeError; N < 1
 // breaks the precondition: rt::InvalidCallError.
 void Count_Distribution(int16_t code, double Theta, int16_t N, double E, double* P);
 // One interval under one kind of mortality (code 1 binomial, 2 beta-binomial).
@@ -95,8 +95,10 @@ bool Calc_Probs_and_Theta(LikelihoodState s, int16_t code, int16_t N, double& Th
 // The sum check's message, as Calc_Probs_and_Theta shows it.
 void Show_PoorAccuracy(LikelihoodState s);
 // Entry K of that distribution alone (0 outside 0..N), equal to the whole
-// distribution's entry to the last bit up to 100 trials (beyond, to about
-// 1E-12 of its value); no sum check. The same preconditions.
+// distribution's entry to the last bit up to 100 trials (beyond, to within
+// about 1E-9 of its value); no sum check. The same preconditions. Every
+// evaluation charges an interval spanning hatch this entry, whatever its
+// task code; the whole distribution serves the sum check alone.
 double Span_Probability(int16_t code, int16_t N, int16_t K, double Theta1, double Theta2,
                         double E1, double E2);
 

@@ -43,9 +43,6 @@ void Deviance_Of(double P, Outcome& r) {
   }
 }
 
-// The entry of an outcome distribution at the observed count (0 outside it).
-double At(const rt::Array<double>& vec, int16_t k) { return vec.Contains(k) ? vec(k) : 0; }
-
 inline void AddAtRisk(int32_t& sum, int16_t count) {
   const int64_t s = static_cast<int64_t>(sum) + count;
   if (s > std::numeric_limits<int32_t>::max() || s < std::numeric_limits<int32_t>::min())
@@ -94,8 +91,10 @@ SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double
   return r;
 }
 
-// An interval spanning hatch. With whole, every case's distribution is built
-// into its vector (for the accuracy checks); otherwise only the entry at K.
+// An interval spanning hatch. Each case's probability is the entry at K
+// alone (Span_Probability), whatever the task code, so that every call
+// charges the same bits; with whole, every case's distribution is also built
+// into its vector, for the accuracy checks only.
 SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int16_t K, double a0,
                           double hatchR, double hatchC, double spanA, double spanB, double spanC,
                           double spanD, double wE, double wJ, bool whole) {
@@ -115,15 +114,11 @@ SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int1
                       rt::Array<double>& vec, double& prob) {
     if (skip) return;
     r.distCode = beta ? 2 : 1;
-    if (whole) {
-      if (E2 > 0) {
-        double variance = 0;
-        if (Calc_Probs_and_Theta(s, r.distCode, N, eggTheta, juvTheta, variance, E1, E2, vec))
-          ++r.poorAccuracy;
-      }
-      prob = At(vec, K);
-    } else {
-      prob = E2 > 0 ? Span_Probability(r.distCode, N, K, eggTheta, juvTheta, E1, E2) : 0;
+    prob = E2 > 0 ? Span_Probability(r.distCode, N, K, eggTheta, juvTheta, E1, E2) : 0;
+    if (whole && E2 > 0) {
+      double variance = 0;
+      if (Calc_Probs_and_Theta(s, r.distCode, N, eggTheta, juvTheta, variance, E1, E2, vec))
+        ++r.poorAccuracy;
     }
   };
   twoStage(skipA, k.betaA, m.ThetaNR2, m.ThetaBR2, hatchR, spanA, m.ProbVecA, r.probA);
@@ -243,7 +238,9 @@ void LikelihoodPass::Brood(const BroodView& v) {
     // objective, and a brood's visits are stored from visit 1 on, so the
     // previous visit of visit 1 is never read.
     if (j == 1) continue;
-    if (pr[j] != kMissing || pc[j] != kMissing) prevCount = obs[j - 1];
+    // (No prediction starts from a missing count: such an interval is passed
+    // over as one from no individuals, not from a count carried over.)
+    if (pr[j] != kMissing || pc[j] != kMissing || obs[j - 1] == kMissing) prevCount = obs[j - 1];
     if (prevCount < 1) continue;
     // A missing count ends no interval that can be evaluated.
     const int16_t K = obs[j];

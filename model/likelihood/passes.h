@@ -88,6 +88,21 @@ class SharedTerms {
   Adjusted t_[4];
 };
 
+// Whether a brood of known clutch ages reaches hatch from an egg visit whose
+// count is missing, so that its clutch stage predicts no E[brood size@hatch]:
+// a visit of known age on or after the hatch day (and not before laying)
+// right after an egg visit of known age without a count.
+template <class Ages, class Counts>
+bool Hatch_FromMissingCount(const Ages& age, const Counts& obs, long nv, double laying) {
+  for (long j = 2; j <= nv; ++j) {
+    const double a = age[j], a0 = age[j - 1];
+    if (a != kMissing && a >= 0 && a >= laying && a0 != kMissing && a0 < 0 &&
+        obs[j - 1] == kMissing)
+      return true;
+  }
+  return false;
+}
+
 // The brood preparation, brood by brood: every brood's clutch stage must be
 // prepared before its juvenile stage.
 class PrepPass {
@@ -137,9 +152,10 @@ SpanCases Span_Cases(const modTALIV& m);
 // correlated mortality.
 SingleOutcome Single_Interval(const SingleStage& k, int16_t N, int16_t K, double pr, double pc,
                               double a0, double w);
-// An interval spanning hatch. With whole, every case's distribution is built
-// into the module's vectors (for the accuracy checks); otherwise only the
-// entry at K.
+// An interval spanning hatch: each case's probability is the entry at K
+// (Span_Probability) whatever the task code. With whole, every case's
+// distribution is also built into the module's vectors, for the accuracy
+// checks alone.
 SpanOutcome Span_Interval(LikelihoodState s, const SpanCases& k, int16_t N, int16_t K, double a0,
                           double hatchR, double hatchC, double spanA, double spanB, double spanC,
                           double spanD, double wE, double wJ, bool whole);
@@ -154,8 +170,9 @@ class LikelihoodPass {
  private:
   LikelihoodState s_;
   double& objective_;
-  // A first call: intervals spanning hatch form their whole distributions
-  // (their sum checks), an outcome served to another interval of its class
+  // A first call: intervals spanning hatch also form their whole
+  // distributions (their sum checks; the probabilities charged are those of
+  // any other call), an outcome served to another interval of its class
   // showing again the messages forming it showed.
   bool whole_;
   SingleStage egg_, juvenile_;

@@ -16,6 +16,13 @@ namespace {
 inline double Mul(double a, double b) { return rt::CheckFinite(a * b); }
 inline double Add(double a, double b) { return rt::CheckFinite(a + b); }
 
+// Whether an interval starting from count n is predicted. No prediction
+// starts from a missing count, except in simulation mode: there the design's
+// counts after a brood's first visit are missing until they are drawn, and
+// its preparation serves the hypothesis rules alone, which must see the
+// intervals the simulated data will have (nothing reads their values).
+inline bool Predicted(const modTALIV& m, double n) { return n != kMissing || m.SimulateMode; }
+
 // Every prediction of a brood is made afresh for the vector being evaluated:
 // what an earlier vector predicted (for intervals this one does not predict)
 // must not reach this evaluation.
@@ -163,8 +170,11 @@ void Clutch_KnownAge(LikelihoodState s, const BroodView& v) {
     if (j == 1) continue;
     const double a0 = age[j - 1];
     if (!(a0 < 0 && a0 != kMissing)) continue;
-    const double t1 = a0 - laying;
+    // No prediction starts from a missing count: the visit's predictions (and
+    // at hatch the brood's hatch terms) stay -999.
     const double n = obs[j - 1];
+    if (!Predicted(m, n)) continue;
+    const double t1 = a0 - laying;
     if (a >= 0) {
       // The hatch lies in the interval: the clutch stage runs up to hatch.
       Survival(s, SlotOf(slots, j).clutch, curve, t1, -laying, *wE, n, *hatchedR, *hatchedC,
@@ -189,7 +199,8 @@ void Clutch_UnknownAge(LikelihoodState s, const BroodView& v) {
   const SurvivalCurve curve{&m.Caches.curves.clutchUnknown, m.AlphaNR, 1, m.AlphaNC, 1, m.CN, m.FN};
   const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
   for (long j = 2; j <= v.nv; ++j) {
-    if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kMissing) continue;
+    if (st[j - 1] != -1 || st[j] != -1 || obs[j] == kMissing || !Predicted(m, obs[j - 1]))
+      continue;
     Survival(s, SlotOf(slots, j).clutch, curve, day[j - 1], day[j], cw[j], obs[j - 1], pr[j],
              pc[j], pred[j]);
     ++m.NClutchPredictions;
@@ -208,6 +219,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
   const double fledge = m.FledgeAge;
   BroodTerms terms(m, shared, v);
   const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
+  bool hatchScanned = false;
   for (long j = 1; j <= v.nv; ++j) {
     const double a = age[j];
     if (j == 1 && a == 0) {
@@ -223,6 +235,14 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
     if (j == 2) {
       if (*hatched == kMissing && m.UsesHatchSizeCovariate) m.HatchSizeMissing = true;
       if (m.BroodHatchDay.Slot(p) == 0 && m.UsesHatchDayCovariate) m.HatchDayMissing = true;
+    } else if (*hatched == kMissing && m.UsesHatchSizeCovariate && !m.HatchSizeMissing &&
+               !hatchScanned) {
+      // A brood whose clutch stage reaches hatch from a missing count has no
+      // E[brood size@hatch]: its terms miss it at every visit, not only when
+      // visit 2 is one of them. (Its data are looked at once.)
+      hatchScanned = true;
+      if (m.ClutchAgeKnown.Slot(p) && Hatch_FromMissingCount(age, obs, v.nv, m.LayingAge))
+        m.HatchSizeMissing = true;
     }
     const auto bt = terms.Known();
     // The survival under the brood's terms: shared terms through the plan's
@@ -250,7 +270,7 @@ void Brood_KnownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v) 
       pc[j] = (1 - weightE) * *spanC + weightE * *spanD;
       pred[j] = (1 - wJ) * pr[j] + wJ * pc[j];
       ++m.NClutchPredictions;
-    } else {
+    } else if (Predicted(m, obs[j - 1])) {
       survival(slot.young, a0, a, cw2[j], obs[j - 1], pr[j], pc[j], pred[j]);
       ++m.NBroodPredictions;
     }
@@ -265,7 +285,8 @@ void Brood_UnknownAge(LikelihoodState s, SharedTerms& shared, const BroodView& v
   const IntervalPlan::Slot* const slots = m.Caches.plan.SlotsOf(v.place, v.nv);
   for (long j = 2; j <= v.nv; ++j) {
     if (st[j - 1] != 1 || st[j] != 1 || obs[j] == kMissing) continue;
-    terms.Unknown();
+    terms.Unknown();  // (its penalties are charged at every such visit)
+    if (!Predicted(m, obs[j - 1])) continue;
     const bool own = terms.Own();
     const SurvivalCurve curve{own ? &m.Caches.curves.youngOwn : &m.Caches.curves.youngUnknown,
                               m.BroodAlphaBR, 1, m.BroodAlphaBC, 1, m.CB, m.FB};

@@ -225,9 +225,9 @@ struct BetaBinomial {
 // entry that falls below kNegligible of the largest (or below 1E-300) is 0
 // with every entry beyond it on that side: the mass left out is below
 // N x 1E-17 of the whole, beneath anything a draw or a sum check can see.
-// The entries agree with the per-outcome formula to about 1E-12 of their
-// value (the ln Gamma sums of that formula carry more rounding than the
-// ratios for large N).
+// The entries agree with the per-outcome formula to within about 1E-9 of
+// their value, as measured (the ln Gamma sums of that formula carry more
+// rounding than the ratios for large N).
 constexpr double kNegligible = 1E-17;
 
 // Entries lo..hi that were written; outside them the caller's values stand.

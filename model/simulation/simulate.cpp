@@ -412,12 +412,16 @@ class BroodSim {
   // drawn from the juvenile process with no fledging limit (the fit ignores
   // them); otherwise they end the brood.
   BroodSim(SimulationState st, StageSurvival& clutch, StageSurvival& young, SimulationRun& run,
-           long b, long y, bool pastFledging)
+           long b, long y, long nv, bool pastFledging)
       : st_(st), m_(st.s.m), clutch_(clutch), young_(young), run_(run), b_(b), y_(y),
         pastFledging_(pastFledging),
         place_(PlaceOf(m_, b, y)), stage_(RunOf(m_.Stage, place_)),
         day_(RunOf(m_.VisitDay, place_)), age_(RunOf(m_.VisitAge, place_)),
-        clutchKnown_(m_.ClutchAgeKnown(b, y) != 0), broodKnown_(m_.BroodAgeKnown(b, y) != 0) {}
+        clutchKnown_(m_.ClutchAgeKnown(b, y) != 0), broodKnown_(m_.BroodAgeKnown(b, y) != 0),
+        // (A simulation design's counts are still to be drawn, not missing.)
+        hatchFromMissing_(!m_.SimulateMode && clutchKnown_ &&
+                          Hatch_FromMissingCount(age_, RunOf(m_.ObsCount, place_), nv,
+                                                 m_.LayingAge)) {}
 
   // The expectations of the interval v - 1 to v from n alive at v - 1, or
   // false when the brood ends there.
@@ -543,10 +547,12 @@ class BroodSim {
   }
 
   // The juvenile terms need E[brood size@hatch] or the hatch day: flagged
-  // when the brood's second visit finds them unknown.
+  // when the brood's second visit finds them unknown, and E[brood size@hatch]
+  // at any visit of a brood whose data reach hatch from a missing count.
   void Flags(long v) {
-    if (v != 2) return;
+    if (v != 2 && !hatchFromMissing_) return;
     if (m_.UsesHatchSizeCovariate && hM_ == kMissing) run_.HatchSizeMissing = true;
+    if (v != 2) return;
     if (m_.UsesHatchDayCovariate && m_.BroodHatchDay(b_, y_) == 0) run_.HatchDayMissing = true;
   }
 
@@ -593,6 +599,7 @@ class BroodSim {
   VisitRun<int16_t> stage_, day_;
   VisitRun<double> age_;
   bool clutchKnown_, broodKnown_;
+  bool hatchFromMissing_;  // the data reach hatch from an egg visit without a count
   double hR_ = kMissing, hC_ = kMissing, hM_ = kMissing, wE_ = 0;
   bool termsFormed_ = false;
   Terms terms_{};
@@ -627,7 +634,7 @@ SimulationRun Simulate_Data(SimulationState st, const SimulationOptions& options
         // The brood's stored visits; the slots after them hold no visit.
         const long nv = std::min<long>(m.MaxVisits, m.SimCount.VisitHi(b, y));
         if (nv < 1) continue;
-        BroodSim brood(st, clutch, young, run, b, y, pastFledging);
+        BroodSim brood(st, clutch, young, run, b, y, nv, pastFledging);
         const auto place = PlaceOf(m, b, y);
         const VisitRun<int16_t> sim = RunOf(m.SimCount, place);
         const VisitRun<double> pred = RunOf(m.BestVisitPred, place);

@@ -42,6 +42,18 @@ void Calc_SummaryAICc(modTALIV& m, long NObs) {
   m.AICcValue = a.value_or(0);
 }
 
+namespace {
+
+// The correlated overdispersion at the age of an interval's first visit, as
+// the likelihood charges it: from an unknown age (-999) held at 1 at most
+// (Attenuated), never the formula run on -999.
+double ChargedTheta(double theta0, double atten, double age, double origin) {
+  if (age == kMissing) return Attenuated(theta0, atten, age, origin);
+  return theta0 * std::exp(-atten * (age - origin));
+}
+
+}  // namespace
+
 void Calc_EffectiveSampleSizes(modTALIV& m) {
   m.ListingRow = m.BestVisitPred;  // the same slots
   m.ListingRow.Fill(kMissing);
@@ -57,7 +69,7 @@ void Calc_EffectiveSampleSizes(modTALIV& m) {
         const double n = m.ObsCount(b, v - 1, y);
         const double a = m.VisitAge(b, v - 1, y);
         if (s0 == -1 && (s1 == -1 || s1 == 1)) {
-          const double theta = m.BestThetaNC2 * std::exp(-m.BestThetaAttenN * (a - layingAge));
+          const double theta = ChargedTheta(m.BestThetaNC2, m.BestThetaAttenN, a, layingAge);
           const double U = 1 + theta * (n - 1);
           double w;
           if (s1 == -1) {
@@ -71,7 +83,7 @@ void Calc_EffectiveSampleSizes(modTALIV& m) {
           }
           m.EffSampleSizeEggs += w * n / U + (1 - w) * n;
         } else if (s0 == 1 && s1 == 1) {
-          const double theta = m.BestThetaBC2 * std::exp(-m.BestThetaAttenB * a);
+          const double theta = ChargedTheta(m.BestThetaBC2, m.BestThetaAttenB, a, 0);
           const double U = 1 + theta * (n - 1);
           m.ListingRow(b, v, y) = U;
           const double w = m.BestVisitCorrWeight2(b, v, y);

@@ -71,6 +71,7 @@ bool Best_BroodTerms(modTALIV& m, long b, long y) {
 
 void Calc_PSurvive1Day(LikelihoodState s, const ProgressText& progress) {
   auto& m = s.m;
+  Form_BestSeries(s);  // the best-so-far series it reads (E[brood size@hatch])
   for (long y = m.FirstYear; y <= m.LastYear; ++y)
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       const bool terms = Best_BroodTerms(m, b, y);
@@ -103,6 +104,7 @@ void Calc_PSurvive1Day(LikelihoodState s, const ProgressText& progress) {
 
 void Calc_PFledge(LikelihoodState s, int16_t D, const ProgressText& progress) {
   auto& m = s.m;
+  Form_BestSeries(s);  // the best-so-far series it reads (E[brood size@hatch])
   for (long y = m.FirstYear; y <= m.LastYear; ++y)
     for (long b = 1; b <= m.NBroodsInYear(y); ++b) {
       const bool terms = Best_BroodTerms(m, b, y);

@@ -66,6 +66,7 @@ class EquivalenceTest : public LikelihoodFixture {
 
   Figures Evaluate_At(rt::Array<double>& P, int32_t NF) {
     const double objective = Evaluate(P, NF);
+    Formed();
     Figures f{objective, m.Penalty, static_cast<double>(m.EvalEggs) + m.EvalJuveniles, 0};
     // The working series the evaluation left, summed in visit order.
     const int16_t y = bench::kGeneratedYear;

@@ -1,7 +1,9 @@
 // The objective evaluation: the best-so-far rules, the first call's resets,
 // checks and messages, simulation mode, and the plot ranges of the best.
 #include <cmath>
+#include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "fixture.h"
 #include "framework/model_entry.h"
@@ -289,6 +291,89 @@ TEST_F(EvaluateTest, PearsonRange) {
   EXPECT_EQ(m.BestRangeLow, lo);
   EXPECT_EQ(m.BestRangeHigh, hi);
   EXPECT_GT(hi, 0);
+}
+
+// A class-wise new best and the calls after it, on two broods with terms of
+// their own (a covariate coefficient), so that the class-wise pass takes the
+// calls: the best's series are left to be formed when read.
+class PendingBestTest : public EvaluateTest {
+ protected:
+  PendingBestTest() {
+    Data(2, 4, 1);
+    Brood({{-10, 4}, {-5, 4}, {3, 3}, {6, 3}});
+    Brood({{-9, 5}, {-4, 5}, {2, 4}, {7, 3}});
+    for (long b = 1; b <= 2; ++b) m.CovValue(b, 2000, 1) = static_cast<double>(b);
+    ExampleParameters(P);
+    P(31) = 0.1;  // Zeta_BR(03)
+    A = B = P;
+    A(15) = 0.05;
+    B(15) = 0.002;
+  }
+  // Every best-so-far series of the two broods.
+  std::vector<double> BestSeries() {
+    std::vector<double> x;
+    for (long b = 1; b <= 2; ++b) {
+      for (const auto* a : {&m.BestPredHatched, &m.BestPredHatchedRandom, &m.BestPredHatchedCorr,
+                            &m.BestHatchSpanTermA, &m.BestHatchSpanTermD, &m.BestBroodCorrWeight})
+        x.push_back((*a)(b, 2000));
+      for (long v = 1; v <= 4; ++v)
+        for (const auto* a : {&m.BestVisitPred, &m.BestVisitPredRandom, &m.BestVisitPredCorr,
+                              &m.BestVisitCorrWeight, &m.BestVisitCorrWeight2,
+                              &m.BestVisitDeviance})
+          x.push_back((*a)(b, v, 2000));
+    }
+    return x;
+  }
+  // A pending new best at B after a first call at A.
+  void PendingAtB() {
+    Evaluate(A, 1);
+    m.BestObjective = 1E+300;
+    Evaluate(B, 2);
+    ASSERT_TRUE(m.Caches.best.pending) << "a class-wise new best";
+  }
+  // The series the brood-by-brood passes store at once at B.
+  std::vector<double> StoredAtB() {
+    Evaluate(B, 1);
+    return BestSeries();
+  }
+  rt::Array<double> A, B;
+};
+
+// Passes that fail while they form a pending best leave it pending: the
+// older best's series are not taken for its, and the next reader forms them.
+TEST_F(PendingBestTest, FailedPassesLeaveTheBestPending) {
+  PendingAtB();
+  // A covariate no longer finite (the plan's classes keep the value they read)
+  // fails the passes at the best.
+  m.CovValue(2, 2000, 1) = std::numeric_limits<double>::infinity();
+  EXPECT_THROW(Form_BestSeries(State()), rt::OverflowError);
+  EXPECT_TRUE(m.Caches.best.pending);
+  m.CovValue(2, 2000, 1) = 2;
+  Form_BestSeries(State());
+  EXPECT_FALSE(m.Caches.best.pending);
+  const std::vector<double> formed = BestSeries();
+  EXPECT_EQ(formed, StoredAtB());
+}
+
+// A pending best is formed from the inputs its own evaluation's passes read,
+// whatever the calls after it set: the error distributions, the ages at
+// laying and at fledging, the built-in covariates in play and every rate.
+TEST_F(PendingBestTest, FormedFromItsOwnPassInputs) {
+  PendingAtB();
+  rt::Array<double> C = B;
+  for (long i : {1, 2, 3, 4}) C(i) = 2;
+  C(9) = 22;     // laying
+  C(10) = 5;     // fledging
+  C(23) = 0.01;  // Zeta_BR(01): E[brood size@hatch] in play
+  for (long i : {5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}) C(i) *= 1.1;
+  const double best = m.BestObjective;
+  m.BestObjective = -1E+300;  // (C is no new best)
+  Evaluate(C, 2);
+  m.BestObjective = best;
+  EXPECT_TRUE(m.Caches.best.pending);
+  Form_BestSeries(State());
+  const std::vector<double> formed = BestSeries();
+  EXPECT_EQ(formed, StoredAtB());
 }
 
 // The framework and the model module hold values only (the minimisation log

@@ -113,16 +113,21 @@ class LikelihoodFixture : public ::testing::Test {
   }
 
   // One evaluation of MODEL's task NF at P with the framework's other arguments.
+  // The series are left as the evaluation leaves them (a class-wise call
+  // forms neither its working series nor a new best's): a routine that reads
+  // them must ask for them to be formed, as Formed() does for a test.
   double Evaluate(rt::Array<double>& P, int32_t NF) {
     double objective = 0;
     int32_t nf = NF;
     Evaluate_Model(app, objective, P, fw.ParStep, fw.ParDescription, fw.ParFuse, fw.NPar, nf,
                    fw.NResiduals, fw.NObs);
-    // The tests read the best-so-far and working series as a reader does:
-    // formed first.
+    return objective;
+  }
+
+  // The best-so-far and working series formed, as a reader asks for them.
+  void Formed() {
     Form_BestSeries(State());
     Form_LikelihoodSeries(State());
-    return objective;
   }
 
   ScriptedPorts ports;

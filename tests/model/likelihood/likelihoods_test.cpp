@@ -141,9 +141,11 @@ TEST_F(LikelihoodTest, SkippedVisits) {
   Brood({{-10, -999}, {-5, 2}, {-2, 0}});  // visit 2 starts from a missing count
   ExampleParameters(P);
   const double objective = Evaluate(P, 2);  // NF > 1: nothing stored, no accuracy check
+  const int yields = ports.yields;
+  Formed();
   EXPECT_EQ(m.EvalEggs, 3 + 2);
   EXPECT_NEAR(objective, m.VisitDeviance(1, 2, 2000) + m.VisitDeviance(3, 3, 2000), 1e-12);
-  EXPECT_EQ(ports.yields, 1 + 1 + 1) << "preparation; brood 1 visit 2; brood 3 visit 3";
+  EXPECT_EQ(yields, 1 + 1 + 1) << "preparation; brood 1 visit 2; brood 3 visit 3";
 }
 
 TEST_F(LikelihoodTest, MissingCountAtAVisitOfKnownAge) {
@@ -151,13 +153,53 @@ TEST_F(LikelihoodTest, MissingCountAtAVisitOfKnownAge) {
   // evaluated, and the one starting there has no count to start from.
   Data(1, 3);
   Brood({{-10, 4}, {-5, -999}, {-2, 3}});
+  m.VisitDeviance(1, 3, 2000) = 12345;
   ExampleParameters(P);
   const double objective = Evaluate(P, 1);
   EXPECT_NE(m.VisitPred(1, 2, 2000), -999) << "the interval has its prediction";
+  EXPECT_EQ(m.VisitPred(1, 3, 2000), -999) << "none starts from the missing count";
+  EXPECT_EQ(m.VisitDeviance(1, 3, 2000), 12345) << "nor is one evaluated";
   EXPECT_EQ(objective, 0);
   EXPECT_EQ(m.EvalEggs, 0);
   EXPECT_EQ(fw.NObs, 0);
   EXPECT_EQ(m.Penalty, 0);
+}
+
+// A first call charges an interval spanning hatch what every other call
+// charges, bit for bit, also beyond 100 eggs, where its whole distribution
+// (formed for the sum check from neighbouring entries, its far tails cut to
+// 0) would give an outlying count a probability of 0, or one off in its last
+// digits.
+TEST_F(LikelihoodTest, FirstCallsChargeSpanningIntervalsAsEveryCall) {
+  struct Case {
+    const char* name;
+    int eggs, young;
+    double age;
+    bool betaBinomial;
+  } const cases[] = {
+      {"binomial, 30 young of 150 eggs", 150, 30, 3, false},
+      {"binomial, 60 young of 150 eggs", 150, 60, 3, false},
+      {"binomial, 101 eggs", 101, 70, 3, false},
+      {"beta-binomial mixture, none of 1610 eggs", 1610, 0, 2, true},
+      {"beta-binomial mixture, 40 young of 300 eggs", 300, 40, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data(1, 2);
+    Brood({{-2, c.eggs}, {c.age, c.young}});
+    ExampleParameters(P);
+    if (c.betaBinomial) {
+      P(1) = 2;  // every component beta-binomial
+      P(2) = 2;
+    } else {
+      P(11) = 0;  // random mortality only
+      P(13) = 0;
+    }
+    const double first = Evaluate(P, 1);
+    const double later = Evaluate(P, 2);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(first, later);
+  }
 }
 
 TEST_F(LikelihoodTest, ImpossibleCountHasProbabilityZero) {

@@ -2,6 +2,7 @@
 // predictor, its cut at 10, the cap at 10 with its penalty at every
 // qualifying visit), the missing-covariate flags, and a brood first seen on
 // its hatch day. Expected values by hand from the documented formulas.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -127,6 +128,77 @@ TEST_F(PrepBroodsTest, MissingCovariatesAreCheckedAtVisitTwo) {
     EXPECT_EQ(m.HatchSizeMissing, r.missing);
     EXPECT_EQ(m.HatchDayMissing, r.missing);
   }
+}
+
+// No prediction starts from a missing count: the predictions of the visit
+// after it (at hatch also the brood's hatch terms) stay -999 and are not
+// counted; one made at a visit whose own count is missing still counts.
+TEST_F(PrepBroodsTest, NoPredictionStartsFromAMissingCount) {
+  struct Row {
+    const char* name;
+    std::vector<Visit> known;      // a brood of known ages, or
+    std::vector<Unknown> unknown;  // one of unknown ages
+    std::vector<long> unpredicted;
+    int clutchPredictions, broodPredictions;
+    bool hatchPredicted;
+  } const rows[] = {
+      {"eggs", {{-10, 4}, {-7, -999}, {-4, 3}, {-2, 3}}, {}, {1, 3}, 2, 0, true},
+      {"up to hatch", {{-10, 4}, {-5, -999}, {3, 2}, {8, 2}}, {}, {1, 3}, 1, 1, false},
+      {"up to the hatch day", {{-10, 4}, {-5, -999}, {0, 2}, {8, 2}}, {}, {1, 3}, 1, 1, false},
+      {"juveniles", {{2, 5}, {5, -999}, {9, 4}, {12, 3}}, {}, {1, 3}, 0, 2, false},
+      {"eggs of unknown age",
+       {},
+       {{-1, 100, 4}, {-1, 103, -999}, {-1, 106, 3}, {-1, 108, 3}},
+       {1, 2, 3},
+       1,
+       0,
+       false},
+      {"juveniles of unknown age",
+       {},
+       {{1, 100, 4}, {1, 103, -999}, {1, 106, 3}, {1, 108, 3}},
+       {1, 2, 3},
+       0,
+       1,
+       false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Data(1, 4);
+    if (r.unknown.empty())
+      Brood(r.known);
+    else
+      UnknownBrood(r.unknown);
+    ExampleParameters(P);
+    Prepare();
+    for (long v = 1; v <= 4; ++v) {
+      const bool none =
+          std::find(r.unpredicted.begin(), r.unpredicted.end(), v) != r.unpredicted.end();
+      SCOPED_TRACE(v);
+      for (const auto* a : {&m.VisitPredRandom, &m.VisitPredCorr, &m.VisitPred})
+        EXPECT_EQ((*a)(1, v, 2000) == -999, none);
+    }
+    EXPECT_EQ(m.NClutchPredictions, r.clutchPredictions);
+    EXPECT_EQ(m.NBroodPredictions, r.broodPredictions);
+    if (!r.hatchPredicted)
+      for (const auto* a : {&m.PredHatched, &m.PredHatchedRandom, &m.PredHatchedCorr,
+                            &m.BroodCorrWeight, &m.HatchSpanTermA, &m.HatchSpanTermD})
+        EXPECT_EQ((*a)(1, 2000), -999);
+  }
+}
+
+// A brood whose hatch prediction would start from a missing count has no
+// E[brood size@hatch]: its juvenile terms take -999, and a model that uses it
+// is told so whatever the brood's visit 2 (here an egg visit).
+TEST_F(PrepBroodsTest, NoHatchSizeFromAMissingCount) {
+  Data(1, 4);
+  Brood({{-10, 4}, {-5, -999}, {3, 2}, {8, 2}});
+  ExampleParameters(P);
+  P(23) = -0.001;  // Zeta_BR(01): L = -0.001 x -999
+  Prepare();
+  EXPECT_TRUE(m.UsesHatchSizeCovariate);
+  EXPECT_TRUE(m.HatchSizeMissing);
+  EXPECT_NEAR(m.BroodAlphaBR, 0.03 * std::exp(0.999), 1e-12);
+  EXPECT_EQ(m.NBroodPredictions, 1);
 }
 
 // A brood first seen on its hatch day: its count is the number hatched; the

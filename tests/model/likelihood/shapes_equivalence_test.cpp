@@ -141,6 +141,7 @@ class ShapesEquivalenceTest : public LikelihoodFixture,
       Set_CallVector(P, call, rng);
       if (call > 0 && call % 3 == 0) m.BestObjective = 1E+300;
       const double objective = Evaluate(P, call == 0 ? 1 : 2);
+      Formed();  // the series read as a reader reads them
       figures.push_back(Figures_Now(objective));
     }
     return figures;
@@ -210,6 +211,7 @@ TEST_P(ShapesEquivalenceTest, ClassWiseAsIntervalWise) {
     if (call > 0 && call % 3 == 0) m.BestObjective = o.BestObjective = 1E+300;
     const int32_t nf = call == 0 ? 1 : 2;
     const double planned = Evaluate(fw.ParValue, nf);
+    Formed();
     double objective = 0;
     int32_t ownNf = nf;
     auto& ofw = own.app.fw;

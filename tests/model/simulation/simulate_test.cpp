@@ -76,6 +76,21 @@ TEST_F(SimulateTest, EachIntervalIsRoutedByTheAgesItsStagesKnow) {
   EXPECT_TRUE(ports.transcript.empty());
 }
 
+// A brood whose data reach hatch from an egg visit without a count starts
+// its chain after hatch, with no E[brood size@hatch]: a model that uses it is
+// told so whatever the brood's visit 2 (here an egg visit).
+TEST_F(SimulateTest, NoHatchSizeFromAMissingCountIsFlagged) {
+  Data(1, 4);
+  Brood({{-10, -999}, {-5, -999}, {3, 2}, {8, 2}});
+  Hazards(1e-9, 1e-9);
+  m.UsesHatchSizeCovariate = true;
+  app.random.SetSequence({0.5});
+  const SimulationRun r = Run();
+  EXPECT_EQ(Counts(1, 4), (V{-999, -999, 2, 2}));
+  EXPECT_TRUE(r.HatchSizeMissing);
+  EXPECT_TRUE(m.SimHatchSizeMissing);
+}
+
 // A simulated data set carries a brood alive at fledging on past it (the
 // juvenile process with no fledging limit), also across hatch; a bootstrap's
 // data set keeps the fit's limit (the fit ignores those visits).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "model/layout.h"
 #include "model/simulation/simulate.h"
@@ -109,6 +110,30 @@ TEST_F(SummaryStats, EffectiveSampleSizesByHand) {
     juv += 0.5 * n / U + 0.5 * n;
   }
   EXPECT_NEAR(m.EffSampleSizeJuveniles, juv, 1e-12);
+}
+
+// After a visit of unknown age (-999) the unit is formed with the
+// overdispersion the likelihood charges there: held at 1, so that one unit
+// holds all n individuals, never the formula run on -999 (5.65E+21 here).
+TEST_F(SummaryStats, UnknownAgesTakeTheOverdispersionTheLikelihoodCharges) {
+  for (const int stage : {-1, 1}) {
+    SCOPED_TRACE(stage);
+    Data(1, 3);
+    UnknownBrood({{stage, 150, 4}, {stage, 153, 4}, {stage, 157, 3}});
+    for (long v = 2; v <= 3; ++v) {
+      m.BestVisitPred(1, v, 2000) = 3.5;
+      m.BestVisitCorrWeight(1, v, 2000) = 0.25;
+      m.BestVisitCorrWeight2(1, v, 2000) = 0.25;
+    }
+    m.LayingAge = -25;
+    m.BestThetaNC2 = m.BestThetaBC2 = 0.5;
+    m.BestThetaAttenN = m.BestThetaAttenB = 0.05;
+    Calc_EffectiveSampleSizes(m);
+    EXPECT_EQ(m.ListingRow(1, 2, 2000), 4);
+    EXPECT_EQ(m.ListingRow(1, 3, 2000), 4);
+    const double each = 0.25 * 4 / 4 + 0.75 * 4;
+    EXPECT_DOUBLE_EQ(stage < 0 ? m.EffSampleSizeEggs : m.EffSampleSizeJuveniles, 2 * each);
+  }
 }
 
 TEST_F(SummaryStats, ObservedSumsTakeTheEvaluatedVisitsOnly) {
@@ -227,6 +252,36 @@ TEST_F(SummaryStats, RandomizationSumsTheDrawsAndStopsOnAbort) {
   ASSERT_FALSE(status.empty());
   EXPECT_EQ(status.front(), "Pearson-deviates & Deviance: Performing randomization # 1 of 3");
   EXPECT_EQ(status.back(), "");
+}
+
+// The survival probabilities read the best's E[brood size@hatch]: they ask
+// for a class-wise new best's series to be formed first (the bootstrap calls
+// them straight after its evaluations).
+TEST_F(SummaryStats, SurvivalProbabilitiesFormTheBestSeriesTheyRead) {
+  Data(2, 4);
+  Brood({{-10, 4}, {-5, 4}, {3, 3}, {6, 3}});
+  Brood({{-9, 5}, {-4, 5}, {2, 4}, {7, 3}});
+  rt::Array<double>& P = fw.ParValue;
+  ExampleParameters(P);
+  P(10) = 9;    // fledging
+  P(23) = 0.1;  // Zeta_BR(01): the juvenile terms use E[brood size@hatch]
+  rt::Array<double> A = P, B = P;
+  A(15) = 0.05;
+  B(15) = 0.002;
+  const ProgressText quiet = [](const std::string&) {};
+  auto probabilities = [&] {
+    Calc_PSurvive1Day(State(), quiet);
+    Calc_PFledge(State(), 9, quiet);
+    return std::vector<double>{m.PLive1Day(1, 3, 2000), m.PLiveNextVisit(1, 3, 2000),
+                               m.PFledgeAD(2, 4, 2000), m.PFledge0D(2, 3, 2000)};
+  };
+  Evaluate(A, 1);
+  m.BestObjective = 1E+300;
+  Evaluate(B, 2);
+  ASSERT_TRUE(m.Caches.best.pending) << "a class-wise new best";
+  const std::vector<double> read = probabilities();
+  Evaluate(B, 1);  // the best stored at once
+  EXPECT_EQ(read, probabilities());
 }
 
 TEST_F(SummaryStats, SurvivalProbabilitiesAgainstClosedForms) {

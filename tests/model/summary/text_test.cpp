@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "framework/report_save.h"
 #include "model/summary/frmSummary.h"
@@ -232,6 +234,45 @@ TEST_F(Listing, NumbersTooWideForTheirFieldAreMarked) {
   m.BestVisitDeviance(1, 2, 1999) = 1234.5;
   const std::string line = Listing_Line(m, ListingForm::B, 1, 2, 1999, 2);
   EXPECT_NE(line.find(",#######,"), std::string::npos) << line;
+}
+
+// Nothing formed from a missing count reaches the listing or the plots: the
+// visit after one has no prediction (asterisks; missing in the plot table),
+// and a brood whose hatch prediction would start from one has no number
+// hatched on any of its lines.
+class MissingCountListing : public LikelihoodFixture {
+ protected:
+  // The fields of a listing line, blanks trimmed.
+  static std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> f;
+    std::stringstream in(line.substr(0, line.find('\r')));
+    for (std::string x; std::getline(in, x, ',');)
+      f.push_back(x.substr(x.find_first_not_of(' ') == std::string::npos
+                               ? x.size()
+                               : x.find_first_not_of(' ')));
+    return f;
+  }
+};
+
+TEST_F(MissingCountListing, NoCellOrPlotValueIsFormedFromAMissingCount) {
+  Data(2, 4);
+  Brood({{-10, 4}, {-7, -999}, {-4, 3}, {-2, 3}});
+  Brood({{-10, 4}, {-5, -999}, {3, 2}, {8, 2}});
+  ExampleParameters(fw.ParValue);
+  Evaluate(fw.ParValue, 1);
+  // Brood 1, visit 3: random, correlated and mixture predictions (fields 10,
+  // 13, 16) and the mixture proportion (18).
+  const std::vector<std::string> after = Fields(Listing_Line(m, ListingForm::A, 1, 3, 2000, 3));
+  ASSERT_EQ(after.size(), 21u);
+  for (int k : {10, 13, 16, 18}) EXPECT_EQ(after[static_cast<std::size_t>(k - 1)], "*") << k;
+  EXPECT_EQ(Record_Series(m, 1, 2000).table(6, 3), kPlotMissing);
+  // Brood 2: the numbers hatched (fields 9, 12, 15) on every line.
+  for (long v = 1; v <= 4; ++v) {
+    const std::vector<std::string> line = Fields(Listing_Line(m, ListingForm::A, 2, v, 2000, v));
+    ASSERT_EQ(line.size(), 21u);
+    for (int k : {9, 12, 15}) EXPECT_EQ(line[static_cast<std::size_t>(k - 1)], "*") << v << " " << k;
+    EXPECT_EQ(Record_Series(m, 2, 2000).table(10, v), kPlotMissing);
+  }
 }
 
 TEST_F(Listing, HeaderAndIntroduction) {
