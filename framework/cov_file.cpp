@@ -110,8 +110,8 @@ void CheckStandardErrorColumns(const std::string& source, const std::string& lin
                       " characters long" + rule);
   std::size_t from = 0;
   for (int f = 0; f < 4; ++f) {
-    const std::size_t width =
-        f == 0 ? kSEParWidth : static_cast<std::size_t>(kSEFieldWidth[static_cast<std::size_t>(f - 1)]);
+    const std::size_t width = static_cast<std::size_t>(
+        f == 0 ? kSEParWidth : kSEFieldWidth[static_cast<std::size_t>(f - 1)]);
     const std::string_view field(line.data() + from, width);
     const std::size_t last = field.find_last_of(' ');
     // The number is the run after the last blank; the field's last

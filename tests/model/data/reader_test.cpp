@@ -328,7 +328,8 @@ TEST_F(ReaderTest, MissingCountsAndAgesAreNotChecked) {
 // (one visit counter for the file): the read stops at the record that would
 // continue it, in the counting pass, naming the line, the year and the code.
 TEST_F(ReaderTest, ABroodHeldApartByAnotherYearsRecordStopsTheRead) {
-  const std::string a100 = Rec(1995, "A", 100, 120, -20, 5), a105 = Rec(1995, "A", 105, 120, -15, 5),
+  const std::string a100 = Rec(1995, "A", 100, 120, -20, 5),
+                    a105 = Rec(1995, "A", 105, 120, -15, 5),
                     a110 = Rec(1995, "A", 110, 120, -10, 5), b = Rec(1996, "B", 100, 120, -20, 4);
   const std::vector<std::string> c = {Rec(1996, "C", 100, 120, -20, 3),
                                       Rec(1996, "C", 104, 120, -16, 3),
