@@ -1,6 +1,7 @@
 #include "framework/cov_file.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "framework/numeric.h"
 #include "framework/report_save.h"
@@ -86,6 +87,49 @@ double Field(const std::string& source, const std::string& line, int column, int
   return v;
 }
 
+// "source, line n" (the file left out when it has no name).
+std::string LineText(const std::string& source, long n) {
+  return (source.empty() ? std::string() : source + ", ") + "line " + std::to_string(n);
+}
+
+// A standard-error line as the writer lays it out: 74 characters, each
+// field's number ending at the field's last character with only blanks
+// before it. A line a character short or long would shift a number (its
+// sign) out of the characters read.
+void CheckStandardErrorColumns(const std::string& source, const std::string& line, long n,
+                               long par) {
+  constexpr std::size_t kLength = kSEParWidth + kSEFieldWidth[0] + kSEFieldWidth[1] +
+                                  kSEFieldWidth[2];
+  static_assert(kLength == 74);
+  const std::string rule = ": a standard-error line must be " + std::to_string(kLength) +
+                           " characters, each number ending at character 3, 38, 56 or 74 with "
+                           "only blanks before it";
+  if (line.size() != kLength)
+    throw FormatError(LineText(source, n) + ", the standard-error line of parameter " +
+                      std::to_string(par) + ", is " + std::to_string(line.size()) +
+                      " characters long" + rule);
+  std::size_t from = 0;
+  for (int f = 0; f < 4; ++f) {
+    const std::size_t width = static_cast<std::size_t>(
+        f == 0 ? kSEParWidth : kSEFieldWidth[static_cast<std::size_t>(f - 1)]);
+    const std::string_view field(line.data() + from, width);
+    const std::size_t last = field.find_last_of(' ');
+    // The number is the run after the last blank; the field's last
+    // character must belong to it, and no blank may stand inside it.
+    const std::size_t start = last == std::string_view::npos ? 0 : last + 1;
+    const bool placed = start < width && field.substr(0, start).find_first_not_of(' ') ==
+                                             std::string_view::npos;
+    if (!placed)
+      throw FormatError(LineText(source, n) + ", the standard-error line of parameter " +
+                        std::to_string(par) + ", has " +
+                        (f == 0 ? std::string("its parameter number")
+                                : "the number of grid " + std::to_string(f)) +
+                        " out of place (characters " + std::to_string(from + 1) + " to " +
+                        std::to_string(from + width) + ": \"" + std::string(field) + "\")" + rule);
+    from += width;
+  }
+}
+
 bool StartsWith(const std::string& s, const std::string& start) {
   return s.compare(0, start.size(), start) == 0;
 }
@@ -101,7 +145,7 @@ std::string StandardErrorLine(long par, double se1, double se2, double se3) {
          Number(se2, kSEFieldWidth[1]) + Number(se3, kSEFieldWidth[2]);
 }
 
-Estimates Read(const std::string& text, long npar, const std::string& source) {
+Estimates Read(const std::string& text, long npar, const std::string& source, long k) {
   const std::vector<std::string> lines = Lines(text);
   std::size_t at = 0;  // the next line to read, 0-based
   auto Next = [&](const char* what) -> const std::string& {
@@ -150,21 +194,36 @@ Estimates Read(const std::string& text, long npar, const std::string& source) {
           Field(source, line, SEColumn(g), kValueWidth, n,
                 "the standard error of parameter " + std::to_string(par) + " on grid " +
                     std::to_string(g));
+    CheckStandardErrorColumns(source, line, n, par);
+    for (int g = 1; g <= 3; ++g) {
+      const double x = se[static_cast<std::size_t>(g - 1)];
+      if (x < 0 && x != kMissingSE)
+        throw FormatError(LineText(source, n) + ", the standard error of parameter " +
+                          std::to_string(par) + " on grid " + std::to_string(g) + " is " +
+                          rt::NumText(x) + ": a standard error is 0 or more, or -1 for a grid "
+                          "without results");
+    }
     e.se.emplace(par, se);
   }
   if (at >= lines.size())
     throw FormatError("the file ends inside the standard errors (line " +
                       std::to_string(at + 1) + ")");
+  if (k >= 0 && static_cast<long>(e.se.size()) != k)
+    throw FormatError(LineText(source, static_cast<long>(at) + 1) +
+                      ": the standard errors end after " + std::to_string(e.se.size()) +
+                      " lines, but the model estimates " + std::to_string(k) +
+                      " parameters (K), each with one line: lines were deleted or added, or the "
+                      "file was saved for other algorithm data");
   return e;
 }
 
-Estimates Load(const std::string& path, long npar) {
+Estimates Load(const std::string& path, long npar, long k) {
   rt::TextFile file;
   file.OpenInput(path);
   std::string text;
   while (!file.AtEOF()) text += file.LineInput() + "\n";
   file.Close();
-  return Read(text, npar, path);
+  return Read(text, npar, path, k);
 }
 
 }  // namespace ostrivel::cov_file

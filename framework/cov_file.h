@@ -77,10 +77,16 @@ struct FormatError : std::runtime_error {
 // the standard errors' header is not where the layout puts it, a parameter
 // line names another parameter, a standard-error line names a parameter
 // outside 1..npar or twice, or a field holds no number (the line, the field
-// and the text found are named) or one out of range.
-Estimates Read(const std::string& text, long npar, const std::string& source = "");
+// and the text found are named) or one out of range. A standard-error line
+// must be laid out as the writer lays it out (74 characters, each number
+// ending at its field's last character with only blanks before it), and
+// hold no standard error below 0 but kMissingSE. k, when 0 or more, is the
+// model's number of estimated parameters: the file must hold that many
+// standard-error lines.
+Estimates Read(const std::string& text, long npar, const std::string& source = "", long k = -1);
 
-// Reads the file at path (rt::FileError when it cannot be opened).
-Estimates Load(const std::string& path, long npar);
+// Reads the file at path for a model of k estimated parameters
+// (rt::FileError when it cannot be opened).
+Estimates Load(const std::string& path, long npar, long k);
 
 }  // namespace ostrivel::cov_file

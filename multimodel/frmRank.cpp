@@ -443,7 +443,7 @@ void frmRank::cmdAverage_Click() {
     const RankModel& m = table_.At(p);
     if (!m.weight) continue;
     try {
-      files.push_back(cov_file::Load(m.covPath, fw.NPar));
+      files.push_back(cov_file::Load(m.covPath, fw.NPar, m.k));
     } catch (const cov_file::FormatError& e) {
       Refuse("The covariance file of model " + std::to_string(m.number) + " cannot be averaged:" +
                  kCrLf + m.covPath + kCrLf + kCrLf + e.what(),

@@ -32,6 +32,7 @@
 #include "model/layout.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/textfile.h"
 
 namespace ostrivel {
@@ -66,6 +67,11 @@ char Column(std::string_view line, long col) {
   return i < line.size() ? line[i] : '\0';
 }
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// A brood's code as a message names it.
+std::string CodeText(std::string_view code) {
+  const std::string c = rt::Trim(code);
+  return c.empty() ? "(blank)" : c;
+}
 // A numeric field's text: blanks around a decimal number (sign, digits with
 // one decimal point, an optional exponent), or blanks alone. Anything else
 // (a letter among the digits, a comma, a second number) would read as some
@@ -114,6 +120,19 @@ bool PlainWhole(std::string_view s, int64_t& value) {
   if (i != n || (sign && digits == 0)) return false;
   value = negative ? -v : v;
   return true;
+}
+
+// A numeric field that holds the mark of a missing value, -999 (in any form
+// of the number).
+bool MissingMark(std::string_view s) {
+  int64_t whole = 0;
+  if (PlainWhole(s, whole)) return whole == kMissing;
+  if (!NumberText(s)) return false;
+  try {
+    return rt::Val(s) == kMissing;
+  } catch (const rt::OverflowError&) {
+    return false;
+  }
 }
 
 // A header line of UTF-16 (or wider) text: a byte-order mark of two bytes,
@@ -244,9 +263,15 @@ class Reader {
   // Each code of a searchable run, with the earliest year it was met in.
   std::unordered_map<std::string, int16_t> firstYearOfCode_;
   long visit_ = 0;
+  // The year and line of the last record that passed the skip rules.
+  int16_t lastYear_ = 0;
+  long lastRecordLine_ = 0;
   // The memo being gathered (a bootstrap read of a data set in memory).
   std::unique_ptr<DataSetMemo> keep_;
   std::string_view lastLine_;  // of the storing pass
+  // Storing pass outside the bootstrap: the line each visit slot was read
+  // from, for the sequence check's messages.
+  std::vector<int32_t> lineOfSlot_;
   std::shared_ptr<const NestLayout> layout_;  // the arrays', as the counting pass found it
   // The field names of the messages, made once.
   const std::string kYear_ = "Year", kDay_ = "DofY", kHatch_ = "HatchDay", kAge_ = "BroodAge",
@@ -340,6 +365,7 @@ void Reader::PrepareStoring() {
 
 bool Reader::Pass(int pass) {
   if (pass == 2) PrepareStoring();
+  if (pass == 2 && !bootstrap_) lineOfSlot_.assign(m_.ObsCount.Size(), 0);
   if (!OpenFile(pass)) return false;
 
   m_.NCodesCounted = 0;
@@ -377,6 +403,8 @@ bool Reader::Pass(int pass) {
   }
   firstYearOfCode_.clear();
   visit_ = 0;
+  lastYear_ = 0;
+  lastRecordLine_ = 0;
   bool stopped = false;
   {
     // The module keeps the last line read, whatever ends the pass.
@@ -431,10 +459,18 @@ bool Reader::Record(std::string_view line, int pass) {
   if (static_cast<long>(end) + 1 < kCountCol)
     Refuse("The record on " + Where() + " is too short: it ends at column " +
            std::to_string(end + 1) + ", before its #EorJ field (columns 46-53)");
+  // A count field cut off before its last column with no digit left in it
+  // would read as a count of 0, a death; a whole field of blanks reads 0.
+  if (static_cast<long>(end) + 1 < kCountCol + kFieldWidth - 1 &&
+      Field(line, kCountCol, kFieldWidth).find_first_of("0123456789") == std::string_view::npos)
+    Refuse("The record on " + Where() + " is too short: it ends at column " +
+           std::to_string(end + 1) + ", inside its #EorJ field (columns 46-53), with no digit "
+           "of a count in it");
   const std::string_view code = Field(line, kCodeCol, kFieldWidth);
   if (!Blank(code)) {
     for (long k = 1; k <= m_.NCov; ++k) {
-      if (Blank(Field(line, CovCol(k), kCovWidth))) {
+      const std::string_view cov = Field(line, CovCol(k), kCovWidth);
+      if (Blank(cov) || MissingMark(cov)) {
         if (pass == 1 && !bootstrap_ && !m_.SkipNoticeShown) {
           m_.SkipNoticeShown = true;
           Notice(app_, "Some records skipped",
@@ -468,6 +504,14 @@ bool Reader::Record(std::string_view line, int pass) {
     if (broods == 0)
       Refuse("The record on " + Where() + " continues no brood: its Code field is blank and "
              "no brood of " + std::to_string(year) + " comes before it");
+    // A record of another year in between restarted the visit counter: the
+    // brood's later records would be counted and stored as other visits.
+    // (The bootstrap reads silently, and names such a brood itself.)
+    if (lastYear_ != year && !bootstrap_)
+      Fatal(app_, "The record on " + Where() + " (year " + std::to_string(year) + ", code " +
+                      CodeText(code) + ") continues a brood after a record of another year (" +
+                      std::to_string(lastYear_) + ", line " + std::to_string(lastRecordLine_) +
+                      "): the records of a brood must follow one another");
     ++visit_;
   } else {
     newBrood = true;
@@ -485,6 +529,8 @@ bool Reader::Record(std::string_view line, int pass) {
       }
     }
   }
+  lastYear_ = year;
+  lastRecordLine_ = lineNo_;
   if (visit_ > m_.MaxVisits + 1L) return false;  // bootstrap only
 
   // Limits.
@@ -510,6 +556,9 @@ bool Reader::Record(std::string_view line, int pass) {
     if (visit_ > m_.ObsCount.VisitHi(broods, year)) throw DesignOutOfRange();
     m_.BroodCode(broods, year) = m_.RecordCode;
     Store(line, year, broods, visit_, age);
+    if (!bootstrap_)
+      lineOfSlot_[static_cast<std::size_t>(&m_.ObsCount(broods, visit_, year) -
+                                           m_.ObsCount.Data())] = static_cast<int32_t>(lineNo_);
     if (keep_) {
       const int16_t& slot = m_.ObsCount(broods, visit_, year);
       keep_->counts.push_back(
@@ -605,6 +654,12 @@ void Reader::Store(std::string_view line, int16_t year, long b, long v, double a
   m_.Stage(b, v, y) = stage;
 
   const int16_t count = Whole(line, kCountCol, kCount_);
+  // Below 0 only the mark of a missing count: another negative number would
+  // be taken as missing by the likelihood, yet counted as an observation.
+  if (count < 0 && count != kMissing)
+    Refuse("The " + kCount_ + " field on " + Where() + " (" +
+           rt::Trim(Field(line, kCountCol, kFieldWidth)) + ") is not a count: a count is 0 or "
+           "more, or -999 when it is missing");
   m_.ObsCount(b, v, y) = count;
   // In 32 bits: a count of 32767 rounds up to 32768.
   const int32_t count32 = count;
@@ -667,24 +722,48 @@ std::unique_ptr<DataSetMemo> Reader::Memo() {
 }
 
 void Reader::SequenceCheck() {
+  const int16_t* const slots = m_.ObsCount.Data();
   for (long y = m_.FirstYear; y <= m_.LastYear; ++y) {
     for (long b = 1; b <= m_.NBroodsInYear(y); ++b) {
       const int16_t* count = m_.ObsCount.Visits(b, y);
       const double* age = m_.VisitAge.Visits(b, y);
+      const int16_t* day = m_.VisitDay.Visits(b, y);
       const long nv = m_.ObsCount.VisitHi(b, y);
       for (long i = 1; i < nv; ++i) {
-        if (count[i - 1] == kMissing || count[i] == kMissing) continue;
+        const bool counts = count[i - 1] != kMissing && count[i] != kMissing;
+        const bool ages = age[i - 1] != kMissing && age[i] != kMissing;
         auto where = [&] {
           return std::to_string(i + 1) + " of brood #" + std::to_string(b) + " in year " +
                  std::to_string(y);
         };
-        if (count[i] > count[i - 1])
-          Fatal(app_, "An increase in clutch or brood size was encountered at visit #" + where());
-        if (age[i - 1] != kMissing && age[i] != kMissing && age[i] <= age[i - 1])
-          Fatal(app_, "An non-increase in brood age was encountered at visit #" + where());
+        if (counts) {
+          if (count[i] > count[i - 1])
+            Fatal(app_, "An increase in clutch or brood size was encountered at visit #" + where());
+          if (ages) {
+            if (age[i] <= age[i - 1])
+              Fatal(app_, "An non-increase in brood age was encountered at visit #" + where());
+            continue;
+          }
+        }
+        // A pair the checks above leave (a count missing or an age unknown)
+        // must still run forwards, or the likelihood would take a backward
+        // interval: by age where both are known, else by day of the year.
+        const bool backward = ages ? age[i] < age[i - 1] : day[i] < day[i - 1];
+        if (!backward) continue;
+        const auto slot = static_cast<std::size_t>(count + i - slots);
+        const std::string previous =
+            ages ? "age " + rt::NumText(age[i - 1]) : "day " + std::to_string(day[i - 1]);
+        Fatal(app_, "The record on line " + std::to_string(lineOfSlot_[slot]) + " of " + path_ +
+                        " (year " + std::to_string(y) + ", code " + CodeText(m_.BroodCode(b, y)) +
+                        ") lies before the brood's visit on line " +
+                        std::to_string(lineOfSlot_[slot - 1]) + ": its " +
+                        (ages ? "age " + rt::NumText(age[i]) : "day " + std::to_string(day[i])) +
+                        " comes before " + previous +
+                        ". The records of a brood must be sorted by day of the year");
       }
     }
   }
+  std::vector<int32_t>().swap(lineOfSlot_);
 }
 
 void Reader::CountStages() {
@@ -835,6 +914,7 @@ bool Read_FromMemo(App& app, const DataSetInMemory& in, const std::string& path)
     const std::string_view field(text.data() + c.offset, c.length);
     int64_t x = 0;
     if (Blank(field) || !PlainWhole(field, x) || x < -32768 || x > 32767) return false;
+    if (x < 0 && x != kMissing) return false;  // the full read refuses it, naming it
     const auto count = static_cast<int16_t>(x);
     counts[i] = count;
     const int32_t count32 = count;

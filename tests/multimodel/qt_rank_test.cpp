@@ -87,13 +87,17 @@ TEST(QtRankTest, RankedAndAveragedAsTheUserSeesIt) {
   EXPECT_EQ(aicc->text().toStdString(), "Calculate model AICc");
   Shot(host.WindowOf(app.Form<frmMain>()), "rank_opened");
 
+  // Each model estimates three parameters, as many as the covariance file
+  // holds standard errors for.
   objective = 738;
   fw.AlgFileName = (dir / "nolake.alg").string();
   fw.ParStep(3) = 0;
+  fw.ParStep(4) = 0.1;
   rank.cmdAICc.Click();
   objective = 736;
   fw.AlgFileName = (dir / "year.alg").string();
-  fw.ParStep(3) = fw.ParStep(4) = fw.ParStep(5) = 0.1;
+  fw.ParStep(1) = fw.ParStep(4) = 0;
+  fw.ParStep(3) = fw.ParStep(5) = 0.1;
   rank.cmdAICc.Click();
   rank.cmdRank.Click();
   ASSERT_TRUE(rank.cmdAverage.Enabled());

@@ -40,7 +40,7 @@ class BootDataTest : public DataFixture {
 TEST_F(BootDataTest, TheSimulatedDataSetReadsBackWithTheDesignOfTheOriginal) {
   // Codes that differ only in case; a first count missing; a missing count
   // inside a brood; unknown clutch and brood ages; a hatch day of 0; a
-  // fractional age; a missing covariate value; a numeric covariate name.
+  // fractional age; a negative covariate value; a numeric covariate name.
   ports.Msg("At least one clutch lacks clutch age data!", rt::vbOK);
   ports.Msg("At least one brood lacks brood age data!", rt::vbOK);
   const std::string path =
@@ -50,8 +50,8 @@ TEST_F(BootDataTest, TheSimulatedDataSetReadsBackWithTheDesignOfTheOriginal) {
              Rec(1995, "abc", "175", "170", "5", "4", {"0.5", "1"}),
              Rec(1995, "abc", "180", "170", "10", "-999", {"0.5", "1"}),
              Rec(1995, "abc", "185", "170", "15", "3", {"0.5", "1"}),
-             Rec(1995, "ABC", "150", "?", "-?", "6", {"-999", "2"}),
-             Rec(1995, "ABC", "155", "?", "-?", "6", {"-999", "2"}),
+             Rec(1995, "ABC", "150", "?", "-?", "6", {"-2.5", "2"}),
+             Rec(1995, "ABC", "155", "?", "-?", "6", {"-2.5", "2"}),
              Rec(1995, "xy", "170", "165", "?", "3", {"1.25", "3"}),
              Rec(1995, "xy", "172", "165", "7.5", "2", {"1.25", "3"})});
   ASSERT_TRUE(Read(path, 1995, 1995, 2));
@@ -81,7 +81,7 @@ TEST_F(BootDataTest, TheSimulatedDataSetReadsBackWithTheDesignOfTheOriginal) {
             "    1995,     abc,     180,     170,      10,    -999,  5.0000E-01,  1.0000E+00");
   EXPECT_EQ(lines[6], "");
   EXPECT_EQ(lines[8],
-            "    1995,     ABC,     155,       ?,      -?,       0, -9.9900E+02,  2.0000E+00");
+            "    1995,     ABC,     155,       ?,      -?,       0, -2.5000E+00,  2.0000E+00");
   EXPECT_EQ(lines[10],
             "    1995,      xy,     170,     165,       ?,       3,  1.2500E+00,  3.0000E+00");
   EXPECT_EQ(lines[11],
@@ -110,7 +110,7 @@ TEST_F(BootDataTest, TheSimulatedDataSetReadsBackWithTheDesignOfTheOriginal) {
   EXPECT_EQ(m.CovName(1), "Lake_Prod");
   EXPECT_EQ(m.CovName(2), "13");
   EXPECT_EQ(m.CovValue(1, 1995, 1), 0.5);
-  EXPECT_EQ(m.CovValue(2, 1995, 1), -999);
+  EXPECT_EQ(m.CovValue(2, 1995, 1), -2.5);
   EXPECT_EQ(m.CovValue(3, 1995, 2), 3);
 }
 

@@ -159,7 +159,7 @@ TEST_F(DataSetMemoryTest, ADataSetFromMemoryIsTheFullReadOfItsFileFieldForField)
       {Fixture("summary.dat"), 1995, 1996, 1},
       // Unknown clutch and brood ages, unknown hatch days.
       {Fixture("unknown_ages.dat"), 1995, 1995, 0},
-      // Two covariates, a missing covariate value.
+      // Two covariates, a covariate value marked missing (its record skipped).
       {Fixture("anomalies.dat"), 1995, 1996, 2},
       // Records skipped for a blank covariate, a blank code.
       {Fixture("skipped_cov.dat"), 1995, 1995, 1},

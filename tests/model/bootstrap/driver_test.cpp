@@ -300,19 +300,25 @@ TEST_F(BootDriverTest, ADataSetCutShortByAFullDiskLeavesNoFile) {
 // data set can repeat. The run stops before its first simulation, naming
 // the brood and why.
 TEST_F(BootDriverTest, ABroodWhoseRecordsTheDataFileHoldsApartIsNamed) {
+  // The initialisation refuses such a file: it was read with A's records
+  // together, and changed before the bootstrap, which reads it again silently.
   const std::string path = (root_ / "apart.dat").string();
-  std::ofstream(path, std::ios::binary)
-      << Header() << "\r\n"
-      << Rec(1995, "A", 160, 170, -10, 4) << "\r\n"
-      << Rec(1995, "A", 165, 170, -5, 4) << "\r\n"
-      << Rec(1996, "X", 160, 170, -10, 3) << "\r\n"
-      << Rec(1995, "A", 175, 170, 5, 3) << "\r\n"
-      << Rec(1995, "B", 161, 171, 0, 2) << "\r\n"
-      << Rec(1995, "B", 166, 171, 5, 2) << "\r\n"
-      << Rec(1995, "B", 171, 171, 10, 1) << "\r\n";
+  const std::string a3 = Rec(1995, "A", 175, 170, 5, 3), x = Rec(1996, "X", 160, 170, -10, 3);
+  auto write = [&](const std::string& third, const std::string& fourth) {
+    std::ofstream(path, std::ios::binary)
+        << Header() << "\r\n"
+        << Rec(1995, "A", 160, 170, -10, 4) << "\r\n"
+        << Rec(1995, "A", 165, 170, -5, 4) << "\r\n"
+        << third << "\r\n"
+        << fourth << "\r\n"
+        << Rec(1995, "B", 161, 171, 0, 2) << "\r\n"
+        << Rec(1995, "B", 166, 171, 5, 2) << "\r\n"
+        << Rec(1995, "B", 171, 171, 10, 1) << "\r\n";
+  };
+  write(a3, x);
   ASSERT_TRUE(Read(path, 1995, 1996));
   ASSERT_EQ(app.tal.Stage.VisitHi(1, 1995), 3);
-  ASSERT_EQ(app.tal.Stage(1, 3, 1995), 0);
+  write(x, a3);
   ports.Msg("Bootstrap stopped", rt::vbOK);
   EXPECT_EQ(RunBoot(3), BootEnding::Stopped);
   EXPECT_EQ(attempt, 0);

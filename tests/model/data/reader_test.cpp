@@ -185,6 +185,29 @@ TEST_F(ReaderTest, BlankCovariateSkipsTheRecordWithOneNotice) {
   EXPECT_EQ(app.tal.CovValue(1, 1995, 1), 1.5);
 }
 
+// A covariate of -999, the mark of a missing value, is missing as a blank
+// field is: its record is skipped wherever it stands in its brood, under the
+// one notice.
+TEST_F(ReaderTest, ACovariateOfMinus999SkipsTheRecordAsABlankOneDoes) {
+  ports.Msg("Some records skipped",
+            "Missing brood covariate data has caused data for at least one brood to be skipped",
+            rt::vbOK);
+  ASSERT_TRUE(Read(Write({Header({"Size", "Lake"}), Rec(1995, "A", 150, 160, -10, 4, {"1.5", "2"}),
+                          Rec(1995, "A", 152, 160, -8, 4, {"1.5", "-999"}),
+                          Rec(1995, "A", 154, 160, -6, 3, {"1.5", "2"}),
+                          Rec(1995, "B", 150, 160, -10, 4, {"-999.0", "2"}),
+                          Rec(1995, "B", 152, 160, -8, 4, {"-9.99E2", "2"}),
+                          Rec(1995, "B", 154, 160, -6, 4, {"2.5", "2"})}),
+                   1995, 1995, 2));
+  const auto& m = app.tal;
+  EXPECT_EQ(ports.transcript.size(), 1u);
+  EXPECT_EQ(m.NRecords, 3);
+  EXPECT_EQ(m.NBroodsInYear(1995), 2);
+  EXPECT_EQ(m.VisitDay(1, 2, 1995), 154);
+  EXPECT_EQ(m.VisitDay(2, 1, 1995), 154);
+  EXPECT_EQ(m.CovValue(2, 1995, 1), 2.5);
+}
+
 TEST_F(ReaderTest, ContinuationRule) {
   // "  AB" and " AB " hold the same letters in other columns: two broods. The
   // first returns after the second: a third brood of 1995, counted as a new
@@ -299,6 +322,127 @@ TEST_F(ReaderTest, MissingCountsAndAgesAreNotChecked) {
   ports.AnswerDefaults();
   for (const auto& lines : files) EXPECT_TRUE(Read(Write(lines)));
   EXPECT_EQ(ports.ends, 0);
+}
+
+// The records of a brood follow one another. A brood whose records a record
+// of another year holds apart would count its later records as other visits
+// (one visit counter for the file): the read stops at the record that would
+// continue it, in the counting pass, naming the line, the year and the code.
+TEST_F(ReaderTest, ABroodHeldApartByAnotherYearsRecordStopsTheRead) {
+  const std::string a100 = Rec(1995, "A", 100, 120, -20, 5),
+                    a105 = Rec(1995, "A", 105, 120, -15, 5),
+                    a110 = Rec(1995, "A", 110, 120, -10, 5), b = Rec(1996, "B", 100, 120, -20, 4);
+  const std::vector<std::string> c = {Rec(1996, "C", 100, 120, -20, 3),
+                                      Rec(1996, "C", 104, 120, -16, 3),
+                                      Rec(1996, "C", 108, 120, -12, 3)};
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int line, otherLine;
+  } cases[] = {
+      // The last visit of A would overwrite its second.
+      {"a brood of three visits after", {Header(), a100, a105, b, a110, c[0], c[1], c[2]}, 5, 4},
+      // The counting pass would size A's visits too few.
+      {"nothing after", {Header(), a100, a105, b, a110}, 5, 4},
+      // The counter happens to match.
+      {"one visit before", {Header(), a100, b, a110}, 4, 3},
+  };
+  ports.AnswerDefaults();
+  for (const Case& t : cases) {
+    const std::string path = Write(t.lines);
+    EXPECT_THROW(Read(path, 1995, 1996), DataReadFatal) << t.name;
+    ASSERT_FALSE(ports.transcript.empty()) << t.name;
+    EXPECT_EQ(ports.transcript.back().title, "Problem reading data - analysis stops");
+    EXPECT_EQ(ports.transcript.back().style, 16);
+    EXPECT_EQ(ports.transcript.back().text,
+              "The record on line " + std::to_string(t.line) + " of " + path +
+                  " (year 1995, code A) continues a brood after a record of another year (1996, "
+                  "line " + std::to_string(t.otherLine) +
+                  "): the records of a brood must follow one another")
+        << t.name;
+  }
+  EXPECT_EQ(ports.ends, 0);
+
+  // Years interleaved with each brood's records together, a record of a year
+  // outside the range between two of a brood's records, and a code that
+  // returns later in its year after another code read as the same records
+  // sorted by year.
+  const std::string c95 = Rec(1995, "C", 100, 120, -20, 2);
+  const std::vector<std::string> interleaved = {
+      Header(), a100, Rec(1994, "X", 101, 120, -19, 1), a105, b, c95, a110};
+  ASSERT_TRUE(Read(Write(interleaved), 1995, 1996));
+  const auto& m = app.tal;
+  const auto days = m.VisitDay, counts = m.ObsCount;
+  const auto codes = m.BroodCode;
+  EXPECT_EQ(m.NBroodsInYear(1995), 3);  // A, C, and A again
+  EXPECT_EQ(m.VisitDay(1, 2, 1995), 105);
+  EXPECT_EQ(m.VisitDay(3, 1, 1995), 110);
+  ASSERT_TRUE(Read(Write({Header(), a100, a105, c95, a110, b}), 1995, 1996));
+  for (long y = 1995; y <= 1996; ++y)
+    for (long br = 1; br <= m.NBroodsInYear(y); ++br) {
+      EXPECT_EQ(m.BroodCode(br, y), codes(br, y));
+      for (long v = 1; v <= m.ObsCount.VisitHi(br, y); ++v) {
+        EXPECT_EQ(m.VisitDay(br, v, y), days(br, v, y));
+        EXPECT_EQ(m.ObsCount(br, v, y), counts(br, v, y));
+      }
+    }
+}
+
+// The visits of a brood that the size and age checks do not compare (a count
+// missing, or an age unknown, at either) must not run backwards: by age where
+// both ages are known, else by day of the year. Otherwise the likelihood
+// would take a backward interval.
+TEST_F(ReaderTest, VisitsOutOfOrderBesideAMissingCountOrAnUnknownAgeStopTheRead) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int line, before;
+    const char* order;  // "its ... comes before ..."
+  } cases[] = {
+      {"a missing count, ages known",
+       {Header(), Rec(1995, "A", 100, 120, -20, 4), Rec(1995, "A", 120, 120, 0, -999),
+        Rec(1995, "A", 110, 120, -10, 3)},
+       4, 3, "its age -10 comes before age 0"},
+      {"unknown clutch ages",
+       {Header(), Rec(1995, "A", "100", "0", "-?", "5"), Rec(1995, "A", "90", "0", "-?", "5"),
+        Rec(1995, "A", "103", "0", "-?", "4")},
+       3, 2, "its day 90 comes before day 100"},
+      {"a missing count and an unknown age",
+       {Header(), Rec(1995, "B", 100, 120, -20, 4), Rec(1995, "A", "130", "120", " ?", "-999"),
+        Rec(1995, "A", "125", "120", "5", "3")},
+       4, 3, "its day 125 comes before day 130"},
+      {"a missing count, the age earlier though the day is later",
+       {Header(), Rec(1995, "A", 100, 120, -10, 4), Rec(1995, "A", 105, 120, -15, -999)},
+       3, 2, "its age -15 comes before age -10"},
+  };
+  ports.AnswerDefaults();
+  for (const Case& t : cases) {
+    const std::string path = Write(t.lines);
+    EXPECT_THROW(Read(path), DataReadFatal) << t.name;
+    ASSERT_FALSE(ports.transcript.empty()) << t.name;
+    EXPECT_EQ(ports.transcript.back().title, "Problem reading data - analysis stops");
+    EXPECT_EQ(ports.transcript.back().style, 16);
+    EXPECT_EQ(ports.transcript.back().text,
+              "The record on line " + std::to_string(t.line) + " of " + path +
+                  " (year 1995, code A) lies before the brood's visit on line " +
+                  std::to_string(t.before) + ": " + t.order +
+                  ". The records of a brood must be sorted by day of the year")
+        << t.name;
+  }
+  EXPECT_EQ(ports.ends, 0);
+
+  // Equal days or ages pass; by age, a visit of a later age passes whatever
+  // its day; pairs whose counts and ages are all there are judged by the size
+  // and age checks alone.
+  const std::vector<std::vector<std::string>> accepted = {
+      {Header(), Rec(1995, "A", 100, 120, -20, 4), Rec(1995, "A", 100, 120, -20, -999)},
+      {Header(), Rec(1995, "A", "100", "0", "-?", "4"), Rec(1995, "A", "100", "0", "-?", "4")},
+      {Header(), Rec(1995, "A", 100, 120, -20, 4), Rec(1995, "A", 95, 120, -15, -999)},
+      {Header(), Rec(1995, "A", 100, 120, -20, 4), Rec(1995, "A", 95, 120, -15, 4)},
+  };
+  const auto shown = ports.transcript.size();
+  for (const auto& lines : accepted) EXPECT_TRUE(Read(Write(lines))) << lines.back();
+  EXPECT_EQ(ports.transcript.size(), shown + 1);  // the notice on clutch ages
 }
 
 TEST_F(ReaderTest, TheBootstrapReadsSilently) {
@@ -423,6 +567,32 @@ TEST_F(ReaderTest, DamagedFieldsAndShortLinesAreRefusedNamingThem) {
       {{Header(), Rec(1995, "A", 150, 160, -10, 4), shortLine},
        "The record on line 3 of @ is too short: it ends at column " +
            std::to_string(shortLine.size()) + ", before its #EorJ field (columns 46-53)"},
+      // Cut inside the count field with no digit left: not a count of 0.
+      {{Header(), Rec(1995, "A", 150, 160, -10, 4), Rec(1995, "A", 155, 160, -5, 4).substr(0, 46)},
+       "The record on line 3 of @ is too short: it ends at column 46, inside its #EorJ field "
+       "(columns 46-53), with no digit of a count in it"},
+      {{Header(), Rec(1995, "A", 150, 160, -10, 4), Rec(1995, "A", 155, 160, -5, 4).substr(0, 52)},
+       "The record on line 3 of @ is too short: it ends at column 52, inside its #EorJ field "
+       "(columns 46-53), with no digit of a count in it"},
+      // A negative count other than the missing mark -999.
+      {{Header(), Rec(1995, "A", 150, 160, -10, -1)},
+       "The #EorJ field on line 2 of @ (-1) is not a count: a count is 0 or more, or -999 when "
+       "it is missing"},
+      {{Header(), Rec(1995, "A", 150, 160, -10, 4), Rec(1995, "A", 155, 160, -5, -5)},
+       "The #EorJ field on line 3 of @ (-5) is not a count: a count is 0 or more, or -999 when "
+       "it is missing"},
+      {{Header(), Rec(1995, "A", 150, 160, -10, -998)},
+       "The #EorJ field on line 2 of @ (-998) is not a count: a count is 0 or more, or -999 when "
+       "it is missing"},
+      {{Header(), Rec(1995, "A", "150", "160", "-10", "-1000")},
+       "The #EorJ field on line 2 of @ (-1000) is not a count: a count is 0 or more, or -999 "
+       "when it is missing"},
+      {{Header(), Rec(1995, "A", "150", "160", "-10", "-32768")},
+       "The #EorJ field on line 2 of @ (-32768) is not a count: a count is 0 or more, or -999 "
+       "when it is missing"},
+      {{Header(), Rec(1995, "A", "150", "160", "-10", "-1.5E1")},
+       "The #EorJ field on line 2 of @ (-1.5E1) is not a count: a count is 0 or more, or -999 "
+       "when it is missing"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.lines);
@@ -443,6 +613,13 @@ TEST_F(ReaderTest, DamagedFieldsAndShortLinesAreRefusedNamingThem) {
   EXPECT_EQ(app.tal.VisitAge(1, 2, 1995), 20);
   EXPECT_EQ(app.tal.ObsCount(1, 1, 1995), 4);
   EXPECT_EQ(app.tal.ObsCount(1, 2, 1995), 0);
+  // A missing count, and a line that ends inside the count field after a
+  // digit, read as before.
+  ASSERT_TRUE(Read(Write({Header(), Rec(1995, "A", 150, 160, -10, -999),
+                          Rec(1995, "A", 155, 160, -5, 4).substr(0, 45) + "  3"})))
+      << app.tal.DataReadProblem;
+  EXPECT_EQ(app.tal.ObsCount(1, 1, 1995), -999);
+  EXPECT_EQ(app.tal.ObsCount(1, 2, 1995), 3);
 }
 
 TEST_F(ReaderTest, AUtf16FileIsRefusedAsNotPlainText) {
@@ -474,7 +651,7 @@ TEST_F(ReaderTest, AUtf16FileIsRefusedAsNotPlainText) {
 TEST_F(ReaderTest, EveryValueTheFieldsHoldReads) {
   // The largest count and day round up beyond 16 bits for the plot ranges.
   ASSERT_TRUE(Read(Write({Header(), Rec(1995, "A", "32766", "-32768", "-10", "32767"),
-                          Rec(1995, "B", "-32768", "32767", "-1E300", "-32768")})));
+                          Rec(1995, "B", "-32768", "32767", "-1E300", "0")})));
   const auto& m = app.tal;
   EXPECT_EQ(m.ObsCount(1, 1, 1995), 32767);
   EXPECT_EQ(m.VisitDay(1, 1, 1995), 32766);
@@ -483,7 +660,7 @@ TEST_F(ReaderTest, EveryValueTheFieldsHoldReads) {
   EXPECT_EQ(m.MaxVisitDay, 32770);
   EXPECT_EQ(m.MinVisitDay, -32765);  // rounded towards zero, as documented
   EXPECT_EQ(m.MinVisitAge, std::numeric_limits<int32_t>::min());
-  EXPECT_EQ(m.TotalEggs, 32767 - 32768);
+  EXPECT_EQ(m.TotalEggs, 32767);
   ASSERT_TRUE(Read(Write({Header(), Rec(1995, "A", "32767", "0", "-7", "32765")})));
   EXPECT_EQ(m.MaxVisitDay, 32770);
   EXPECT_EQ(m.MaxCount, 32766);

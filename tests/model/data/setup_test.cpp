@@ -109,7 +109,9 @@ TEST_F(SetupTest, FileNameParts) {
 TEST_F(SetupTest, AnomaliesUseThePopulationStandardDeviation) {
   frmInitialize& w = Window(Fixture("anomalies.dat"), 2, "1995", "1996");
   w.cboFormat.SetText("a");
-  ports.Msg("Analysis update", rt::vbOK)
+  // A4's size of -999 is missing: the record is skipped.
+  ports.Msg("Some records skipped", rt::vbOK)
+      .Msg("Analysis update", rt::vbOK)
       .Msg("Covariate not standardised",
            "Brood covariate 02 (Const) has no values or no variation, so it cannot be turned "
            "into anomalies; its values are used as read.",
@@ -120,16 +122,16 @@ TEST_F(SetupTest, AnomaliesUseThePopulationStandardDeviation) {
   EXPECT_NEAR(m.CovValue(1, 1995, 1), -1.2247449, 1e-7);
   EXPECT_NEAR(m.CovValue(2, 1995, 1), 0, 1e-12);
   EXPECT_NEAR(m.CovValue(1, 1996, 1), 1.2247449, 1e-7);
-  EXPECT_EQ(m.CovValue(2, 1996, 1), -999);  // missing stays missing
+  EXPECT_EQ(m.NBroodsInYear(1996), 1);  // the missing size skipped A4
   EXPECT_NEAR(m.CovSD, 0.8164966, 1e-7);
   EXPECT_EQ(m.CovValue(1, 1995, 2), 5);      // constant: as read
-  EXPECT_EQ(m.CovValue(2, 1996, 2), 5);
+  EXPECT_EQ(m.CovValue(1, 1996, 2), 5);
   EXPECT_FALSE(init().VisibleState());  // hidden since the data were read
 }
 
 TEST_F(SetupTest, OriginalFormatKeepsTheValues) {
   Window(Fixture("anomalies.dat"), 2, "1995", "1996");
-  ports.Msg("Analysis update", rt::vbOK);
+  ports.Msg("Some records skipped", rt::vbOK).Msg("Analysis update", rt::vbOK);
   RunTask0();
   EXPECT_EQ(app.tal.CovValue(1, 1995, 1), 1);
   EXPECT_EQ(app.tal.CovValue(1, 1996, 1), 3);
@@ -158,7 +160,9 @@ TEST_F(SetupTest, ACovariateWithoutValuesCannotBeStandardised) {
 TEST_F(SetupTest, TheBootstrapDoesNotReadTheWindow) {
   frmInitialize& w = Window(Fixture("anomalies.dat"), 2, "1995", "1996");
   w.cboFormat.SetText("A");
-  ports.Msg("Analysis update", rt::vbOK).Msg("Covariate not standardised", rt::vbOK);
+  ports.Msg("Some records skipped", rt::vbOK)
+      .Msg("Analysis update", rt::vbOK)
+      .Msg("Covariate not standardised", rt::vbOK);
   w.cmdDone.Click();  // initialise, which closes the window
   ASSERT_FALSE(app.IsLoaded<frmInitialize>());
   app.fw.ParValue(5) = 0.25;
@@ -173,7 +177,7 @@ TEST_F(SetupTest, TheBootstrapDoesNotReadTheWindow) {
                           Rec(1996, "B2", 150, 160, -10, 4, {"6", "5"})});
   RunTask0();
   EXPECT_FALSE(app.IsLoaded<frmInitialize>());
-  EXPECT_EQ(ports.transcript.size(), 2u);  // nothing more was said
+  EXPECT_EQ(ports.transcript.size(), 3u);  // nothing more was said
   EXPECT_EQ(app.fw.NPar, 58);
   EXPECT_EQ(app.fw.ParValue(5), 0.25);  // the vector of the initialisation stays
   EXPECT_EQ(app.fw.ParDescription(1).substr(0, 14), "Error dist'n f");
