@@ -11,9 +11,10 @@ enum class AlgWriter { Menu, Rank };
 // Result in fw.InputFailed.
 void Load_Alg(App& app);
 
-// Asks for a file name and writes the algorithm data file. A cancelled dialog
-// ends it quietly (true); a file that cannot be written is reported to the
-// user and gives false, so a caller about to discard the data can stop.
+// Asks for a file name and writes the algorithm data file; true when it was
+// written. A cancelled dialog ends it quietly and a file that cannot be
+// written is reported to the user: both give false, so a caller about to
+// discard the data can stop.
 bool Save_Alg(App& app, AlgWriter writer);
 
 }  // namespace ostrivel

@@ -189,7 +189,9 @@ void Set_PriorsBaseName(App& app) {
   fw.PriorsBaseName = name;
 }
 
-bool Save_Priors(App& app) {
+bool Save_Priors(App& app) { return Save_PriorsFile(app) == PriorsSave::Saved; }
+
+PriorsSave Save_PriorsFile(App& app) {
   auto& fw = app.fw;
   // A prior is written with four significant digits; one that its family
   // could no longer use once rounded so is not saved (it would not load).
@@ -204,7 +206,7 @@ bool Save_Priors(App& app) {
                            rt::vbCrLf + rt::vbCrLf + back.fault + rt::vbCrLf + rt::vbCrLf +
                            "Please set this prior again with terms further inside its range.",
                        rt::vbExclamation, "Save Bayesian priors");
-      return false;
+      return PriorsSave::Failed;
     }
   }
 
@@ -220,7 +222,7 @@ bool Save_Priors(App& app) {
   try {
     fw.PriorsFileName = rt::ShowSave(app.ports, rq);
   } catch (const rt::CancelError&) {
-    return true;  // nothing written, nothing lost
+    return PriorsSave::Cancelled;  // nothing written
   }
   fw.NumFormat = " 0.000E+000";
   try {
@@ -230,11 +232,11 @@ bool Save_Priors(App& app) {
     app.ports.MsgBox("The Bayesian priors could not be saved in " + fw.PriorsFileName +
                          rt::vbCrLf + rt::vbCrLf + e.what(),
                      rt::vbExclamation, "Save Bayesian priors");
-    return false;
+    return PriorsSave::Failed;
   }
   Set_PriorsBaseName(app);
   app.Form<frmMain>().stbMain1.SetPanel(2, "Bayesian priors file: " + fw.PriorsBaseName);
-  return true;
+  return PriorsSave::Saved;
 }
 
 PriorsLoad Load_Priors(App& app) {
