@@ -167,4 +167,14 @@ Estimates Load(const std::string& path, long npar) {
   return Read(text, npar, path);
 }
 
+// The writer, beside the reader above.
+
+std::string File_Text(const std::string& report, const std::string& path) {
+  return Put_SaveHeader(report, path);
+}
+
+void Write(const std::string& path, const std::string& report) {
+  Save_PlainText(path, File_Text(report, path));
+}
+
 }  // namespace ostrivel::cov_file

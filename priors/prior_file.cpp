@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "framework/frmMain.h"
-#include "framework/frmMenu.h"
 #include "framework/numeric.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
@@ -303,7 +302,7 @@ PriorsLoad Load_Priors(App& app) {
 
   // A file read whole and without fault replaces every prior at once.
   for (long i = 1; i <= count; ++i) Store_Prior(app, i, read[static_cast<std::size_t>(i)]);
-  if (app.IsLoaded<frmMenu>()) app.Form<frmMenu>().Hide();
+  app.Menus().HideOpenMenu();
   app.ports.MsgBox("Bayesian Priors file " + path + " has been loaded", rt::vbInformation,
                    "Bayes information");
   return PriorsLoad::Loaded;
