@@ -40,7 +40,7 @@ class frmMenu : public rt::Form {
 
   // The public procedures other windows call.
   bool Save_Alg();  // false when nothing was saved (cancelled or failed)
-  bool Save_Priors();  // false when the priors could not be saved
+  bool Save_Priors();  // false when the priors were not saved
 
   // The normal or the simulation button set, chosen by SimulateMode.
   void Apply_ButtonSet();

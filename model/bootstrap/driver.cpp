@@ -359,8 +359,9 @@ BootEnding Run::Go() {
   app_.Menus().EnableApplicationMenu(false);
 
   st_.AttemptsExpected = nBoot;
-  status_.SetPanel(2, 3, "Estimated time remaining (h:mm:ss) will be calculated after the 1st "
-                             "bootstrap estimate is complete");
+  status_.SetPanel(2, 3,
+                   "Estimated time remaining (h:mm:ss) will be calculated after the 1st "
+                   "bootstrap estimate is complete");
   status_.ShowBar(2, true);
   status_.SetPanel(5, 1, "Bootstrap data sets are written to " + st_.Folder);
 
@@ -375,8 +376,9 @@ BootEnding Run::Go() {
     ++st_.AttemptsStarted;
     const long r = static_cast<long>(rt::Int(app_.random.Rnd() * 1000000 + 0.5));
     m_.BootDataFile = BootData_FileName(st_.Folder, b, r);
-    status_.SetPanel(
-        2, 1, "Performing parametric bootstrap " + std::to_string(b) + " of " + std::to_string(nBoot));
+    status_.SetPanel(2, 1,
+                     "Performing parametric bootstrap " + std::to_string(b) + " of " +
+                         std::to_string(nBoot));
     fw_.LUFailedQuiet = false;
     EvaluationSequence eval(app_);
 
