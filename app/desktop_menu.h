@@ -1,9 +1,11 @@
 #pragma once
 // The desktop's side of the menu port: the main menu (frmMenu) and the
 // initialisation window (frmInitialize) hidden, shown, enabled and closed as
-// the computation asks. Wire installs it.
+// the computation asks, and the main window's status bars written. Wire
+// installs both.
 #include "framework/app.h"
 #include "framework/menu_windows.h"
+#include "framework/status_texts.h"
 
 namespace ostrivel {
 
@@ -20,6 +22,19 @@ class DesktopMenuWindows final : public MenuWindows {
   void ShowDataWindows(bool menu, bool initialize) override;
   // Closing a window that is not open does nothing.
   void CloseMenuWindows() override;
+  void EnableApplicationMenu(bool enabled) override;
+  void HideOpenMenu() override;
+
+ private:
+  App& app_;
+};
+
+// The desktop's side of the status port: the main window's status bars.
+class DesktopStatusTexts final : public StatusTexts {
+ public:
+  explicit DesktopStatusTexts(App& app) : app_(app) {}
+  void SetPanel(int bar, int panel, const std::string& text) override;
+  void ShowBar(int bar, bool visible) override;
 
  private:
   App& app_;

@@ -34,6 +34,8 @@ void Wire(App& app) {
   // The readers and the bootstrap hide, show and close the main menu and the
   // initialisation window through the menu port.
   app.SetMenuWindows(std::make_unique<DesktopMenuWindows>(app));
+  // The bootstrap's status texts go to the main window's status bars.
+  app.SetStatusTexts(std::make_unique<DesktopStatusTexts>(app));
   // The prior profile integrates its table as the evaluations do. Its table
   // fills the evaluations' profile arrays, so the last evaluation's profile
   // can no longer be shown again.

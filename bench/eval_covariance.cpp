@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "bench/covariance_answers.h"
+#include "evaluation/cov_report.h"
 #include "evaluation/covariance_core.h"
 #include "evaluation/frmCovData.h"
 #include "evaluation/frmCovDisplay.h"
+#include "framework/cov_file.h"
+#include "platform/runtime/errors.h"
 
 namespace ostrivel::bench {
 
@@ -25,8 +28,13 @@ std::optional<EvalFailure> Run_Covariance(App& app, const std::string& file) {
   fw.CovJustCalculated = "1";
   auto& display = app.Form<frmCovDisplay>();
   display.cmdScreen_Click();
-  if (!display.Save_CovarianceFile(file))
+  // The file the window's save writes: the report with its save header.
+  try {
+    cov_file::Write(file, fw.ReportText);
+  } catch (const rt::RuntimeError& e) {
+    Report_CovarianceFileFailure(app, file, e.what());
     return EvalFailure{2, "the covariance report could not be written to " + file};
+  }
 
   std::printf("covariance=%s\n", file.c_str());
   for (long i = 1; i <= fw.NCovPar; ++i)

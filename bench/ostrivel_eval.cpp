@@ -551,6 +551,7 @@ int main(int argc, char** argv) {
   ostrivel::Wire(app);
   // No windows to hide or show around the readers' messages.
   app.SetMenuWindows(nullptr);
+  app.SetStatusTexts(nullptr);
   // The minimisers' state where the fit can read its counts.
   auto state = std::make_shared<ostrivel::MinimiserState>();
   ostrivel::Install_Minimisers(app, state);

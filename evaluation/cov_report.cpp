@@ -3,10 +3,7 @@
 #include <cmath>
 #include <variant>
 
-#include "evaluation/frmCovData.h"
-#include "evaluation/frmCovDisplay.h"
 #include "framework/cov_file.h"
-#include "framework/frmMain.h"
 #include "framework/numeric.h"
 #include "numerics/matrix.h"
 #include "platform/runtime/format.h"
@@ -15,7 +12,7 @@ namespace ostrivel {
 
 namespace {
 
-constexpr const char* kE = "0.0000000E+00";
+constexpr const char* kE = kCovReportFormat;
 constexpr const char* kFixed = "#####0.0000000";
 constexpr const char* kProb = "#0.0000";
 const std::string kCrLf = rt::vbCrLf;
@@ -57,12 +54,6 @@ void Append_Diagnostic(const std::function<void(const std::string&)>& report,
 }
 
 }  // namespace
-
-void Invert_Hessian(App& app) {
-  Invert_Hessian(
-      app.fw, [&app](const std::string& text) { Append_CovPane(app, text); },
-      [&app] { app.ports.DoEvents(); });
-}
 
 void Invert_Hessian(modOstrivel& fw, const std::function<void(const std::string&)>& report,
                     const std::function<void()>& yield) {
@@ -231,20 +222,13 @@ std::string CovReport_Text(const modOstrivel& fw, const std::function<void()>& y
   return r;
 }
 
-void Collate_CovOutput(App& app) {
+void Report_CovarianceFileFailure(App& app, const std::string& path, const std::string& reason) {
   auto& fw = app.fw;
-  auto& data = app.Form<frmCovData>();
-  auto& panels = app.Form<frmMain>().stbMain5;
-  data.cmdStop.SetCaption(kCovSaveHint);
-  data.cmdStop.SetEnabled(true);  // a request pressed after the last point left it disabled
-  panels.SetPanel(1, "Please be patient while covariance output is collated...");
-  fw.NumFormat = kE;
-  fw.ReportText = CovReport_Text(fw, [&app] { app.ports.DoEvents(); });
-  data.rtbCovData.SetText(fw.ReportText);
-  panels.SetPanel(1, "");
-  auto& display = app.Form<frmCovDisplay>();
-  display.cmdScreen.SetEnabled(true);
-  display.ZOrder(0);
+  fw.MsgText = "The covariance results could not be saved in " + path + rt::vbCrLf + rt::vbCrLf +
+               reason;
+  fw.MsgTitle = "Save covariance data in...";
+  fw.MsgStyle = 48;
+  app.ShowMsg();
 }
 
 }  // namespace ostrivel

@@ -110,7 +110,7 @@ void Save_GridFile(App& app, rt::Array<double>& XCoords, rt::Array<double>& YCoo
   r.filterIndex = 2;
   r.fileName = DefaultName(app, ".grd");
   r.overwritePrompt = true;
-  const auto path = app.ports.FileDialog(r);
+  const auto path = app.ports.ChooseFile(r);
   if (!path) return;
   try {
     Write_GridFile(*path, fw.ProfiledPar, fw.AdjMap.UBound() >= 1 ? fw.AdjMap(1) : int16_t{0},
@@ -130,7 +130,7 @@ void Save_TableText(App& app, rt::Control& pane, const TableSave& how) {
   r.filterIndex = 2;
   r.fileName = DefaultName(app, how.extension);
   r.overwritePrompt = true;
-  const auto path = app.ports.FileDialog(r);
+  const auto path = app.ports.ChooseFile(r);
   if (!path) return;  // Cancel: nothing written, nothing said
   // The pane names the file only once the file holds it.
   const std::string saved =

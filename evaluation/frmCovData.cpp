@@ -1,7 +1,9 @@
 #include "evaluation/frmCovData.h"
 
+#include "evaluation/cov_report.h"
 #include "evaluation/frmCovDisplay.h"
 #include "framework/controls.h"
+#include "framework/frmMain.h"
 
 namespace ostrivel {
 
@@ -57,6 +59,28 @@ void frmCovData::Form_Unload(int& Cancel) {
 void Append_CovPane(App& app, const std::string& text) {
   rt::Control& pane = app.Form<frmCovData>().rtbCovData;
   pane.SetText(pane.Text() + text);
+}
+
+void Invert_Hessian(App& app) {
+  Invert_Hessian(
+      app.fw, [&app](const std::string& text) { Append_CovPane(app, text); },
+      [&app] { app.ports.DoEvents(); });
+}
+
+void Collate_CovOutput(App& app) {
+  auto& fw = app.fw;
+  auto& data = app.Form<frmCovData>();
+  auto& panels = app.Form<frmMain>().stbMain5;
+  data.cmdStop.SetCaption(kCovSaveHint);
+  data.cmdStop.SetEnabled(true);  // a request pressed after the last point left it disabled
+  panels.SetPanel(1, "Please be patient while covariance output is collated...");
+  fw.NumFormat = kCovReportFormat;
+  fw.ReportText = CovReport_Text(fw, [&app] { app.ports.DoEvents(); });
+  data.rtbCovData.SetText(fw.ReportText);
+  panels.SetPanel(1, "");
+  auto& display = app.Form<frmCovDisplay>();
+  display.cmdScreen.SetEnabled(true);
+  display.ZOrder(0);
 }
 
 }  // namespace ostrivel

@@ -37,4 +37,11 @@ inline constexpr const char* kCovSaveHint =
 // Appends text to the covariance pane (the window is created when needed).
 void Append_CovPane(App& app, const std::string& text);
 
+// Invert_Hessian (evaluation/cov_report.h) with its progress and diagnostics
+// in the covariance pane.
+void Invert_Hessian(App& app);
+
+// Builds the report into ReportText and shows it in the covariance pane.
+void Collate_CovOutput(App& app);
+
 }  // namespace ostrivel

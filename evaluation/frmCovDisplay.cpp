@@ -3,9 +3,9 @@
 #include "evaluation/cov_report.h"
 #include "evaluation/frmCovData.h"
 #include "framework/controls.h"
+#include "framework/cov_file.h"
 #include "framework/frmMain.h"
 #include "framework/frmMenu.h"
-#include "framework/report_save.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
 
@@ -112,21 +112,15 @@ void frmCovDisplay::cmdFile_Click() {
 }
 
 bool frmCovDisplay::Save_CovarianceFile(const std::string& path) {
-  auto& fw = app_.fw;
   rt::Control& pane = app_.Form<frmCovData>().rtbCovData;
   const std::string before = pane.Text();
-  const std::string text = Put_SaveHeader(before, path);
-  pane.SetText(text);
+  pane.SetText(cov_file::File_Text(before, path));
   try {
-    Save_PlainText(path, text);
+    cov_file::Write(path, before);
     return true;
   } catch (const rt::RuntimeError& e) {
     pane.SetText(before);
-    fw.MsgText = "The covariance results could not be saved in " + path + rt::vbCrLf +
-                 rt::vbCrLf + e.what();
-    fw.MsgTitle = "Save covariance data in...";
-    fw.MsgStyle = 48;
-    app_.ShowMsg();
+    Report_CovarianceFileFailure(app_, path, e.what());
     return false;
   }
 }

@@ -286,7 +286,7 @@ bool Save_Alg(App& app, AlgWriter writer) {
     try {
       fw.AlgFileName = rt::ShowSave(app.ports, rq);
     } catch (const rt::CancelError&) {
-      return true;  // nothing written, nothing lost
+      return false;  // nothing written: not saved
     }
     SetBaseName(fw.AlgBaseName, fw.AlgFileName);
 

@@ -52,9 +52,10 @@ void Store_AlgRead(modOstrivel& fw, AlgRead&& read);
 // Result in fw.InputFailed.
 void Load_Alg(App& app);
 
-// Asks for a file name and writes the algorithm data file. A cancelled dialog
-// ends it quietly (true); a file that cannot be written is reported to the
-// user and gives false, so a caller about to discard the data can stop.
+// Asks for a file name and writes the algorithm data file; true when it was
+// written. A cancelled dialog ends it quietly and a file that cannot be
+// written is reported to the user: both give false, so a caller about to
+// discard the data can stop.
 bool Save_Alg(App& app, AlgWriter writer);
 
 }  // namespace ostrivel

@@ -43,6 +43,11 @@ void App::SetMenuWindows(std::unique_ptr<MenuWindows> windows) {
   menus_ = installedMenus_ ? installedMenus_.get() : &noMenus_;
 }
 
+void App::SetStatusTexts(std::unique_ptr<StatusTexts> texts) {
+  installedStatus_ = std::move(texts);
+  status_ = installedStatus_ ? installedStatus_.get() : &noStatus_;
+}
+
 void App::EndProgram() {
   // The program ends whatever happens to the log's last lines (a full disk).
   try {

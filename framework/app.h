@@ -16,6 +16,7 @@
 #include "framework/model_messages.h"
 #include "framework/model_vars.h"
 #include "framework/services.h"
+#include "framework/status_texts.h"
 #include "platform/runtime/ports.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/textfile.h"
@@ -97,6 +98,11 @@ class App {
   // their behaviour with SetMenuWindows; nullptr goes back to nothing.
   MenuWindows& Menus() { return *menus_; }
   void SetMenuWindows(std::unique_ptr<MenuWindows> windows);
+  // The status texts of a computation (the bootstrap's): dropped unless the
+  // desktop (Wire) or a test installs a writer with SetStatusTexts; nullptr
+  // goes back to dropping them.
+  StatusTexts& Status() { return *status_; }
+  void SetStatusTexts(std::unique_ptr<StatusTexts> texts);
 
   // Ends the program at once: closes the minimisation log, then the end port.
   [[noreturn]] void EndProgram();
@@ -109,6 +115,9 @@ class App {
   NoMenuWindows noMenus_;
   std::unique_ptr<MenuWindows> installedMenus_;
   MenuWindows* menus_ = &noMenus_;
+  NoStatusTexts noStatus_;
+  std::unique_ptr<StatusTexts> installedStatus_;
+  StatusTexts* status_ = &noStatus_;
 };
 
 }  // namespace ostrivel

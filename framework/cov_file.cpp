@@ -226,4 +226,14 @@ Estimates Load(const std::string& path, long npar, long k) {
   return Read(text, npar, path, k);
 }
 
+// The writer, beside the reader above.
+
+std::string File_Text(const std::string& report, const std::string& path) {
+  return Put_SaveHeader(report, path);
+}
+
+void Write(const std::string& path, const std::string& report) {
+  Save_PlainText(path, File_Text(report, path));
+}
+
 }  // namespace ostrivel::cov_file

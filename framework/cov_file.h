@@ -89,4 +89,12 @@ Estimates Read(const std::string& text, long npar, const std::string& source = "
 // (rt::FileError when it cannot be opened).
 Estimates Load(const std::string& path, long npar, long k);
 
+// The writer. The file's text: the covariance report (evaluation/cov_report)
+// with one save header pair naming path in front.
+std::string File_Text(const std::string& report, const std::string& path);
+// Writes File_Text(report, path) to path as plain text through the safe
+// writer (rt::RuntimeError when it cannot be written; a file saved before
+// stays as it was).
+void Write(const std::string& path, const std::string& report);
+
 }  // namespace ostrivel::cov_file

@@ -134,7 +134,8 @@ bool Run_QuitDialogue(App& app, const std::function<bool()>& savePriors) {
   fw.MsgTitle = "What about algorithm data?";
   fw.MsgText = "Save algorithm data?";
   fw.MsgStyle = 36;
-  // A save that fails keeps the program, so the user can save elsewhere.
+  // A save that fails or whose dialog is cancelled keeps the program: the
+  // data the user asked to keep are not lost, and can be saved elsewhere.
   // During a minimisation the values saved are its best so far, as an
   // interrupt would have written them back; during an evaluation that holds
   // the parameter set, the set as it stood before the evaluation.

@@ -43,8 +43,8 @@ class frmMain : public rt::Form {
 // The quit dialogue. Returns false when the user did not confirm; otherwise
 // saves what the user asks for, closes the log and ends the program (it does
 // not return). savePriors is the priors writer of the calling window; a
-// priors save that fails (false) stops the quitting, as a failed algorithm
-// data save does.
+// priors save that does not happen (false: failed or cancelled) stops the
+// quitting, as an algorithm data save that does not happen does.
 bool Run_QuitDialogue(App& app, const std::function<bool()>& savePriors);
 bool Run_QuitDialogue(App& app);
 

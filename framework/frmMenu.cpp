@@ -125,7 +125,12 @@ void frmMenu::Form_Load() {
   ZOrder(0);
   auto& fw = app_.fw;
   if (app_.Form<frmMain>().InitializeAlready) {
-    if (!fw.AlgFileName.empty()) {
+    if (!fw.AlgFileName.empty() && app_.model.SimulateMode) {
+      // A simulation's menu offers what the simulation can do, however often
+      // the window is created again.
+      Apply_ButtonSet();
+      cmdLoadAlg.SetEnabled(true);
+    } else if (!fw.AlgFileName.empty()) {
       for (rt::Control* c : {&cmdLoadAlg, &cmdEditAlg, &cmdSaveAlg, &cmdSimplex, &cmdMarquardt,
                              &cmdUserSummary, &cmdOneFunction, &cmdCovariance, &cmdBayesian,
                              &cmdParEstimate, &cmdRank})
@@ -174,7 +179,8 @@ void frmMenu::cmdInitialize_Click() {
     fw.MsgStyle = 51;
     const int answer = app_.ShowMsg();
     if (answer == rt::vbYes) {
-      cmdSaveAlg_Click();
+      // A save cancelled or failed keeps the parameter set: the command ends.
+      if (!SaveAlg_Command()) return;
       fw.AlgFileName.clear();
     } else if (answer == rt::vbNo) {
       fw.AlgFileName.clear();
@@ -238,6 +244,8 @@ void frmMenu::cmdLoadAlg_Click() {
         return;
       }
     }
+    // Another parameter set: the last evaluation's results are not its own.
+    fw.LastEvalValid = 0;
     fw.MinArraysReady = 0;
     app_.Form<frmMain>().stbMain1.SetPanel(1, "Algorithm file: " + fw.AlgBaseName);
     app_.ports.DoEvents();
@@ -264,17 +272,20 @@ void frmMenu::cmdEditAlg_Click() {
   Hide();
 }
 
-void frmMenu::Save_Alg() { ostrivel::Save_Alg(app_, AlgWriter::Menu); }
+bool frmMenu::Save_Alg() { return ostrivel::Save_Alg(app_, AlgWriter::Menu); }
 
 bool frmMenu::Save_Priors() {
   return app_.services.priors->Save_Priors();
 }
 
-void frmMenu::cmdSaveAlg_Click() {
-  Save_Alg();
+void frmMenu::cmdSaveAlg_Click() { SaveAlg_Command(); }
+
+bool frmMenu::SaveAlg_Command() {
+  const bool saved = Save_Alg();
   CloseMinimiserWindows();
   Apply_ButtonSet();
   (app_.model.SimulateMode ? cmdUserSummary : cmdOneFunction).SetFocus();
+  return saved;
 }
 
 void frmMenu::cmdOneFunction_Click() {
@@ -305,6 +316,13 @@ void frmMenu::ReportNothingToDo() {
   app_.ShowMsg();
 }
 
+// However a search command ends (its search run, or nothing to run), the
+// Application menu comes back and the search no longer counts as running.
+void frmMenu::EndSearchCommand(frmMain& main, bool& running) {
+  main.mnuApplication.SetEnabled(true);
+  running = false;
+}
+
 void frmMenu::cmdSimplex_Click() {
   auto& fw = app_.fw;
   if (!ConfirmOneFunctionRun()) return;
@@ -315,14 +333,14 @@ void frmMenu::cmdSimplex_Click() {
   if (fw.NAdj == 0) {
     Show();
     ReportNothingToDo();
+    EndSearchCommand(main, fw.SimplexRunning);
     return;
   }
   fw.CovResultsOn = "off";
   fw.OptimisticSEs = false;
   app_.services.minimisers->Run_Simplex();
   Show();
-  main.mnuApplication.SetEnabled(true);
-  fw.SimplexRunning = false;
+  EndSearchCommand(main, fw.SimplexRunning);
 }
 
 void frmMenu::cmdMarquardt_Click() {
@@ -333,6 +351,7 @@ void frmMenu::cmdMarquardt_Click() {
   if (app_.services.minimisers->Choose_Derivatives() == DerivativeChoice::Cancelled) {
     CloseMinimiserWindows();
     Show();
+    EndSearchCommand(main, fw.MarquardtRunning);
     return;
   }
   Setup_Fuses(app_);
@@ -341,6 +360,7 @@ void frmMenu::cmdMarquardt_Click() {
     CloseMinimiserWindows();
     Show();
     ReportNothingToDo();
+    EndSearchCommand(main, fw.MarquardtRunning);
     return;
   }
   fw.CovResultsOn = "off";
@@ -348,8 +368,7 @@ void frmMenu::cmdMarquardt_Click() {
   app_.services.minimisers->Run_Marquardt();
   fw.MinArraysReady = 0;
   Show();
-  main.mnuApplication.SetEnabled(true);
-  fw.MarquardtRunning = false;
+  EndSearchCommand(main, fw.MarquardtRunning);
 }
 
 void frmMenu::cmdUserSummary_Click() {

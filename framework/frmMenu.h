@@ -39,8 +39,8 @@ class frmMenu : public rt::Form {
   void cmdQuit_Click();
 
   // The public procedures other windows call.
-  void Save_Alg();
-  bool Save_Priors();  // false when the priors could not be saved
+  bool Save_Alg();  // false when nothing was saved (cancelled or failed)
+  bool Save_Priors();  // false when the priors were not saved
 
   // The normal or the simulation button set, chosen by SimulateMode.
   void Apply_ButtonSet();
@@ -53,6 +53,9 @@ class frmMenu : public rt::Form {
   frmMain& StartOperation();
   bool ConfirmOneFunctionRun();
   void ReportNothingToDo();
+  void EndSearchCommand(frmMain& main, bool& running);
+  // The save command; true when the algorithm data were saved.
+  bool SaveAlg_Command();
   App& app_;
 };
 

@@ -3,7 +3,8 @@
 // window. The readers put them out of the way while their messages or a
 // spreadsheet conversion are on screen and bring them back afterwards, a
 // failed read of an algorithm data file gives the user the menu's way to
-// try again, and the bootstrap closes both while it runs. The computation
+// try again, and the bootstrap closes both while it runs (with the main
+// window's Application menu disabled). The computation
 // says what it needs through this port and never touches the windows itself.
 // Qt-free; the desktop installs the windows' behaviour (app/wiring.cpp), a
 // headless run keeps the default, which does nothing, and a test may install
@@ -27,6 +28,11 @@ class MenuWindows {
   virtual void ShowDataWindows(bool menu, bool initialize) = 0;
   // The bootstrap's start: the main menu and the initialisation window closed.
   virtual void CloseMenuWindows() = 0;
+  // The main window's "&Application" menu, disabled while a run that must
+  // not be left goes on (the bootstrap) and enabled again at its end.
+  virtual void EnableApplicationMenu(bool enabled) = 0;
+  // The main menu hidden where it is open (the priors file's notice).
+  virtual void HideOpenMenu() = 0;
 };
 
 // A run without windows: nothing to hide, show or close.
@@ -38,6 +44,8 @@ class NoMenuWindows final : public MenuWindows {
   void HideDataWindows() override {}
   void ShowDataWindows(bool, bool) override {}
   void CloseMenuWindows() override {}
+  void EnableApplicationMenu(bool) override {}
+  void HideOpenMenu() override {}
 };
 
 }  // namespace ostrivel

@@ -42,7 +42,7 @@ void MODEL(App& app, double& Objective, rt::Array<double>& P, rt::Array<double>&
     if (!m.AbortRequested && !sim.Failed)
       s.simulation->Write_Simulated_Data();
     else
-      app.Form<frmMenu>().Show();
+      app.Menus().ShowMenu();
   }
   if (NF == -2) s.likelihood->Model_Derivatives(task, ModelGradient, ModelHessian);
   // NF = -2 without analytical derivatives (this model), and below: nothing.

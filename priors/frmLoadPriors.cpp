@@ -180,10 +180,12 @@ void Reset_Priors(App& app) {
   for (long i = 1; i <= app.fw.NPar; ++i) Store_Prior(app, i, PriorTerms{});
 }
 
-// The constant dialogue of the covariance calculator.
+// The constant dialogue of the covariance calculator. Cancel keeps the
+// constant held; with none held (0) the priors are turned off, so that no
+// evaluation divides by it.
 void Ask_CovConstantForPriors(App& app) {
-  while (!Enter_CovConstant(app)) {
-  }
+  auto& fw = app.fw;
+  if (!Enter_CovConstant(app) && fw.CovConstant == 0) fw.BayesPriorsOn = "off";
 }
 
 }  // namespace ostrivel

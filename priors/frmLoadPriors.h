@@ -42,7 +42,8 @@ bool Any_PriorSet(const App& app);
 // Every prior back to uniform-unbounded.
 void Reset_Priors(App& app);
 
-// The covariance constant the prior penalty is scaled by.
+// The covariance constant the prior penalty is scaled by. Cancel keeps
+// CovConstant; when that is 0, BayesPriorsOn becomes "off".
 void Ask_CovConstantForPriors(App& app);
 
 }  // namespace ostrivel

@@ -242,9 +242,10 @@ void frmSetPriors::Form_Unload(int& Cancel) {
     fw.MsgText = "Save Bayesian priors now?";
     fw.MsgTitle = "Save Bayesian priors";
     fw.MsgStyle = 36;
-    if (app_.ShowMsg() == rt::vbYes && !Save_Priors()) {
+    if (app_.ShowMsg() == rt::vbYes && Save_PriorsFile(app_) == PriorsSave::Failed) {
       // Not saved (the user has been told why): the window stays, so the
-      // priors can be saved elsewhere or set again.
+      // priors can be saved elsewhere or set again. A cancelled dialog
+      // finishes all the same.
       Cancel = -1;
       return;
     }

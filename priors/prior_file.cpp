@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "framework/frmMain.h"
-#include "framework/frmMenu.h"
 #include "framework/numeric.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
@@ -189,7 +188,9 @@ void Set_PriorsBaseName(App& app) {
   fw.PriorsBaseName = name;
 }
 
-bool Save_Priors(App& app) {
+bool Save_Priors(App& app) { return Save_PriorsFile(app) == PriorsSave::Saved; }
+
+PriorsSave Save_PriorsFile(App& app) {
   auto& fw = app.fw;
   // A prior is written with four significant digits; one that its family
   // could no longer use once rounded so is not saved (it would not load).
@@ -204,7 +205,7 @@ bool Save_Priors(App& app) {
                            rt::vbCrLf + rt::vbCrLf + back.fault + rt::vbCrLf + rt::vbCrLf +
                            "Please set this prior again with terms further inside its range.",
                        rt::vbExclamation, "Save Bayesian priors");
-      return false;
+      return PriorsSave::Failed;
     }
   }
 
@@ -220,7 +221,7 @@ bool Save_Priors(App& app) {
   try {
     fw.PriorsFileName = rt::ShowSave(app.ports, rq);
   } catch (const rt::CancelError&) {
-    return true;  // nothing written, nothing lost
+    return PriorsSave::Cancelled;  // nothing written
   }
   fw.NumFormat = " 0.000E+000";
   try {
@@ -230,11 +231,11 @@ bool Save_Priors(App& app) {
     app.ports.MsgBox("The Bayesian priors could not be saved in " + fw.PriorsFileName +
                          rt::vbCrLf + rt::vbCrLf + e.what(),
                      rt::vbExclamation, "Save Bayesian priors");
-    return false;
+    return PriorsSave::Failed;
   }
   Set_PriorsBaseName(app);
   app.Form<frmMain>().stbMain1.SetPanel(2, "Bayesian priors file: " + fw.PriorsBaseName);
-  return true;
+  return PriorsSave::Saved;
 }
 
 PriorsLoad Load_Priors(App& app) {
@@ -301,7 +302,7 @@ PriorsLoad Load_Priors(App& app) {
 
   // A file read whole and without fault replaces every prior at once.
   for (long i = 1; i <= count; ++i) Store_Prior(app, i, read[static_cast<std::size_t>(i)]);
-  if (app.IsLoaded<frmMenu>()) app.Form<frmMenu>().Hide();
+  app.Menus().HideOpenMenu();
   app.ports.MsgBox("Bayesian Priors file " + path + " has been loaded", rt::vbInformation,
                    "Bayes information");
   return PriorsLoad::Loaded;

@@ -51,9 +51,11 @@ std::string Priors_FileText(const App& app);
 void Set_PriorsBaseName(App& app);
 
 // The priors file writer: the save dialog (proposing PriorsFileName), the
-// file, the base name and the status bar. Returns false when the priors
-// could not be saved (the user has been told why); true when they were
-// saved or the user cancelled the dialog.
+// file, the base name and the status bar. Failed: the priors could not be
+// saved (the user has been told why).
+enum class PriorsSave { Saved, Cancelled, Failed };
+PriorsSave Save_PriorsFile(App& app);
+// True only when the priors were saved (not when the dialog was cancelled).
 bool Save_Priors(App& app);
 
 enum class PriorsLoad { Loaded, CountMismatch, Refused };

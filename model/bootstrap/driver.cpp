@@ -8,7 +8,6 @@
 
 #include "framework/alg_file.h"
 #include "framework/evaluation.h"
-#include "framework/frmMain.h"
 #include "framework/fuses.h"
 #include "framework/model_entry.h"
 #include "minimisers/search_core.h"
@@ -109,7 +108,7 @@ class Run {
  public:
   Run(App& app, BootstrapState& st, const BootstrapHooks& hooks, const ModelTask& t)
       : app_(app), fw_(app.fw), m_(app.tal), st_(st), hooks_(hooks), t_(t),
-        main_(app.Form<frmMain>()) {}
+        status_(app.Status()) {}
 
   BootEnding Go();
 
@@ -129,7 +128,7 @@ class Run {
   BootstrapState& st_;
   const BootstrapHooks& hooks_;
   const ModelTask& t_;
-  frmMain& main_;
+  StatusTexts& status_;  // the main window's status bars, on the desktop
 
   bool Original_Data();
 
@@ -224,7 +223,7 @@ bool Run::Check_StoredSet(const std::vector<int16_t>& inMemory) {
 // A stage's text in panel 2, then a turn for the window system; false when
 // the run has been stopped.
 bool Run::Stage(const std::string& text) {
-  main_.stbMain2.SetPanel(2, text);
+  status_.SetPanel(2, 2, text);
   app_.ports.DoEvents();
   return !stopped_;
 }
@@ -301,7 +300,7 @@ bool Run::Original_Data() {
 void Run::Reject(int32_t& counter, const std::string& notice) {
   ++counter;
   ++st_.AttemptsExpected;
-  main_.stbMain5.SetPanel(5, notice);
+  status_.SetPanel(5, 5, notice);
 }
 
 void Run::Time_Estimate() {
@@ -310,7 +309,7 @@ void Run::Time_Estimate() {
   lastReading_ = t;
   const double seconds = (t - start_) / st_.AttemptsStarted *
                          (st_.AttemptsExpected - st_.AttemptsStarted);
-  main_.stbMain2.SetPanel(3, Boot_TimeText(seconds));
+  status_.SetPanel(2, 3, Boot_TimeText(seconds));
 }
 
 void Run::Stop(const std::string& prompt) {
@@ -357,13 +356,14 @@ BootEnding Run::Go() {
   m_.AbortRequested = false;
   app_.services.simulation->ShowAbortWindow("Abort all bootstraps?");
   if (hooks_.EnableSummary) hooks_.EnableSummary(app_, false);
-  main_.mnuApplication.SetEnabled(false);
+  app_.Menus().EnableApplicationMenu(false);
 
   st_.AttemptsExpected = nBoot;
-  main_.stbMain2.SetPanel(3, "Estimated time remaining (h:mm:ss) will be calculated after the 1st "
-                             "bootstrap estimate is complete");
-  main_.stbMain2.SetVisible(true);
-  main_.stbMain5.SetPanel(1, "Bootstrap data sets are written to " + st_.Folder);
+  status_.SetPanel(2, 3,
+                   "Estimated time remaining (h:mm:ss) will be calculated after the 1st "
+                   "bootstrap estimate is complete");
+  status_.ShowBar(2, true);
+  status_.SetPanel(5, 1, "Bootstrap data sets are written to " + st_.Folder);
 
   app_.random.Randomize();
   fw_.InBootstrap = true;
@@ -376,8 +376,9 @@ BootEnding Run::Go() {
     ++st_.AttemptsStarted;
     const long r = static_cast<long>(rt::Int(app_.random.Rnd() * 1000000 + 0.5));
     m_.BootDataFile = BootData_FileName(st_.Folder, b, r);
-    main_.stbMain2.SetPanel(
-        1, "Performing parametric bootstrap " + std::to_string(b) + " of " + std::to_string(nBoot));
+    status_.SetPanel(2, 1,
+                     "Performing parametric bootstrap " + std::to_string(b) + " of " +
+                         std::to_string(nBoot));
     fw_.LUFailedQuiet = false;
     EvaluationSequence eval(app_);
 
@@ -418,14 +419,14 @@ BootEnding Run::Go() {
       const SearchOutcome outcome =
           hooks_.Refit ? hooks_.Refit(app_, marquardt)
                        : (marquardt ? Run_Boot_Marquardt(app_) : Run_Boot_Simplex(app_));
-      for (int p = 2; p <= 4; ++p) main_.stbMain5.SetPanel(p, "");
-      main_.stbMain5.SetPanel(1, "Bootstrap data sets are written to " + st_.Folder);
+      for (int p = 2; p <= 4; ++p) status_.SetPanel(5, p, "");
+      status_.SetPanel(5, 1, "Bootstrap data sets are written to " + st_.Folder);
       // The estimates evaluated once more: the penalty and the best-so-far
       // copies (the survival probabilities read them) are the refit's.
       t_.Objective = eval.In_Place(fw_.ParValue, 1);
       const double penalty = m_.Penalty;
       st_.BootPenaltySum += penalty;
-      main_.stbMain5.SetPanel(5, "");
+      status_.SetPanel(5, 5, "");
 
       // The verdict: a penalty, then a singular matrix, then any other failure
       // of the search (the model's error, an objective that is no number).
@@ -473,12 +474,12 @@ BootEnding Run::Go() {
 // run, with its best-so-far copies, put back.
 void Run::Finish() {
   app_.services.simulation->CloseAbortWindow();
-  for (int p = 1; p <= 3; ++p) main_.stbMain2.SetPanel(p, "");
-  main_.stbMain5.SetPanel(5, "");
-  main_.stbMain5.SetPanel(1, "");
-  main_.stbMain2.SetVisible(false);
+  for (int p = 1; p <= 3; ++p) status_.SetPanel(2, p, "");
+  status_.SetPanel(5, 5, "");
+  status_.SetPanel(5, 1, "");
+  status_.ShowBar(2, false);
   if (hooks_.EnableSummary) hooks_.EnableSummary(app_, true);
-  main_.mnuApplication.SetEnabled(true);
+  app_.Menus().EnableApplicationMenu(true);
 
   m_.ReadOriginalData = true;
   m_.ReadBootData = false;
@@ -523,7 +524,7 @@ namespace {
 SearchCallbacks Refit_Callbacks(App& app) {
   SearchCallbacks cb;
   cb.panel = [&app](int i, const std::string& text) {
-    if (i >= 2) app.Form<frmMain>().stbMain5.SetPanel(i, text);
+    if (i >= 2) app.Status().SetPanel(5, i, text);
   };
   cb.yield = [&app] { app.ports.DoEvents(); };
   return cb;

@@ -544,7 +544,9 @@ void frmInitialize::cmdDone_Click() {
       c->SetEnabled(false);
   }
 
-  // The initialisation discarded the algorithm data and the priors.
+  // The initialisation discarded the algorithm data and the priors, and with
+  // them the last evaluation's results.
+  app_.fw.LastEvalValid = 0;
   main.stbMain1.SetPanel(1, "Algorithm file: ");
   main.stbMain1.SetPanel(2, "Bayesian priors file: ");
   main.InitializeAlready = true;

@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <chrono>
 #include <cstdio>
@@ -58,6 +59,12 @@ QWidget* DialogOwner() {
 }
 
 QtPorts::QtPorts() {
+  // The program keeps no settings, and the toolkit keeps none for it: the
+  // file dialog's history and last folder would go to the user's settings
+  // file. Its user settings are sent to a folder that cannot exist (a folder
+  // under a device), so nothing is read from or written to any file.
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, "/dev/null/no-settings");
   ticker_ = std::thread([this] {
     std::unique_lock<std::mutex> lock(tickerMutex_);
     while (!tickerWake_.wait_for(lock, std::chrono::milliseconds(kYieldMilliseconds),
@@ -153,6 +160,11 @@ std::optional<std::string> QtPorts::FileDialog(const FileDialogRequest& r) {
     dlg.selectNameFilter(filters[r.filterIndex - 1]);
   if (!r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setDefaultSuffix(QString());  // the dialog never adds a suffix by itself
+  // A proposed name with a folder starts there; any other dialog starts in
+  // the folder the program gives (the last one chosen), else the working
+  // folder, never where the toolkit's own history last was.
+  if (FolderOf(r.fileName).empty())
+    dlg.setDirectory(r.folder.empty() ? QDir::currentPath() : QString::fromStdString(r.folder));
   if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(dlg.selectedFiles().first()).toStdString();

@@ -20,16 +20,29 @@ Ports::PromptClock::~PromptClock() {
   ports_.promptSeconds_ += seconds;
 }
 
+std::string FolderOf(const std::string& path) {
+  const auto sep = path.find_last_of("/\\");
+  if (sep == std::string::npos) return std::string();
+  return sep == 0 ? path.substr(0, 1) : path.substr(0, sep);
+}
+
+std::optional<std::string> Ports::ChooseFile(FileDialogRequest request) {
+  request.folder = FolderOf(request.fileName).empty() ? chosenFolder_ : std::string();
+  std::optional<std::string> chosen = FileDialog(request);
+  if (chosen) chosenFolder_ = FolderOf(*chosen);
+  return chosen;
+}
+
 std::string ShowOpen(Ports& ports, FileDialogRequest request) {
   request.save = false;
-  auto r = ports.FileDialog(request);
+  auto r = ports.ChooseFile(request);
   if (!r) throw CancelError();
   return *r;
 }
 
 std::string ShowSave(Ports& ports, FileDialogRequest request) {
   request.save = true;
-  auto r = ports.FileDialog(request);
+  auto r = ports.ChooseFile(request);
   if (!r) throw CancelError();
   return *r;
 }

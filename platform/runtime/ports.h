@@ -25,6 +25,10 @@ struct FileDialogRequest {
   std::string filter;        // "All files (*.*)|*.*|Algorithm files (*.alg)|*.alg"
   int filterIndex = 1;       // 1-based
   std::string fileName;      // proposed name
+  // The folder the dialog starts in when the proposed name has none: the
+  // folder of the file last chosen in a dialog ("" = the working folder).
+  // A proposed name with a folder starts there.
+  std::string folder;
   bool overwritePrompt = false;
   bool mustExist = true;     // open dialog: only an existing file may be chosen
 };
@@ -51,6 +55,11 @@ class Ports {
   }
   // Shows an open or save dialog; nullopt when the user cancelled.
   virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+  // The dialog as the program asks for it: it starts in the folder of the
+  // file last chosen in any dialog of these ports (for as long as they live)
+  // unless its proposed name has a folder, and a file chosen keeps its
+  // folder for the next one. The working folder is never changed.
+  std::optional<std::string> ChooseFile(FileDialogRequest request);
   // Lets windows repaint and buttons react (cheap: throttled).
   virtual void DoEvents() = 0;
   // Sounds the system's beep (nothing where there is no sound).
@@ -69,6 +78,8 @@ class Ports {
   // Seconds the user has spent answering message boxes, input boxes and file
   // dialogs so far (Timer seconds), so that a timing can leave them out.
   double PromptSeconds() const { return promptSeconds_; }
+  // The folder of the file last chosen ("" before any, the working folder).
+  const std::string& ChosenFolder() const { return chosenFolder_; }
 
  protected:
   // Held by an implementation for as long as a prompt is up: the time counts
@@ -87,7 +98,12 @@ class Ports {
 
  private:
   double promptSeconds_ = 0;
+  std::string chosenFolder_;
 };
+
+// The folder part of a path: up to its last "/" or "\" ("/" for a file at
+// the root), "" for a bare name.
+std::string FolderOf(const std::string& path);
 
 // The file-dialog call as the run time made it: Cancel raises an error the
 // handler catches (CancelError).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace rt::testing {
 
 ScriptedPorts::~ScriptedPorts() {
@@ -27,6 +29,15 @@ ScriptedPorts& ScriptedPorts::Open(std::optional<std::string> path) {
 }
 ScriptedPorts& ScriptedPorts::Save(std::optional<std::string> path) {
   script_.push_back({Shown::Dialog, true, "", std::nullopt, 0, std::move(path)});
+  return *this;
+}
+
+ScriptedPorts& ScriptedPorts::SaveTyped(const std::string& name) {
+  script_.push_back({Shown::Dialog, true, "", std::nullopt, 0, name, true});
+  return *this;
+}
+ScriptedPorts& ScriptedPorts::OpenTyped(const std::string& name) {
+  script_.push_back({Shown::Dialog, false, "", std::nullopt, 0, name, true});
   return *this;
 }
 
@@ -96,6 +107,12 @@ std::optional<std::string> ScriptedPorts::FileDialog(const FileDialogRequest& re
   }
   Step s = script_.front();
   script_.pop_front();
+  if (s.typed && s.reply) {
+    std::string folder = FolderOf(request.fileName);
+    if (folder.empty()) folder = request.folder;
+    if (folder.empty()) folder = std::filesystem::current_path().string();
+    return folder + (folder.back() == '/' ? "" : "/") + *s.reply;
+  }
   return s.reply;
 }
 

@@ -38,6 +38,11 @@ class ScriptedPorts : public Ports {
   ScriptedPorts& Input(const std::string& title, const std::string& answer);
   ScriptedPorts& Open(std::optional<std::string> path);  // nullopt = Cancel
   ScriptedPorts& Save(std::optional<std::string> path);
+  // A name typed into the dialog without a folder: the file is the one the
+  // dialog would choose, in the folder it starts in (the request's folder,
+  // else the proposed name's, else the working folder).
+  ScriptedPorts& SaveTyped(const std::string& name);
+  ScriptedPorts& OpenTyped(const std::string& name);
   // Every further message box gets its default answer.
   ScriptedPorts& AnswerDefaults(bool on = true) { defaults_ = on; return *this; }
 
@@ -80,6 +85,7 @@ class ScriptedPorts : public Ports {
     std::optional<std::string> text;
     int answer = 0;
     std::optional<std::string> reply;
+    bool typed = false;  // reply is a bare name, placed in the dialog's folder
   };
   Step Next(Shown::Kind kind, const std::string& title, const std::string& text);
   std::deque<Step> script_;

@@ -115,8 +115,12 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_TRUE(app.tal.DataReadOK);
   EXPECT_TRUE(menu().VisibleState());
 
-  // 3. "Load algorithm data", Yes, the example algorithm file.
-  ports.Msg("Load algorithm data", rt::vbYes).Open(kExamples + "/broods.alg");
+  // 3. "Load algorithm data", Yes, the example algorithm file. (The test's
+  // folder stands for the examples' folder: the files the README names by
+  // name alone are saved in the folder the dialogues were last in.)
+  for (const char* name : {"broods.alg", "broods_nolake.alg"})
+    fs::copy_file(kExamples + "/" + name, dir / name);
+  ports.Msg("Load algorithm data", rt::vbYes).Open((dir / "broods.alg").string());
   menu().cmdLoadAlg.Click();
   ASSERT_TRUE(ports.Done());
   ASSERT_EQ(app.fw.InputFailed, 0);
@@ -208,7 +212,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   }
   EXPECT_NEAR(app.fw.CovResults(0, 1, 1), 0.094, 0.001);  // parameter 11, grid 1
   const std::string cov = (dir / "first.cov").string();
-  ports.Save(cov);
+  ports.SaveTyped("first.cov");
   display.cmdFile.Click();
   ASSERT_TRUE(fs::exists(cov));
   display.cmdFinish.Click();
@@ -265,7 +269,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   // 25 profile and 25 grid points, the editor closed. No covariance-grid
   // question comes on this path.
   const std::string saved = (dir / "first.alg").string();
-  ports.Save(saved);
+  ports.SaveTyped("first.alg");
   menu().cmdSaveAlg.Click();
   ASSERT_TRUE(fs::exists(saved));
   for (long i = 1; i <= 46; ++i) app.fw.ParStep(i) = 0;
@@ -305,7 +309,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(Panel("stbMain1", 1), "Algorithm file: first");
 
   // 8. "Save algorithm data": the estimates in first.alg, which loads again.
-  ports.Save(saved);
+  ports.SaveTyped("first.alg");
   menu().cmdSaveAlg.Click();
   ASSERT_TRUE(ports.Done());
   ports.Msg("Load algorithm data", rt::vbYes).Open(saved);
@@ -396,12 +400,12 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
 
   // 10. A second model: broods_nolake.alg, "Simplex", saved as nolake.alg
   // with its covariances as nolake.cov, as before.
-  ports.Msg("Load algorithm data", rt::vbYes).Open(kExamples + "/broods_nolake.alg");
+  ports.Msg("Load algorithm data", rt::vbYes).Open((dir / "broods_nolake.alg").string());
   menu().cmdLoadAlg.Click();
   ASSERT_EQ(app.fw.InputFailed, 0);
   ports.Msg("Just checking", rt::vbYes).Msg("Simplex minimum", rt::vbOK);
   menu().cmdSimplex.Click();
-  ports.Save((dir / "nolake.alg").string());
+  ports.SaveTyped("nolake.alg");
   menu().cmdSaveAlg.Click();
   ports.onWait = [this] { app.Form<frmAlgo>().cmdFinish.Click(); };
   ports.Msg("Covariance calculator", rt::vbNo)
@@ -415,11 +419,13 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
       .Msg("Calculate optimistic SEs only?", rt::vbNo);
   menu().cmdCovariance.Click();
   display.cmdScreen.Click();
-  ports.Save((dir / "nolake.cov").string());
+  ports.SaveTyped("nolake.cov");
   display.cmdFile.Click();
   display.cmdFinish.Click();
   ASSERT_TRUE(ports.Done());
-  ASSERT_TRUE(fs::exists(dir / "nolake.cov"));
+  // The four files, typed by name alone, are in one folder.
+  for (const char* name : {"first.cov", "first.alg", "nolake.alg", "nolake.cov"})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
 
   // "Multi-model statistics": the open data (nolake) are model 1.
   ports.Input("Enter constant", "0.500");
@@ -430,7 +436,7 @@ TEST_F(WalkthroughTest, TheFirstSessionWorksAsWritten) {
   EXPECT_EQ(rank.grdRank.TextMatrix(1, 6), "nolake.alg");
   EXPECT_EQ(rank.grdRank.TextMatrix(1, 7), "nolake.cov");
   EXPECT_EQ(rank.grdRank.TextMatrix(1, 2), "9");
-  ports.Open(saved);
+  ports.OpenTyped("first.alg");
   rank.cmdLoadAlg.Click();
   EXPECT_EQ(rank.grdRank.TextMatrix(2, 7), "first.cov");
   EXPECT_EQ(rank.grdRank.TextMatrix(2, 2), "11");

@@ -17,6 +17,12 @@
 #   window, frm*, nor the data subsystem's installed interface) or the
 #   algorithm data file's reader includes the main menu or the initialisation
 #   window: they reach both through the menu port (App::Menus).
+# - a file of the subsystems or the framework that is no window (frm*)
+#   includes a window header (frm*.h), unless it is listed below with the
+#   reason it drives windows: the computation reaches the windows around it
+#   through the menu port and the status port (App::Menus, App::Status) and
+#   its callbacks. app/ and bench/ (which drives windows by design) are not
+#   checked.
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
 endif()
@@ -43,6 +49,33 @@ set(public_model/likelihood model/likelihood/likelihood.h model/likelihood/passe
 set(menu_windows framework/frmMenu.h model/data/frmInitialize.h)
 set(menu_windows_adapters model/data/standins.cpp)
 set(menu_port_only framework/alg_file.cpp)
+
+# The files besides the windows that drive windows (each: why), and so may
+# include window headers. Nothing else of the subsystems or the framework
+# may: a core, a reader, a writer or a report text includes none.
+set(window_drivers
+  # The installed interfaces and stand-ins: they open their subsystem's windows.
+  evaluation/standins.cpp framework/standin.cpp minimisers/install.cpp
+  model/bootstrap/install.cpp model/data/standins.cpp multimodel/install.cpp
+  priors/install.cpp
+  # The menu's commands and the evaluations' dialogues with their windows'
+  # callbacks (progress panes, status bars, stop buttons, tables).
+  evaluation/bayes_evaluation.cpp evaluation/covariance.cpp evaluation/eval_tables.cpp
+  evaluation/ml_evaluation.cpp evaluation/ml_links.cpp
+  # The searches' and the one function call's progress windows.
+  minimisers/marquardt_report.cpp minimisers/marquardt_run.cpp minimisers/one_function.cpp
+  minimisers/simplex_run.cpp
+  # The summary window, the simulation's abort window and the worksheet chooser.
+  model/summary/summary_service.cpp model/simulation/service.cpp model/data/excel_convert.cpp
+  # The plot windows' drawing.
+  plots/bivar_plot.cpp plots/dist_plot.cpp plots/plotting.cpp plots/xy_plot.cpp
+  # The priors windows' dialogues and profile plot; the priors file's name
+  # on the status bar.
+  priors/prior_dialogs.cpp priors/prior_profile.cpp priors/prior_file.cpp
+  # The algorithm editor's opening; the algorithm file's and the constant
+  # box's status bar; the menu's version label (the menu's load sets it).
+  framework/algo_editor.cpp framework/alg_file.cpp framework/cov_constant.cpp
+  framework/model_entry.cpp)
 
 # The model's folders from the bottom up: a folder includes only those before it.
 set(model_order model/data model/likelihood model/simulation model/summary model/bootstrap)
@@ -116,6 +149,15 @@ foreach(folder ${subsystems} framework numerics platform/runtime)
         if(portOnly GREATER -1)
           set(bad TRUE)
         elseif(folder MATCHES "^model/" AND NOT name MATCHES "^frm" AND adapter EQUAL -1)
+          set(bad TRUE)
+        endif()
+      endif()
+      get_filename_component(incName "${inc}" NAME)
+      get_filename_component(fileName "${file}" NAME)
+      if(incName MATCHES "^frm.*\\.h$" AND NOT fileName MATCHES "^frm"
+         AND NOT folder STREQUAL "platform/runtime")
+        list(FIND window_drivers "${file}" driver)
+        if(driver EQUAL -1)
           set(bad TRUE)
         endif()
       endif()

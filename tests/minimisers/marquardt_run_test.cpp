@@ -692,7 +692,8 @@ TEST_F(MarquardtMenuTest, CancelledChoiceAndNothingToDo) {
   EXPECT_EQ(app.fw.DerivMode, "");
   EXPECT_EQ(evaluations, 0);
   EXPECT_TRUE(menu().VisibleState());
-  EXPECT_FALSE(app.Form<frmMain>().mnuApplication.Props().enabled);
+  EXPECT_TRUE(app.Form<frmMain>().mnuApplication.Props().enabled);
+  EXPECT_FALSE(app.fw.MarquardtRunning);
   EXPECT_FALSE(app.IsLoaded<frmMarquardt>());
 
   Ready({0, 0, 0}, {0, 0, 0});

@@ -230,7 +230,7 @@ TEST_F(PriorFileTest, AFileThatCannotBeReadIsReported) {
 TEST_F(PriorFileTest, CancelKeepsTheStampAndWritesNothing) {
   Initialised(1);
   ports.Save(std::nullopt);
-  EXPECT_TRUE(Save_Priors(app));
+  EXPECT_FALSE(Save_Priors(app));  // not saved
   EXPECT_EQ(app.fw.PriorsFileName, "12140905");
   EXPECT_EQ(Panel1_2(), "");
 }

@@ -155,6 +155,36 @@ TEST_F(SettingWindowTest, ClosingWithAPriorOffersTheSaveAndAsksTheConstant) {
   EXPECT_TRUE(entry().IsLoaded());  // hidden behind, until Cancel closes it
 }
 
+// The constant box can be left with Cancel: the constant held stays; with
+// none held the priors are off, so no evaluation divides by a zero constant.
+TEST_F(SettingWindowTest, CancelInTheConstantBoxEndsTheClosing) {
+  struct Case {
+    double held;
+    const char* priorsOn;
+  } cases[] = {{0, "off"}, {0.25, "on"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    OpenFromMenu(2);
+    app.fw.CovConstant = c.held;
+    ports.Msg("Just so you know", rt::vbOK)
+        .Msg("Save Bayesian priors", rt::vbNo)
+        .Input("Enter constant", "");
+    EXPECT_TRUE(setting().UserClose());
+    EXPECT_TRUE(ports.Done());
+    EXPECT_FALSE(setting().IsLoaded());
+    EXPECT_EQ(app.fw.CovConstant, c.held);
+    EXPECT_EQ(app.fw.BayesPriorsOn, c.priorsOn);
+    EXPECT_TRUE(menu().VisibleState());
+    EXPECT_TRUE(main().mnuApplication.Props().enabled);
+    // The entry window behind settles the switch again on closing: with no
+    // constant it asks once more, and Cancel there too leaves the priors off.
+    if (c.held == 0) ports.Input("Enter constant", "");
+    entry().cmdCancel.Click();
+    EXPECT_TRUE(ports.Done());
+    EXPECT_EQ(app.fw.BayesPriorsOn, c.priorsOn);
+  }
+}
+
 TEST_F(SettingWindowTest, ClosingWithASaveThatFailsKeepsTheWindow) {
   OpenFromMenu(2);
   ports.Msg("Just so you know", rt::vbOK)
@@ -193,7 +223,10 @@ TEST_F(SettingWindowTest, ExitSavesThePriorsWithThisWindowsWriterAndEnds) {
   EXPECT_TRUE(setting().IsLoaded());  // no unload handler ran
 }
 
-TEST_F(SettingWindowTest, QuittingStopsWhenThePriorsCannotBeSavedButNotOnCancel) {
+// Priors the user asked to save and that were not saved (the save failed,
+// or its dialogue was cancelled) keep the program; the algorithm data file
+// saved earlier in the same quitting stays saved.
+TEST_F(SettingWindowTest, QuittingStopsWhenThePriorsAreNotSaved) {
   OpenFromMenu(2);
   ports.Msg("Exit Ostrivel", rt::vbYes)
       .Msg("What about algorithm data?", rt::vbNo)
@@ -203,10 +236,22 @@ TEST_F(SettingWindowTest, QuittingStopsWhenThePriorsCannotBeSavedButNotOnCancel)
   EXPECT_NO_THROW(main().mnuExit.Click());
   EXPECT_EQ(ports.ends, 0);
   ports.Msg("Exit Ostrivel", rt::vbYes)
+      .Msg("What about algorithm data?", rt::vbYes)
+      .Save(Path("kept.alg"))
+      .Msg("What about Bayesian priors?", rt::vbYes)
+      .Save(std::nullopt);
+  EXPECT_NO_THROW(menu().cmdQuit.Click());
+  EXPECT_TRUE(ports.Done());
+  EXPECT_EQ(ports.ends, 0);
+  EXPECT_TRUE(std::filesystem::exists(Path("kept.alg")));
+  EXPECT_TRUE(main().IsLoaded());
+  ports.Msg("Exit Ostrivel", rt::vbYes)
       .Msg("What about algorithm data?", rt::vbNo)
       .Msg("What about Bayesian priors?", rt::vbYes)
       .Save(std::nullopt);
-  EXPECT_THROW(menu().cmdQuit.Click(), ProgramEnded);
+  EXPECT_NO_THROW(setting().mnuExit.Click());
+  EXPECT_EQ(ports.ends, 0);
+  EXPECT_TRUE(setting().IsLoaded());
 }
 
 TEST_F(SettingWindowTest, HelpTextLineByLine) {

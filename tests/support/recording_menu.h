@@ -23,6 +23,10 @@ class RecordingMenuWindows final : public MenuWindows {
                    (initialize ? " initialisation" : ""));
   }
   void CloseMenuWindows() override { log_.push_back("close menu windows"); }
+  void EnableApplicationMenu(bool enabled) override {
+    log_.push_back(enabled ? "enable application menu" : "disable application menu");
+  }
+  void HideOpenMenu() override { log_.push_back("hide open menu"); }
 
  private:
   std::vector<std::string>& log_;

@@ -131,7 +131,7 @@ TEST_F(AlgFileTest, SaveDialogAsksWithTheAlgorithmFiltersAndProposesANameWithAlg
   // Cancelled while no name existed: the date-time name stays, without extension.
   app.fw.AlgFileName.clear();
   ports.Save(std::nullopt);
-  Save_Alg(app, AlgWriter::Menu);
+  EXPECT_FALSE(Save_Alg(app, AlgWriter::Menu));  // not saved
   EXPECT_EQ(app.fw.AlgFileName, "12140905");
   EXPECT_EQ(main().stbMain1.Props().panels[0], "");
 }

@@ -130,11 +130,13 @@ TEST_F(AlgMenuTest, QuittingWithYesToAlgorithmDataWritesTheFileBeforeTheEnd) {
             std::string::npos);
 }
 
-TEST_F(AlgMenuTest, QuittingStillEndsWhenTheSaveIsCancelled) {
+// Nothing was saved: the program goes on, so the data are not lost.
+TEST_F(AlgMenuTest, QuittingStopsWhenTheSaveIsCancelled) {
   Model(1);
   ports.Msg("Exit Ostrivel", rt::vbYes).Msg("What about algorithm data?", rt::vbYes).Save(
       std::nullopt);
-  EXPECT_THROW(main().mnuExit.Click(), ProgramEnded);
+  EXPECT_NO_THROW(main().mnuExit.Click());
+  EXPECT_EQ(ports.ends, 0);
   EXPECT_EQ(app.fw.AlgFileName, "12140905");
 }
 

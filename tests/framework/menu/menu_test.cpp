@@ -1,5 +1,13 @@
 // The main window's start-up state and the main menu's enabled-state rules.
 #include "fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "evaluation/ml_evaluation.h"
+#include "framework/alg_file.h"
 #include "minimisers/frmOneFunction.h"
 #include "minimisers/simplex.h"
 #include "evaluation/install.h"
@@ -117,6 +125,60 @@ TEST_F(MenuTest, LoadAlgorithmDataNoTakesDefaultsAndADateTimeName) {
   EXPECT_EQ(app.fw.MaxIterations, 9999);
 }
 
+// The last evaluation's results belong to the parameter set they were made
+// with: a load that replaces it withdraws the offer to show them again; a
+// load that ends without replacing it keeps the offer.
+TEST_F(MenuTest, OnlyALoadThatReplacesTheParameterSetWithdrawsThePreviousResults) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("ostrivel_replay_" + std::to_string(::getpid())))
+          .string();
+  std::filesystem::create_directories(dir);
+  Initialised(3);
+  ports.Save(dir + "/other.alg");
+  ASSERT_TRUE(Save_Alg(app, AlgWriter::Menu));
+  {
+    std::ofstream(dir + "/short.alg") << "             3  Number of parameters\n";
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    bool kept;
+  } cases[] = {
+      {"defaults",
+       [&] { ports.Msg("Load algorithm data", rt::vbNo).Msg("Default Algorithm Values", rt::vbOK); },
+       false},
+      {"a file", [&] { ports.Msg("Load algorithm data", rt::vbYes).Open(dir + "/other.alg"); },
+       false},
+      {"Cancel", [&] { ports.Msg("Load algorithm data", rt::vbCancel); }, true},
+      {"the dialogue cancelled",
+       [&] { ports.Msg("Load algorithm data", rt::vbYes).Open(std::nullopt); }, true},
+      {"a file refused",
+       [&] {
+         ports.Msg("Load algorithm data", rt::vbYes)
+             .Open(dir + "/short.alg")
+             .Msg("Algorithm file - information input failed", rt::vbOK);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* kind : {"ML", "BP"}) {
+      auto& fw = app.fw;
+      fw.LastEvalKind = kind;
+      fw.LastEvalValid = 1;
+      fw.NProfilePoints = 3;
+      fw.ProfileParValues.ReDim(0, 3);
+      for (long i = 1; i <= 3; ++i) fw.ProfileParValues(i) = 0.1 * static_cast<double>(i);
+      c.script();
+      menu().cmdLoadAlg.Click();
+      EXPECT_TRUE(ports.Done());
+      EXPECT_EQ(fw.LastEvalValid, c.kept ? 1 : 0);
+      EXPECT_EQ(ML_ReplayPossible(fw), c.kept && fw.LastEvalKind == "ML");
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(MenuTest, LoadAlgorithmDataYesThenCancelledDialogEnablesInitializeAndLoad) {
   Initialised();
   // A state with every operation disabled shows what the error path enables.
@@ -155,7 +217,18 @@ TEST_F(MenuTest, SimulationModeGetsTheReducedSetAfterLoading) {
             "values from the algorithm data");
   EXPECT_EQ(menu().ActiveControl(), "cmdUserSummary");
 
-  // A menu created anew does not look at the simulation mode.
+  // A menu created anew in simulation mode has the simulation's set again,
+  // with Initialize and Load.
+  menu().Unload();
+  menu().Show();
+  EXPECT_EQ(Enabled(), "EEEE------E-E");
+  EXPECT_EQ(menu().cmdUserSummary.Caption(), "S&imulate a data set");
+  EXPECT_EQ(menu().cmdUserSummary.ToolTipText(),
+            "Simulates brood survivorship data using your initialization input and parameter "
+            "values from the algorithm data");
+
+  // In read mode it has every operation button, with the summary's caption.
+  app.tal.SimulateMode = false;
   menu().Unload();
   menu().Show();
   EXPECT_EQ(Enabled(), "EEEEEEEEEEEEE");
@@ -187,23 +260,93 @@ TEST_F(MenuTest, InitializeWithAlgorithmDataAsksFirst) {
   EXPECT_FALSE(app.tal.ReadBootData);
 }
 
-TEST_F(MenuTest, SimplexWithNothingAdjustableReturnsTheMenuWithApplicationDisabled) {
+// "Do you need to save current algorithm data?" answered Yes: a save that is
+// cancelled or fails ends the command with the parameter set kept and no
+// initialisation window; a save that succeeds goes on.
+TEST_F(MenuTest, InitializeKeepsTheParameterSetWhenItsSaveDoesNotHappen) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("ostrivel_init_" + std::to_string(::getpid())))
+          .string();
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* name;
+    std::optional<std::string> chosen;
+    bool saved;
+  } cases[] = {
+      {"cancelled", std::nullopt, false},
+      {"failed", dir + "/no such folder/x.alg", false},
+      {"saved", dir + "/kept.alg", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Initialised(3);
+    app.fw.AlgFileName = "/runs/fit.alg";
+    app.fw.ParValue(1) = 0.5;
+    bool opened = false;
+    Hook<ModelDataHook>(app).on.ShowInitialize = [&] { opened = true; };
+    ports.Msg("Initialize", rt::vbYes).Save(c.chosen);
+    if (c.chosen && !c.saved) ports.Msg("Save algorithm data", rt::vbOK);
+    menu().cmdInitialize.Click();
+    EXPECT_TRUE(ports.Done());
+    EXPECT_EQ(opened, c.saved);
+    EXPECT_EQ(menu().IsLoaded(), !c.saved);
+    EXPECT_EQ(std::filesystem::exists(dir + "/kept.alg"), c.saved);
+    if (!c.saved) {
+      EXPECT_EQ(app.fw.AlgFileName, c.chosen.value_or("/runs/fit.alg"));
+      EXPECT_EQ(app.fw.ParValue(1), 0.5);
+      EXPECT_EQ(Enabled(), "EEEEEEEEEEEEE");
+    } else {
+      EXPECT_EQ(app.fw.AlgFileName, "");
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A search that has nothing to do (every step 0), or a Marquardt whose
+// derivative choice was cancelled, ends as a search's normal end does: the
+// menu back, the Application menu enabled, the search no longer running.
+TEST_F(MenuTest, ASearchWithNothingToDoEndsTheCommand) {
   Initialised();
   app.fw.AlgFileName = "x.alg";
-  menu().Unload();
-  menu().Show();
   bool ran = false;
-  Hook<MinimisersHook>(app).on.Run_Simplex = [&] {
+  auto& minimisers = Hook<MinimisersHook>(app).on;
+  minimisers.Run_Simplex = minimisers.Run_Marquardt = [&] {
     ran = true;
     return SearchOutcome::Minimum;
   };
-  ports.Msg("Just checking", "Have you run '1 Function Call' as required?", rt::vbYes)
-      .Msg("There is nothing to do", "All step sizes are zero", rt::vbOK);
-  menu().cmdSimplex.Click();
-  EXPECT_FALSE(ran);
-  EXPECT_TRUE(menu().IsLoaded());
-  EXPECT_FALSE(main().mnuApplication.Props().enabled);
-  EXPECT_TRUE(app.fw.SimplexRunning);
+  DerivativeChoice choice = DerivativeChoice::Numerical;
+  minimisers.Choose_Derivatives = [&] { return choice; };
+  struct Case {
+    const char* name;
+    rt::Control frmMenu::*button;
+    DerivativeChoice choice;
+    bool nothingToDo;
+    bool modOstrivel::*running;
+  } cases[] = {
+      {"Simplex", &frmMenu::cmdSimplex, DerivativeChoice::Numerical, true,
+       &modOstrivel::SimplexRunning},
+      {"Marquardt", &frmMenu::cmdMarquardt, DerivativeChoice::Numerical, true,
+       &modOstrivel::MarquardtRunning},
+      {"Marquardt, derivatives cancelled", &frmMenu::cmdMarquardt, DerivativeChoice::Cancelled,
+       false, &modOstrivel::MarquardtRunning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main().mnuApplication.SetEnabled(true);
+    choice = c.choice;
+    ports.Msg("Just checking", "Have you run '1 Function Call' as required?", rt::vbYes);
+    if (c.nothingToDo) ports.Msg("There is nothing to do", "All step sizes are zero", rt::vbOK);
+    (menu().*c.button).Click();
+    EXPECT_TRUE(ports.Done());
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(menu().IsLoaded());
+    EXPECT_TRUE(main().mnuApplication.Props().enabled);
+    EXPECT_FALSE(app.fw.*c.running);
+    // Closed, the menu comes back through "Main menu".
+    menu().Unload();
+    main().mnuMenu.Click();
+    EXPECT_TRUE(menu().IsLoaded());
+  }
 }
 
 TEST_F(MenuTest, SimplexRunsWithAStepAndResizesOnlyWithoutAHeldSimplex) {

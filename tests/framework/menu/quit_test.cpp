@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace ostrivel::testing {
 namespace {
@@ -29,6 +30,35 @@ TEST_F(QuitTest, BeforeAnyModelOnlyTwoQuestionsThenTheProgramEnds) {
   EXPECT_THROW(main().mnuExit.Click(), ProgramEnded);
   EXPECT_EQ(ports.ends, 1);
   EXPECT_EQ(ports.transcript.back().style, 36);
+}
+
+// "Save algorithm data?" answered Yes, then the save dialogue cancelled: the
+// estimates the user asked to keep are not saved, so the program stays, from
+// every place the dialogue runs.
+TEST_F(QuitTest, ACancelledAlgorithmSaveKeepsTheProgram) {
+  Initialised(3);
+  app.fw.AlgFileName = "/runs/fit.alg";
+  app.fw.ParValue(2) = 0.25;
+  struct Case {
+    const char* name;
+    std::function<void()> quit;
+  } cases[] = {
+      {"Quit", [&] { menu().cmdQuit.Click(); }},
+      {"Exit", [&] { main().mnuExit.Click(); }},
+      {"closing the main window", [&] { EXPECT_FALSE(main().UserClose()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ports.Msg("Exit Ostrivel", rt::vbYes)
+        .Msg("What about algorithm data?", "Save algorithm data?", rt::vbYes)
+        .Save(std::nullopt);
+    EXPECT_NO_THROW(c.quit());
+    EXPECT_TRUE(ports.Done());
+    EXPECT_EQ(ports.ends, 0);
+    EXPECT_TRUE(main().IsLoaded());
+    EXPECT_TRUE(menu().IsLoaded());
+    EXPECT_EQ(app.fw.ParValue(2), 0.25);
+  }
 }
 
 TEST_F(QuitTest, APriorOtherThanUniformAddsTheThirdQuestion) {

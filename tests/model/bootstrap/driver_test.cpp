@@ -3,6 +3,9 @@
 // clamp, the guards, and the exact restoration at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "boot_fixture.h"
 #include "platform/testing/save_stand_ins.h"
 #include "tests/support/recording_menu.h"
@@ -361,8 +364,45 @@ TEST_F(BootDriverTest, TheTimeEstimateAfterEachAttemptAcrossMidnight) {
   EXPECT_EQ(panels[2], "Estimated time remaining (h:mm:ss) is 0:00:10");
 }
 
-// The main menu and the initialisation window are closed through the menu
-// port once the run is sure to start (its data and folder in place), before
+// A status port that writes down what the run says, bar by bar.
+class RecordingStatusTexts final : public StatusTexts {
+ public:
+  explicit RecordingStatusTexts(std::vector<std::string>& log) : log_(log) {}
+  void SetPanel(int bar, int panel, const std::string& text) override {
+    log_.push_back(std::to_string(bar) + "." + std::to_string(panel) + " " + text);
+  }
+  void ShowBar(int bar, bool visible) override {
+    log_.push_back(std::to_string(bar) + (visible ? " shown" : " hidden"));
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// The run's status texts go through the status port: the desktop's writes
+// them into the main window's bars, another port gets them all and the
+// window's bars are left alone.
+TEST_F(BootDriverTest, TheStatusTextsGoThroughTheStatusPort) {
+  std::vector<std::string> log;
+  app.SetStatusTexts(std::make_unique<RecordingStatusTexts>(log));
+  auto& main = app.Form<frmMain>();
+  main.stbMain2.SetPanel(1, "before");
+  EXPECT_EQ(RunBoot(2), BootEnding::Completed);
+  auto has = [&log](const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+  };
+  EXPECT_EQ(log.front(), "2.3 Estimated time remaining (h:mm:ss) will be calculated after the 1st "
+                         "bootstrap estimate is complete");
+  EXPECT_TRUE(has("2 shown"));
+  EXPECT_TRUE(has("2.1 Performing parametric bootstrap 2 of 2"));
+  EXPECT_TRUE(has("2.2 Estimating parameters for simulated data"));
+  EXPECT_EQ(log.back(), "2 hidden");
+  EXPECT_EQ(main.stbMain2.Panel(1), "before");
+  EXPECT_FALSE(main.stbMain2.Visible());
+}
+
+// The main menu and the initialisation window are closed, and the
+// Application menu disabled until the end, through the menu port once the run is sure to start (its data and folder in place), before
 // the minimiser is chosen; the bootstrap's own reads ask nothing of them.
 TEST_F(BootDriverTest, TheRunClosesTheMenuWindowsThroughTheMenuPortBeforeTheChoice) {
   std::vector<std::string> log;
@@ -373,7 +413,9 @@ TEST_F(BootDriverTest, TheRunClosesTheMenuWindowsThroughTheMenuPortBeforeTheChoi
   };
   menu().Show();
   EXPECT_EQ(RunBoot(2), BootEnding::Completed);
-  EXPECT_EQ(log, (std::vector<std::string>{"close menu windows", "minimiser chosen"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"close menu windows", "minimiser chosen",
+                                           "disable application menu",
+                                           "enable application menu"}));
   EXPECT_TRUE(app.IsLoaded<frmMenu>()) << "the driver closes no window itself";
 
   // A run refused before it starts closes nothing.

@@ -319,10 +319,14 @@ TEST_F(InitializeTest, ContinueInReadMode) {
   // The status bar of algorithm data loaded before: the initialisation
   // discards them, so it names none after Continue.
   main().stbMain1.SetPanel(1, "Algorithm file: first");
+  // Nor are the last evaluation's results offered again.
+  app.fw.LastEvalKind = "BP";
+  app.fw.LastEvalValid = 1;
   ports.Msg("Analysis update", "Data read successfully - analysis can continue", rt::vbOK);
   w.cmdDone.Click();
   EXPECT_EQ(seen, std::vector<std::string>{"Analysis update"});  // both windows hidden
   EXPECT_EQ(main().stbMain1.Props().panels[0], "Algorithm file: ");
+  EXPECT_EQ(app.fw.LastEvalValid, 0);
   EXPECT_EQ(ports.transcript.back().style, 64);
 
   auto& fw = app.fw;

@@ -2,10 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
 
 #include "platform/forms/qt_ports.h"
 
@@ -94,6 +104,81 @@ TEST(QtPortsTest, DoEventsHandlesWaitingEventsOnceAYieldIsDue) {
 
 TEST(QtPortsTest, DisplayTextTurnsCrLfIntoLineBreaks) {
   EXPECT_EQ(DisplayText("a\r\n\r\nb\rc"), "a\n\nb\nc");
+}
+
+// Answers the next file dialog with `typed` (a name, or a path) as the user
+// types it; records the folder the dialog opened in.
+struct FileDialogDriver {
+  QString openedIn;
+  void Arm(const QString& typed) {
+    QTimer::singleShot(0, [this, typed] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      openedIn = dlg->directory().absolutePath();
+      if (typed.isEmpty()) {
+        dlg->reject();
+        return;
+      }
+      auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(typed);
+      QMetaObject::invokeMethod(dlg, "accept");
+    });
+  }
+};
+
+// Every dialog whose proposed name has no folder starts in the folder of the
+// file last chosen (before any, the working folder); a proposed name with a
+// folder starts there; a name typed alone lands in the folder shown; the
+// working folder stays where it was; and the toolkit keeps no history of its
+// own in the user's configuration folder (main() points it at a folder of
+// the test's own).
+TEST(QtPortsTest, FileDialogsStartInTheFolderLastChosenAndKeepNoHistory) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("ostrivel_dialogs_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "first");
+  fs::create_directories(root / "other");
+  const QString working = QDir::currentPath();
+  const QString first = QString::fromStdString((root / "first").string());
+  const QString other = QString::fromStdString((root / "other").string());
+  struct Case {
+    const char* name;
+    std::string proposed;
+    QString typed;  // empty: Cancel
+    QString openedIn;
+    std::optional<std::string> chosen;
+  } cases[] = {
+      {"before any choice", "a.cov", first + "/a.cov", working, (root / "first/a.cov").string()},
+      {"a name alone", "b.alg", "b.alg", first, (root / "first/b.alg").string()},
+      {"cancelled", "c.alg", "", first, std::nullopt},
+      {"a proposed name with a folder", (root / "other/d.alg").string(), "d.alg", other,
+       (root / "other/d.alg").string()},
+      {"after the other folder", "e.mlc", "e.mlc", other, (root / "other/e.mlc").string()},
+  };
+  {
+    QtPorts ports;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      FileDialogRequest rq;
+      rq.save = true;
+      rq.title = "Save";
+      rq.filter = "All files (*.*)|*.*";
+      rq.fileName = c.proposed;
+      FileDialogDriver d;
+      d.Arm(c.typed);
+      EXPECT_EQ(ports.ChooseFile(rq), c.chosen);
+      EXPECT_EQ(d.openedIn, c.openedIn);
+      EXPECT_EQ(QDir::currentPath(), working);
+    }
+  }
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  QDirIterator written(QString::fromUtf8(config), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+  EXPECT_FALSE(written.hasNext()) << written.next().toStdString();
+  fs::remove_all(root);
 }
 
 }  // namespace
