@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +61,35 @@ QWidget* DialogOwner() {
     if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
   return nullptr;
 }
+
+int TitleBarWidth(const QString& title) {
+  // The title bar's font is often bold and larger than the dialog's: a fifth
+  // more than the text in the application font, and room for the bar's icon
+  // and buttons.
+  const QFontMetrics metrics(QApplication::font());
+  return metrics.horizontalAdvance(title) * 6 / 5 + 140;
+}
+
+namespace {
+
+// A box at least as wide as its title needs, so that the window manager does
+// not cut the title short (where a question's title carries the question,
+// "What about algorithm data?", the user must read it whole).
+void FitTitle(QMessageBox& box) {
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void FitTitle(QInputDialog& dlg) {
+  // The dialog's layout sets its size from its contents: the text box sets
+  // the width.
+  if (auto* edit = dlg.findChild<QLineEdit*>())
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), TitleBarWidth(dlg.windowTitle())));
+}
+
+}  // namespace
 
 QtPorts::QtPorts() {
   // The program keeps no settings, and the toolkit keeps none for it: the
@@ -120,6 +153,7 @@ int QtPorts::MsgBox(const std::string& prompt, int style, const std::string& tit
   box.setDefaultButton(buttons[def].qt);
   for (const B& b : buttons)
     if (b.answer == vbCancel || buttons.size() == 1) box.setEscapeButton(b.qt);
+  FitTitle(box);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   for (const B& b : buttons)
@@ -130,12 +164,12 @@ int QtPorts::MsgBox(const std::string& prompt, int style, const std::string& tit
 std::string QtPorts::InputBox(const std::string& prompt, const std::string& title,
                               const std::string& defaultText) {
   PromptClock clock(*this);
-  bool ok = false;
-  const QString s = QInputDialog::getText(DialogOwner(),
-                                          QString::fromStdString(title), DisplayText(prompt),
-                                          QLineEdit::Normal, QString::fromStdString(defaultText),
-                                          &ok);
-  return ok ? s.toStdString() : std::string();
+  QInputDialog dlg(DialogOwner());
+  dlg.setWindowTitle(QString::fromStdString(title));
+  dlg.setLabelText(DisplayText(prompt));
+  dlg.setTextValue(QString::fromStdString(defaultText));
+  FitTitle(dlg);
+  return dlg.exec() == QDialog::Accepted ? dlg.textValue().toStdString() : std::string();
 }
 
 std::string QtPorts::InputBoxAt(const std::string& prompt, const std::string& title,
@@ -145,6 +179,7 @@ std::string QtPorts::InputBoxAt(const std::string& prompt, const std::string& ti
   dlg.setWindowTitle(QString::fromStdString(title));
   dlg.setLabelText(DisplayText(prompt));
   dlg.setTextValue(QString::fromStdString(defaultText));
+  FitTitle(dlg);
   dlg.move(static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel));
   return dlg.exec() == QDialog::Accepted ? dlg.textValue().toStdString() : std::string();
 }

@@ -53,5 +53,8 @@ QStringList NameFilters(const std::string& filter);
 QWidget* DialogOwner();
 // Message text with the run time's CR LF line breaks, for display.
 QString DisplayText(const std::string& s);
+// The width in pixels a dialog needs for the window manager to show its
+// whole title.
+int TitleBarWidth(const QString& title);
 
 }  // namespace rt

@@ -70,6 +70,38 @@ TEST(QtPortsTest, MessageBoxStylesGiveTheirButtonsDefaultsAndAnswers) {
   }
 }
 
+// A box is as wide as its title needs, so that the window manager shows the
+// whole title: a question's title often carries the question.
+TEST(QtPortsTest, BoxesAreAsWideAsTheirTitles) {
+  QtPorts ports;
+  const std::string title = "What about algorithm data and the Bayesian priors of this model?";
+  const int need = TitleBarWidth(QString::fromStdString(title));
+  int boxWidth = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    boxWidth = box->width();
+    box->close();
+  });
+  ports.MsgBox("Save?", 36, title);
+  EXPECT_GE(boxWidth, need);
+
+  for (const bool at : {false, true}) {
+    int dialogWidth = 0;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      dialogWidth = dialog->width();
+      dialog->close();
+    });
+    if (at)
+      ports.InputBoxAt("Value?", title, "1", 1500, 1500);
+    else
+      ports.InputBox("Value?", title, "1");
+    EXPECT_GE(dialogWidth, need) << at;
+  }
+}
+
 TEST(QtPortsTest, FilterStringsBecomeNameFilters) {
   EXPECT_EQ(NameFilters("All files (*.*)|*.*|Algorithm files (*.alg)|*.alg|"),
             (QStringList{"All files (*.*)", "Algorithm files (*.alg)"}));
