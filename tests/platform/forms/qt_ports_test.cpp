@@ -76,30 +76,25 @@ TEST(QtPortsTest, BoxesAreAsWideAsTheirTitles) {
   QtPorts ports;
   const std::string title = "What about algorithm data and the Bayesian priors of this model?";
   const int need = TitleBarWidth(QString::fromStdString(title));
-  int boxWidth = 0;
-  QTimer::singleShot(0, [&] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    boxWidth = box->width();
-    box->close();
-  });
-  ports.MsgBox("Save?", 36, title);
-  EXPECT_GE(boxWidth, need);
-
-  for (const bool at : {false, true}) {
-    int dialogWidth = 0;
-    QTimer::singleShot(0, [&] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      ASSERT_NE(dialog, nullptr);
-      dialogWidth = dialog->width();
-      dialog->close();
+  // The width of the next modal box or dialog, which is then closed.
+  auto widthOfNext = [](int& width) {
+    QTimer::singleShot(0, [&width] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      box->close();
     });
-    if (at)
-      ports.InputBoxAt("Value?", title, "1", 1500, 1500);
-    else
-      ports.InputBox("Value?", title, "1");
-    EXPECT_GE(dialogWidth, need) << at;
-  }
+  };
+  int width = 0;
+  widthOfNext(width);
+  ports.MsgBox("Save?", 36, title);
+  EXPECT_GE(width, need) << "message box";
+  widthOfNext(width = 0);
+  ports.InputBox("Value?", title, "1");
+  EXPECT_GE(width, need) << "input box";
+  widthOfNext(width = 0);
+  ports.InputBoxAt("Value?", title, "1", 1500, 1500);
+  EXPECT_GE(width, need) << "input box at a place";
 }
 
 TEST(QtPortsTest, FilterStringsBecomeNameFilters) {
