@@ -22,15 +22,11 @@ std::optional<WorksheetChoice> Choose_Worksheet(const std::string& path, const s
     problem = "the workbook " + path + " cannot be read: " + e.what();
     return std::nullopt;
   }
-  // The chooser's entries, in its order: the worksheets holding more than one cell.
+  // The chooser's entries, in its order.
   const auto& sheets = book.Worksheets();
-  std::vector<std::size_t> sheetOf;
+  const std::vector<std::size_t> sheetOf = Chooser_Worksheets(book);
   std::string names;
-  for (std::size_t i = 0; i < sheets.size(); ++i)
-    if (sheets[i].Cells() > 1) {
-      sheetOf.push_back(i);
-      names += (names.empty() ? "" : ", ") + sheets[i].name;
-    }
+  for (const std::size_t i : sheetOf) names += (names.empty() ? "" : ", ") + sheets[i].name;
   WorksheetChoice choice;
   for (std::size_t k = 0; k < sheetOf.size(); ++k)
     if (name.empty() ? sheetOf.size() == 1 : sheets[sheetOf[k]].name == name)

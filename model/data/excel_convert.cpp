@@ -67,6 +67,14 @@ std::string ExcelTextDataFile(App& app) {
 
 void Close_Excel(rt::xls::Workbook& book) { book.Close(); }
 
+std::vector<std::size_t> Chooser_Worksheets(const rt::xls::Workbook& book) {
+  std::vector<std::size_t> listed;
+  const auto& sheets = book.Worksheets();
+  for (std::size_t i = 0; i < sheets.size(); ++i)
+    if (sheets[i].Cells() > 1) listed.push_back(i);
+  return listed;
+}
+
 bool Convert_ExcelData(App& app) { return Convert_ExcelData(app, app.fw.DataFileName); }
 
 bool Convert_ExcelData(App& app, const std::string& FileName) {
@@ -81,19 +89,13 @@ bool Convert_ExcelData(App& app, const std::string& FileName) {
     return false;
   }
 
-  // The chooser lists every worksheet whose used range holds more than
-  // one cell; entry k names worksheet sheetOf[k].
+  // Entry k of the chooser names worksheet sheetOf[k].
   frmXLSworksheets& chooser = app.Form<frmXLSworksheets>();
   chooser.Load();
   chooser.lstWorksheets.Clear();
-  std::vector<std::size_t> sheetOf;
+  const std::vector<std::size_t> sheetOf = Chooser_Worksheets(book);
   const auto& sheets = book.Worksheets();
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    if (sheets[i].Cells() > 1) {
-      chooser.lstWorksheets.AddItem(WorksheetEntry(sheets[i]));
-      sheetOf.push_back(i);
-    }
-  }
+  for (const std::size_t i : sheetOf) chooser.lstWorksheets.AddItem(WorksheetEntry(sheets[i]));
 
   // The choice. A modal loop that ends with the chooser still loaded
   // (hidden, or nobody answered) counts as Cancel.

@@ -3,7 +3,9 @@
 // workbook in the chooser frmXLSworksheets, and its used range is written as
 // a brood survival data file "EXCEL_to_TEXT_DataFormat_######.dat" in the
 // program folder, which the data reader then reads.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "framework/app.h"
 #include "platform/xls/xls.h"
@@ -23,6 +25,10 @@ bool Convert_ExcelData(App& app);
 
 // Closes and releases the workbook; it is empty afterwards.
 void Close_Excel(rt::xls::Workbook& book);
+
+// The worksheets the chooser lists, in its order (entry k is worksheet
+// Chooser_Worksheets(book)[k]): those whose used range holds more than one cell.
+std::vector<std::size_t> Chooser_Worksheets(const rt::xls::Workbook& book);
 
 // The chooser entry of a worksheet: "Data ( 120 rows by 9 columns )".
 std::string WorksheetEntry(const rt::xls::WorksheetInfo& sheet);

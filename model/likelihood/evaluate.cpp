@@ -105,12 +105,34 @@ class RunCopies {
 
 // The passes' inputs the module holds, as one value.
 PassInputs Pass_Inputs(const modTALIV& m) {
-  return {m.AlphaNR,     m.BetaNR,      m.AlphaBR,       m.BetaBR,        m.AlphaNC,
-          m.BetaNC,      m.AlphaBC,     m.BetaBC,        m.CN,            m.FN,
-          m.CB,          m.FB,          m.ThetaNR2,      m.ThetaBR2,      m.ThetaBC2,
-          m.ThetaNC2,    m.ThetaAttenN, m.ThetaAttenB,   m.DistEggRandom, m.DistJuvRandom,
-          m.DistEggCorr, m.DistJuvCorr, m.LayingAge,     m.FledgeAge,     m.UsesHatchSizeCovariate,
-          m.UsesHatchDayCovariate,      m.Penalty};
+  // Named field by field: the compiler holds the list to the value's order.
+  return {.AlphaNR = m.AlphaNR,
+          .BetaNR = m.BetaNR,
+          .AlphaBR = m.AlphaBR,
+          .BetaBR = m.BetaBR,
+          .AlphaNC = m.AlphaNC,
+          .BetaNC = m.BetaNC,
+          .AlphaBC = m.AlphaBC,
+          .BetaBC = m.BetaBC,
+          .CN = m.CN,
+          .FN = m.FN,
+          .CB = m.CB,
+          .FB = m.FB,
+          .ThetaNR2 = m.ThetaNR2,
+          .ThetaBR2 = m.ThetaBR2,
+          .ThetaBC2 = m.ThetaBC2,
+          .ThetaNC2 = m.ThetaNC2,
+          .ThetaAttenN = m.ThetaAttenN,
+          .ThetaAttenB = m.ThetaAttenB,
+          .DistEggRandom = m.DistEggRandom,
+          .DistJuvRandom = m.DistJuvRandom,
+          .DistEggCorr = m.DistEggCorr,
+          .DistJuvCorr = m.DistJuvCorr,
+          .LayingAge = m.LayingAge,
+          .FledgeAge = m.FledgeAge,
+          .UsesHatchSizeCovariate = m.UsesHatchSizeCovariate,
+          .UsesHatchDayCovariate = m.UsesHatchDayCovariate,
+          .Penalty = m.Penalty};
 }
 
 void Set_PassInputs(modTALIV& m, const PassInputs& p) {
